@@ -1,0 +1,69 @@
+// File operations the portable logic needs. Paths are full UTF-16 paths as
+// Windows understands them (backslashes, case-insensitive).
+#pragma once
+
+#include <cstdint>
+#include <memory>
+#include <span>
+#include <string>
+
+#include "platform/error.h"
+
+namespace korvelle::platform {
+
+namespace attributes {
+inline constexpr std::uint32_t kReadOnly = 0x1;
+inline constexpr std::uint32_t kHidden = 0x2;
+inline constexpr std::uint32_t kSystem = 0x4;
+inline constexpr std::uint32_t kDirectory = 0x10;
+inline constexpr std::uint32_t kArchive = 0x20;
+inline constexpr std::uint32_t kNormal = 0x80;
+}  // namespace attributes
+
+// A read-only view of a whole file; unmapped when destroyed.
+class MappedFile {
+public:
+    virtual ~MappedFile() = default;
+    virtual std::span<const std::uint8_t> bytes() const = 0;
+};
+
+class FileSystem {
+public:
+    virtual ~FileSystem() = default;
+
+    // Directory of the program's own executable, ending with a backslash.
+    virtual std::wstring ownExeDirectory() = 0;
+    virtual std::wstring currentDirectory() = 0;
+
+    // True for an existing file; false for a directory or nothing.
+    virtual bool fileExists(const std::wstring& path) = 0;
+    virtual bool directoryExists(const std::wstring& path) = 0;
+    // Creates every missing level of the path.
+    virtual ErrorCode createDirectoryPath(const std::wstring& path) = 0;
+
+    // Maps the whole file read-only, sharing read and write with others.
+    // Fails for a missing, unreadable or empty file, and for one of 4 GiB or more.
+    virtual Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) = 0;
+
+    virtual Result<std::uint32_t> getAttributes(const std::wstring& path) = 0;
+    virtual ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) = 0;
+    virtual ErrorCode deleteFile(const std::wstring& path) = 0;
+
+    // Creates a new file (fails if it exists), writes all bytes, flushes them
+    // to disk, closes it. A failure part-way leaves the partial file behind.
+    virtual ErrorCode writeNewFile(const std::wstring& path,
+                                   std::span<const std::uint8_t> bytes) = 0;
+    // Copies a file; overwrite=false fails if the target exists. With flush the
+    // copy is on disk before this returns.
+    virtual ErrorCode copyFile(const std::wstring& from, const std::wstring& to,
+                               bool overwrite, bool flush) = 0;
+    // Renames without replacing an existing target, written through to disk.
+    virtual ErrorCode moveFile(const std::wstring& from, const std::wstring& to) = 0;
+
+    // Succeeds when nobody else has the file open or mapped (a running program
+    // holds its executable and modules): opens it exclusively and closes it.
+    // A missing file is not in use (success).
+    virtual ErrorCode checkNotInUse(const std::wstring& path) = 0;
+};
+
+}  // namespace korvelle::platform

@@ -1,0 +1,33 @@
+// Registry access under HKEY_LOCAL_MACHINE, in the 32-bit view the game uses.
+#pragma once
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+
+namespace korvelle::platform {
+
+enum class RegistryAccess { Read, ReadWrite };
+
+class RegistryKey {
+public:
+    virtual ~RegistryKey() = default;
+    // A missing value gives nullopt; a value that is not a string is kDatatypeMismatch.
+    virtual Result<std::optional<std::wstring>> readString(const std::wstring& name) = 0;
+    // Stores REG_SZ.
+    virtual ErrorCode writeString(const std::wstring& name, const std::wstring& value) = 0;
+};
+
+class Registry {
+public:
+    virtual ~Registry() = default;
+    // Opens HKLM\<path>; with create, missing keys are created. The key closes when
+    // the returned object is destroyed.
+    virtual Result<std::unique_ptr<RegistryKey>> openLocalMachineKey(const std::wstring& path,
+                                                                     RegistryAccess access,
+                                                                     bool create) = 0;
+};
+
+}  // namespace korvelle::platform

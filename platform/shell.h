@@ -1,0 +1,37 @@
+// Shell operations: folder views, documents, programs, special folders, shortcuts.
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "platform/error.h"
+
+namespace korvelle::platform {
+
+namespace special_folder {
+inline constexpr int kFavorites = 0x06;
+inline constexpr int kCommonDesktopDirectory = 0x19;
+inline constexpr int kProgramFiles = 0x26;
+}  // namespace special_folder
+
+class Shell {
+public:
+    virtual ~Shell() = default;
+    // Opens a folder window (verb "explore"); does not wait.
+    virtual ErrorCode exploreFolder(const std::wstring& folder) = 0;
+    // Opens an address or document with the given verb ("open", "Open"); does not wait.
+    virtual ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) = 0;
+    // Starts the program named explicitly (never parsed out of a command line)
+    // with the given working directory; does not wait.
+    virtual ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) = 0;
+    // The file-system path of a special folder (no trailing backslash), by CSIDL.
+    virtual std::optional<std::wstring> specialFolderPath(int csidl) = 0;
+    // Writes a shell shortcut file. An error means the link object could not be
+    // created or saved.
+    virtual ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
+                                     const std::wstring& shortcutFile,
+                                     const std::wstring& description,
+                                     const std::wstring& workingDir) = 0;
+};
+
+}  // namespace korvelle::platform

@@ -1,0 +1,17 @@
+#!/usr/bin/env bash
+# Builds both builds and passes every test: the portable logic natively under
+# AddressSanitizer and UBSan, then the real program under Wine.
+set -euo pipefail
+cd "$(dirname "$0")/.."
+
+bash scripts/setup.sh
+
+jobs=$(nproc)
+cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELLE_SANITIZE=ON
+cmake --build build/native -j "$jobs"
+ctest --test-dir build/native --output-on-failure -j "$jobs"
+
+cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+cmake --build build/windows -j "$jobs"
+ctest --test-dir build/windows --output-on-failure -j 4
