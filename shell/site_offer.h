@@ -1,0 +1,25 @@
+// The offer, when the window closes, to place shortcuts to the distributor's site.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/file_system.h"
+#include "platform/shell.h"
+
+namespace korvelle::shell {
+
+// The home page without a trailing slash (a build setting).
+std::wstring siteAddress();
+// The home page with a trailing slash, as the link label and the declined offer open it.
+std::wstring siteHomePage();
+
+// Asks a Yes/No question; true for Yes.
+using YesNoQuestion = std::function<bool(const std::wstring& text, const std::wstring& caption)>;
+
+// A non-success result is an error that must keep the window open.
+platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,
+                                      const YesNoQuestion& ask);
+
+}  // namespace korvelle::shell

@@ -1,0 +1,31 @@
+// Converting the installation to one level from the payloads in this build.
+#pragma once
+
+#include <array>
+#include <string>
+
+#include "platform/file_system.h"
+#include "platform/payload_store.h"
+#include "switching/file_replacement.h"
+#include "switching/game_state.h"
+
+namespace korvelle::switching {
+
+// File numbers 1..5 in conversion order, as written in GameDir.
+extern const std::array<std::wstring, 5> kConversionFileNames;
+
+// "<version index><file number>EXE", e.g. "01EXE", "125EXE".
+std::wstring payloadName(int versionIndex, int fileNumber);
+
+// Replaces the five game files with the payloads of versionIndex (0..12),
+// all or nothing.
+ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
+                                const GameState& state, int versionIndex);
+
+// The message shown after a conversion attempt.
+std::wstring conversionMessage(const ReplaceOutcome& outcome);
+
+// Puts the game folder right after an interrupted conversion or restore.
+void recoverGameFolder(platform::FileSystem& files, const GameState& state);
+
+}  // namespace korvelle::switching

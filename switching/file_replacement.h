@@ -1,0 +1,47 @@
+// Replacing a set of files in one folder all or nothing: every new file is
+// written beside its target and flushed, then the set is swapped in by
+// renames; on any failure every file is put back as it was.
+#pragma once
+
+#include <functional>
+#include <span>
+#include <string>
+
+#include "platform/error.h"
+#include "platform/file_system.h"
+
+namespace korvelle::switching {
+
+enum class ReplaceFailure {
+    None,
+    FileInUse,       // another program (usually the running game) holds a file
+    AccessDenied,
+    DiskFull,
+    PayloadMissing,  // this build lacks a file it should carry
+    Other,
+};
+
+struct ReplaceOutcome {
+    ReplaceFailure failure = ReplaceFailure::None;
+    std::wstring fileName;  // the file the failure concerns, if any
+    platform::ErrorCode code = platform::error::kSuccess;
+    bool ok() const { return failure == ReplaceFailure::None; }
+};
+
+struct ReplacementItem {
+    std::wstring fileName;  // name inside the folder, written exactly so
+    // Creates tempPath (which does not exist) holding the new content, flushed.
+    std::function<platform::ErrorCode(const std::wstring& tempPath)> writeTemp;
+};
+
+// folder ends with a backslash.
+ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
+                                        std::span<const ReplacementItem> items);
+
+// Undoes what an interrupted replacement (power loss, killed process) left in
+// folder: temporaries removed, set-aside originals put back or discarded so
+// that the folder holds one whole set.
+void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstring& folder,
+                                   std::span<const std::wstring> fileNames);
+
+}  // namespace korvelle::switching
