@@ -14,6 +14,13 @@ inline constexpr int kCommonDesktopDirectory = 0x19;
 inline constexpr int kProgramFiles = 0x26;
 }  // namespace special_folder
 
+namespace error {
+// createShortcut: the link object was set up but its file could not be written
+// (whatever IPersistFile::Save returned). Any other failure means the link
+// object or one of its interfaces could not be had; that code is the HRESULT.
+inline constexpr ErrorCode kShortcutNotSaved = 82;  // ERROR_CANNOT_MAKE
+}  // namespace error
+
 class Shell {
 public:
     virtual ~Shell() = default;
@@ -27,7 +34,7 @@ public:
     // The file-system path of a special folder (no trailing backslash), by CSIDL.
     virtual std::optional<std::wstring> specialFolderPath(int csidl) = 0;
     // Writes a shell shortcut file. An error means the link object could not be
-    // created or saved.
+    // created (its HRESULT) or saved (error::kShortcutNotSaved).
     virtual ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                                      const std::wstring& shortcutFile,
                                      const std::wstring& description,
