@@ -1,0 +1,57 @@
+#include "shell/site_offer.h"
+
+#include "shell/pub.h"
+
+namespace korvelle::shell {
+
+namespace {
+
+constexpr wchar_t kShortcutName[] = L"\\Tamsa网.lnk";
+constexpr wchar_t kBrowserUnderProgramFiles[] = L"\\Internet Explorer\\iexplore.exe";
+constexpr wchar_t kQuestion[] = L"是否在桌面上建立Tamsa网的快捷方式？";
+constexpr wchar_t kQuestionCaption[] = L"Tamsa提示您!!";
+
+std::wstring specialFolder(platform::Shell& shell, int csidl) {
+    std::wstring path;
+    GetSpecialFolder(shell, csidl, path);
+    return path;
+}
+
+// A file that could not be written is left for the next close to try again;
+// a missing link object is an error the window must show.
+bool escapes(platform::ErrorCode code) {
+    return code != platform::error::kSuccess && code != platform::error::kShortcutNotSaved;
+}
+
+}  // namespace
+
+platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,
+                                      const YesNoQuestion& ask) {
+    namespace folder = platform::special_folder;
+    const std::wstring desktopLink =
+        specialFolder(shell, folder::kCommonDesktopDirectory) + kShortcutName;
+    const std::wstring browser =
+        specialFolder(shell, folder::kProgramFiles) + kBrowserUnderProgramFiles;
+
+    if (files.fileExists(desktopLink)) return platform::error::kSuccess;
+
+    if (!ask(kQuestion, kQuestionCaption)) {
+        // The site opens or it does not; nothing to tell the user either way.
+        (void)shell.openDocument(L"open", siteHomePage());
+        return platform::error::kSuccess;
+    }
+
+    const std::wstring address = siteAddress();
+    if (platform::ErrorCode code = CreateShortcut(shell, browser, address, desktopLink, L"", L"");
+        escapes(code)) {
+        return code;
+    }
+    const std::wstring favoritesLink = specialFolder(shell, folder::kFavorites) + kShortcutName;
+    if (platform::ErrorCode code = CreateShortcut(shell, browser, address, favoritesLink, L"", L"");
+        escapes(code)) {
+        return code;
+    }
+    return platform::error::kSuccess;
+}
+
+}  // namespace korvelle::shell
