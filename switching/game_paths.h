@@ -1,0 +1,11 @@
+// Names inside the game folder shared by identification and backup.
+#pragma once
+
+#include <string_view>
+
+namespace korvelle::switching::game_paths {
+
+// The executable whose presence means the game is installed in a folder.
+inline constexpr std::wstring_view kGameExe = L"StarCraft.exe";
+
+}  // namespace korvelle::switching::game_paths
