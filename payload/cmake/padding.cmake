@@ -1,0 +1,18 @@
+# korvelle_pad_file(<path> <size> <tag>): appends deterministic filler naming
+# <tag> until the file holds exactly <size> bytes.
+function(korvelle_pad_file path size tag)
+    file(SIZE "${path}" current)
+    if(current GREATER size)
+        message(FATAL_ERROR "${path}: ${current} bytes, more than the ${size} it must be padded to")
+    endif()
+    math(EXPR missing "${size} - ${current}")
+    if(missing EQUAL 0)
+        return()
+    endif()
+    set(line "korvelle sample padding ${tag} ")
+    string(LENGTH "${line}" line_length)
+    math(EXPR repeats "${missing} / ${line_length} + 1")
+    string(REPEAT "${line}" ${repeats} filler)
+    string(SUBSTRING "${filler}" 0 ${missing} filler)
+    file(APPEND "${path}" "${filler}")
+endfunction()
