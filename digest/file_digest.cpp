@@ -1,0 +1,25 @@
+// Hashes a file straight out of a read-only mapping, in one update.
+#include "digest/md5.h"
+
+namespace korvelle::digest {
+
+void FileDigest(platform::FileSystem& files, const std::wstring& path, TDigest& out) {
+    TDigestContext context;
+    DigestInit(context);
+    {
+        const auto mapped = files.mapReadOnly(path);
+        if (mapped.ok()) {
+            const std::span<const std::uint8_t> bytes = mapped.value()->bytes();
+            // A size that does not fit the 32-bit length would be hashed truncated;
+            // such a file is left out, so it gets the empty-input digest like any
+            // other file that cannot be read.
+            const auto length = static_cast<std::uint32_t>(bytes.size());
+            if (length == bytes.size()) {
+                DigestUpdate(context, bytes.data(), length);
+            }
+        }
+    }
+    DigestFinal(context, out);
+}
+
+}  // namespace korvelle::digest
