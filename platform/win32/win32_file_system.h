@@ -1,0 +1,26 @@
+// File operations on the real file system through the Win32 W functions.
+#pragma once
+
+#include "platform/file_system.h"
+
+namespace korvelle::platform::win32 {
+
+class Win32FileSystem final : public FileSystem {
+public:
+    std::wstring ownExeDirectory() override;
+    std::wstring currentDirectory() override;
+    bool fileExists(const std::wstring& path) override;
+    bool directoryExists(const std::wstring& path) override;
+    ErrorCode createDirectoryPath(const std::wstring& path) override;
+    Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
+    Result<std::uint32_t> getAttributes(const std::wstring& path) override;
+    ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
+    ErrorCode deleteFile(const std::wstring& path) override;
+    ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
+    ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
+                       bool flush) override;
+    ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
+    ErrorCode checkNotInUse(const std::wstring& path) override;
+};
+
+}  // namespace korvelle::platform::win32

@@ -1,0 +1,124 @@
+#include "platform/win32/win32_shell.h"
+
+#include <windows.h>
+
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <vector>
+
+#include "platform/win32/handles.h"
+
+namespace korvelle::platform::win32 {
+namespace {
+
+// ShellExecuteW reports failure as a small number of its own; turn it into
+// the system error code with the same meaning.
+ErrorCode shellExecuteError(HINSTANCE result) {
+    const auto value = reinterpret_cast<INT_PTR>(result);
+    switch (value) {
+        case 0:
+        case SE_ERR_OOM:
+            return ERROR_NOT_ENOUGH_MEMORY;
+        case SE_ERR_FNF:
+            return ERROR_FILE_NOT_FOUND;
+        case SE_ERR_PNF:
+            return ERROR_PATH_NOT_FOUND;
+        case SE_ERR_ACCESSDENIED:
+            return ERROR_ACCESS_DENIED;
+        case ERROR_BAD_FORMAT:
+            return ERROR_BAD_FORMAT;
+        case SE_ERR_SHARE:
+            return ERROR_SHARING_VIOLATION;
+        case SE_ERR_ASSOCINCOMPLETE:
+        case SE_ERR_NOASSOC:
+            return ERROR_NO_ASSOCIATION;
+        case SE_ERR_DDETIMEOUT:
+        case SE_ERR_DDEFAIL:
+        case SE_ERR_DDEBUSY:
+            return ERROR_DDE_FAIL;
+        case SE_ERR_DLLNOTFOUND:
+            return ERROR_DLL_NOT_FOUND;
+        default:
+            return ERROR_GEN_FAILURE;
+    }
+}
+
+ErrorCode shellExecute(const std::wstring& verb, const std::wstring& target, int show) {
+    const HINSTANCE result =
+        ::ShellExecuteW(nullptr, verb.c_str(), target.c_str(), nullptr, nullptr, show);
+    if (reinterpret_cast<INT_PTR>(result) > 32) return error::kSuccess;
+    return shellExecuteError(result);
+}
+
+}  // namespace
+
+ErrorCode Win32Shell::exploreFolder(const std::wstring& folder) {
+    return shellExecute(L"explore", folder, SW_SHOW);
+}
+
+ErrorCode Win32Shell::openDocument(const std::wstring& verb, const std::wstring& target) {
+    return shellExecute(verb, target, verb == L"Open" ? SW_SHOWNORMAL : SW_SHOW);
+}
+
+ErrorCode Win32Shell::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
+    // The program is named by lpApplicationName, so a path with spaces can never
+    // be read as a shorter program ("C:\Program.exe"); the command line carries
+    // the same path quoted, as the program's own argv[0].
+    std::wstring commandLine = L"\"" + exePath + L"\"";
+    std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
+    mutableLine.push_back(L'\0');
+
+    STARTUPINFOW startup{};
+    startup.cb = sizeof startup;
+    startup.dwFlags = STARTF_USESHOWWINDOW;
+    startup.wShowWindow = SW_SHOW;
+    PROCESS_INFORMATION process{};
+    if (!::CreateProcessW(exePath.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                          workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process)) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code;
+    }
+    // Not waited for: both handles are closed at once.
+    KernelHandle processHandle(process.hProcess);
+    KernelHandle threadHandle(process.hThread);
+    return error::kSuccess;
+}
+
+std::optional<std::wstring> Win32Shell::specialFolderPath(int csidl) {
+    ItemIdList list;
+    if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, list.receive())) || !list) {
+        return std::nullopt;
+    }
+    wchar_t path[MAX_PATH] = {};
+    if (!::SHGetPathFromIDListW(list.get(), path)) return std::nullopt;
+    return std::wstring(path);
+}
+
+ErrorCode Win32Shell::createShortcut(const std::wstring& target, const std::wstring& arguments,
+                                     const std::wstring& shortcutFile,
+                                     const std::wstring& description,
+                                     const std::wstring& workingDir) {
+    // Declared first so it is undone last, after every interface is released.
+    OleScope ole;
+
+    ComPtr<IShellLinkW> link;
+    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                    link.receive());
+    if (FAILED(hr)) return static_cast<ErrorCode>(hr);
+
+    ComPtr<IPersistFile> file;
+    hr = link->QueryInterface(IID_IPersistFile, file.receive());
+    if (FAILED(hr)) return static_cast<ErrorCode>(hr);
+
+    link->SetPath(target.c_str());
+    link->SetArguments(arguments.c_str());
+    link->SetWorkingDirectory(workingDir.c_str());
+    link->SetDescription(description.c_str());
+
+    hr = file->Save(shortcutFile.c_str(), FALSE);
+    if (FAILED(hr)) return static_cast<ErrorCode>(hr);
+    return error::kSuccess;
+}
+
+}  // namespace korvelle::platform::win32

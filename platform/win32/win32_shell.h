@@ -1,0 +1,23 @@
+// Shell operations through shell32, ole32 and CreateProcessW.
+#pragma once
+
+#include "platform/shell.h"
+
+namespace korvelle::platform::win32 {
+
+class Win32Shell final : public Shell {
+public:
+    ErrorCode exploreFolder(const std::wstring& folder) override;
+    // "Open" (the link label's verb) shows the window with SW_SHOWNORMAL,
+    // every other verb with SW_SHOW.
+    ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
+    ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
+    std::optional<std::wstring> specialFolderPath(int csidl) override;
+    // The error is the HRESULT of the step that failed: creating the link
+    // object, asking it for IPersistFile, or saving it.
+    ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
+                             const std::wstring& shortcutFile, const std::wstring& description,
+                             const std::wstring& workingDir) override;
+};
+
+}  // namespace korvelle::platform::win32
