@@ -14,7 +14,7 @@ namespace korvelle::switching {
 
 enum class ReplaceFailure {
     None,
-    FileInUse,       // another program (usually the running game) holds a file
+    FileInUse,  // another program (usually the running game) holds a file
     AccessDenied,
     DiskFull,
     PayloadMissing,  // this build lacks a file it should carry
@@ -25,6 +25,9 @@ struct ReplaceOutcome {
     ReplaceFailure failure = ReplaceFailure::None;
     std::wstring fileName;  // the file the failure concerns, if any
     platform::ErrorCode code = platform::error::kSuccess;
+    // The undo after a failure could not put every file back; the leftovers
+    // are kept so that recoverInterruptedReplacement finishes it later.
+    bool rollbackIncomplete = false;
     bool ok() const { return failure == ReplaceFailure::None; }
 };
 
@@ -34,9 +37,15 @@ struct ReplacementItem {
     std::function<platform::ErrorCode(const std::wstring& tempPath)> writeTemp;
 };
 
-// folder ends with a backslash.
+// folder ends with a backslash. Leftovers of an interrupted earlier run for
+// the same names are recovered first; a caller replacing only some of the
+// files of a set recovers the whole set beforehand.
 ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
                                         std::span<const ReplacementItem> items);
+
+// Why a replacement did not happen and what the user can do, in Chinese;
+// shared by the conversion and the restore messages. Empty when it succeeded.
+std::wstring replaceFailureReason(const ReplaceOutcome& outcome);
 
 // Undoes what an interrupted replacement (power loss, killed process) left in
 // folder: temporaries removed, set-aside originals put back or discarded so

@@ -1,0 +1,192 @@
+#include "switching/file_replacement.h"
+
+#include <cstdint>
+#include <vector>
+
+#include "switching/replacement_temporaries.h"
+
+namespace korvelle::switching {
+
+namespace {
+
+using platform::ErrorCode;
+namespace error = platform::error;
+
+ReplaceFailure classify(ErrorCode code) {
+    if (error::isInUse(code)) return ReplaceFailure::FileInUse;
+    if (error::isDiskFull(code)) return ReplaceFailure::DiskFull;
+    if (code == error::kAccessDenied) return ReplaceFailure::AccessDenied;
+    if (code == error::kResourceNameNotFound || code == error::kResourceTypeNotFound)
+        return ReplaceFailure::PayloadMissing;
+    return ReplaceFailure::Other;
+}
+
+ReplaceOutcome failed(const std::wstring& fileName, ErrorCode code) {
+    return ReplaceOutcome{classify(code), fileName, code};
+}
+
+// What has been done to one target so far, so that a failure can undo
+// exactly that.
+struct Progress {
+    replacement::TemporaryPaths paths;
+    bool freshWritten = false;
+    bool attributesReset = false;
+    std::uint32_t attributes = 0;
+    bool setAside = false;
+    bool absentMarked = false;
+    bool swappedIn = false;
+};
+
+class Replacement {
+public:
+    Replacement(platform::FileSystem& files, const std::wstring& folder,
+                std::span<const ReplacementItem> items)
+        : files_(files), items_(items) {
+        progress_.reserve(items.size());
+        for (const ReplacementItem& item : items)
+            progress_.push_back(Progress{replacement::temporaryPaths(folder, item.fileName)});
+    }
+
+    ReplaceOutcome run() {
+        if (auto outcome = checkNothingInUse(); !outcome.ok()) return outcome;
+        if (auto outcome = writeFresh(); !outcome.ok()) {
+            deleteTemporaries();
+            return outcome;
+        }
+        if (auto outcome = swap(); !outcome.ok()) {
+            outcome.rollbackIncomplete = !rollBack();
+            return outcome;
+        }
+        commit();
+        return {};
+    }
+
+private:
+    // Nothing is touched while the game (or anyone) holds one of the files.
+    ReplaceOutcome checkNothingInUse() {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (ErrorCode code = files_.checkNotInUse(progress_[i].paths.target);
+                code != error::kSuccess) {
+                return failed(items_[i].fileName, code);
+            }
+        }
+        return {};
+    }
+
+    // Every new file is complete and flushed before the first target moves.
+    ReplaceOutcome writeFresh() {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Progress& p = progress_[i];
+            files_.deleteFile(p.paths.fresh);
+            p.freshWritten = true;  // a failed write may leave part of it behind
+            if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess)
+                return failed(items_[i].fileName, code);
+        }
+        return {};
+    }
+
+    ReplaceOutcome swap() {
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (ErrorCode code = setAside(progress_[i]); code != error::kSuccess)
+                return failed(items_[i].fileName, code);
+        }
+        for (std::size_t i = 0; i < items_.size(); ++i) {
+            Progress& p = progress_[i];
+            if (ErrorCode code = files_.moveFile(p.paths.fresh, p.paths.target);
+                code != error::kSuccess) {
+                return failed(items_[i].fileName, code);
+            }
+            p.swappedIn = true;
+        }
+        return {};
+    }
+
+    // Read-only, hidden and system are dropped as the game's own updater
+    // does, so the original can be deleted at commit.
+    ErrorCode setAside(Progress& p) {
+        if (!files_.fileExists(p.paths.target)) {
+            // Recovery must be able to tell a new file without an original
+            // from a file this run never touched.
+            ErrorCode code = files_.writeNewFile(p.paths.absent, {});
+            p.absentMarked = code == error::kSuccess || files_.fileExists(p.paths.absent);
+            return code;
+        }
+        auto attributes = files_.getAttributes(p.paths.target);
+        if (!attributes) return attributes.error();
+        p.attributes = *attributes;
+        if (ErrorCode code = files_.setAttributes(p.paths.target, platform::attributes::kArchive);
+            code != error::kSuccess) {
+            return code;
+        }
+        p.attributesReset = true;
+        if (ErrorCode code = files_.moveFile(p.paths.target, p.paths.old); code != error::kSuccess)
+            return code;
+        p.setAside = true;
+        return error::kSuccess;
+    }
+
+    // Puts every file back as it was, last touched first. The temporaries go
+    // only when everything is back: while they remain, recovery sees an
+    // unfinished swap and rolls it back.
+    bool rollBack() {
+        bool restored = true;
+        for (auto it = progress_.rbegin(); it != progress_.rend(); ++it) {
+            Progress& p = *it;
+            if (p.swappedIn) {
+                if (files_.deleteFile(p.paths.target) != error::kSuccess) {
+                    restored = false;
+                    continue;
+                }
+                p.swappedIn = false;
+            }
+            if (p.setAside) {
+                if (files_.moveFile(p.paths.old, p.paths.target) != error::kSuccess) {
+                    restored = false;
+                    continue;
+                }
+                p.setAside = false;
+            }
+            if (p.attributesReset) {
+                if (files_.setAttributes(p.paths.target, p.attributes) != error::kSuccess)
+                    restored = false;
+                p.attributesReset = false;
+            }
+        }
+        if (restored) deleteTemporaries();
+        return restored;
+    }
+
+    void deleteTemporaries() {
+        for (Progress& p : progress_) {
+            if (p.freshWritten) files_.deleteFile(p.paths.fresh);
+            if (p.absentMarked) files_.deleteFile(p.paths.absent);
+        }
+    }
+
+    // The new set is in place. An original that cannot be deleted now is
+    // deleted by the next recovery.
+    void commit() {
+        for (Progress& p : progress_) {
+            if (p.setAside) files_.deleteFile(p.paths.old);
+            if (p.absentMarked) files_.deleteFile(p.paths.absent);
+        }
+    }
+
+    platform::FileSystem& files_;
+    std::span<const ReplacementItem> items_;
+    std::vector<Progress> progress_;
+};
+
+}  // namespace
+
+ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
+                                        std::span<const ReplacementItem> items) {
+    std::vector<std::wstring> names;
+    names.reserve(items.size());
+    for (const ReplacementItem& item : items) names.push_back(item.fileName);
+    recoverInterruptedReplacement(files, folder, names);
+
+    return Replacement(files, folder, items).run();
+}
+
+}  // namespace korvelle::switching
