@@ -2,6 +2,7 @@
 #include <algorithm>
 
 #include "digest/md5.h"
+#include "digest/md5_compress.h"
 
 namespace korvelle::digest {
 namespace {
@@ -42,10 +43,11 @@ void DigestUpdate(TDigestContext& context, const std::uint8_t* bytes, std::uint3
 
     std::copy_n(bytes, partLength, context.buffer.data() + index);
     DigestBlock(context.state, context.buffer);
-    std::uint32_t done = partLength;
-    for (; length - done >= kBlockSize; done += kBlockSize) {
-        DigestBlock(context.state, std::span<const std::uint8_t, 64>(bytes + done, kBlockSize));
-    }
+    // The remaining whole blocks go straight from the caller's bytes, in one
+    // call so the chaining values stay in registers.
+    const std::uint32_t wholeBlocks = (length - partLength) / kBlockSize;
+    compressBlocks(context.state, bytes + partLength, wholeBlocks);
+    const std::uint32_t done = partLength + wholeBlocks * kBlockSize;
     std::copy_n(bytes + done, length - done, context.buffer.data());
 }
 
