@@ -1,0 +1,145 @@
+#include "shell/site_offer.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_platform.h"
+
+namespace korvelle::shell {
+namespace {
+
+using platform::ErrorCode;
+using platform::memory::MemoryPlatform;
+using platform::memory::OpenedDocument;
+namespace error = platform::error;
+namespace folder = platform::special_folder;
+
+const std::wstring kDesktop = L"C:\\Users\\Public\\Desktop";
+const std::wstring kFavorites = L"C:\\Users\\me\\Favorites";
+const std::wstring kDesktopLink = kDesktop + L"\\Tamsa网.lnk";
+const std::wstring kFavoritesLink = kFavorites + L"\\Tamsa网.lnk";
+const std::wstring kBrowser = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
+
+// REGDB_E_CLASSNOTREG, as CoCreateInstance returns it without a shell link class.
+constexpr ErrorCode kClassNotRegistered = 0x80040154;
+
+struct Question {
+    std::wstring text;
+    std::wstring caption;
+};
+
+class SiteOffer : public ::testing::Test {
+protected:
+    SiteOffer() {
+        os.setSpecialFolder(folder::kCommonDesktopDirectory, kDesktop);
+        os.setSpecialFolder(folder::kProgramFiles, L"C:\\Program Files");
+        os.setSpecialFolder(folder::kFavorites, kFavorites);
+        os.addDirectory(kDesktop);
+        os.addDirectory(kFavorites);
+    }
+
+    ErrorCode closeAnswering(bool yes) {
+        return OfferSiteShortcut(os, os,
+                                 [&](const std::wstring& text, const std::wstring& caption) {
+                                     questions.push_back({text, caption});
+                                     return yes;
+                                 });
+    }
+
+    MemoryPlatform os;
+    std::vector<Question> questions;
+};
+
+TEST_F(SiteOffer, AsksTheQuestionWithItsCaption) {
+    closeAnswering(false);
+    ASSERT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions[0].text, L"是否在桌面上建立Tamsa网的快捷方式？");
+    EXPECT_EQ(questions[0].caption, L"Tamsa提示您!!");
+}
+
+TEST_F(SiteOffer, ExistingDesktopShortcutSkipsTheOffer) {
+    os.addFile(kDesktopLink, "link");
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    EXPECT_TRUE(questions.empty());
+    EXPECT_TRUE(os.shortcutRequests().empty());
+    EXPECT_TRUE(os.openedDocuments().empty());
+}
+
+TEST_F(SiteOffer, FavoritesShortcutAloneDoesNotSkipTheOffer) {
+    os.addFile(kFavoritesLink, "link");
+    closeAnswering(false);
+    EXPECT_EQ(questions.size(), 1u);
+}
+
+TEST_F(SiteOffer, YesWritesTheDesktopThenTheFavoritesShortcut) {
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+
+    ASSERT_EQ(os.shortcutRequests().size(), 2u);
+    const std::wstring files[] = {kDesktopLink, kFavoritesLink};
+    for (int i = 0; i < 2; ++i) {
+        SCOPED_TRACE(i);
+        const auto& request = os.shortcutRequests()[i];
+        EXPECT_EQ(request.shortcutFile, files[i]);
+        EXPECT_EQ(request.target, kBrowser);
+        EXPECT_EQ(request.arguments, siteAddress());
+        EXPECT_EQ(request.description, L"");
+        EXPECT_EQ(request.workingDir, L"");
+        EXPECT_TRUE(os.hasFile(files[i]));
+    }
+    EXPECT_TRUE(os.openedDocuments().empty());
+
+    // The desktop shortcut now stands for "already offered".
+    questions.clear();
+    closeAnswering(true);
+    EXPECT_TRUE(questions.empty());
+}
+
+TEST_F(SiteOffer, NoOpensTheHomePageWritesNothingAndAsksAgainNextTime) {
+    const auto before = os.snapshot();
+    // The browser failing to start is not reported.
+    os.setOpenDocumentResult(error::kFileNotFound);
+
+    EXPECT_EQ(closeAnswering(false), error::kSuccess);
+    EXPECT_EQ(closeAnswering(false), error::kSuccess);
+
+    EXPECT_EQ(questions.size(), 2u);
+    const OpenedDocument homePage{L"open", siteHomePage()};
+    EXPECT_EQ(os.openedDocuments(), (std::vector<OpenedDocument>{homePage, homePage}));
+    EXPECT_TRUE(os.shortcutRequests().empty());
+    EXPECT_EQ(os.snapshot(), before);
+}
+
+TEST_F(SiteOffer, MissingLinkObjectEscapesAndTheNextCloseAsksAgain) {
+    os.setShortcutError(kClassNotRegistered);
+    EXPECT_EQ(closeAnswering(true), kClassNotRegistered);
+    // It stops at the first shortcut.
+    EXPECT_EQ(os.shortcutRequests().size(), 1u);
+
+    os.setShortcutError(error::kSuccess);
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_TRUE(os.hasFile(kDesktopLink));
+}
+
+TEST_F(SiteOffer, ShortcutThatCannotBeSavedIsNotReportedAndTheNextCloseAsksAgain) {
+    os.setShortcutError(error::kShortcutNotSaved);
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    // The Favorites shortcut is still tried.
+    EXPECT_EQ(os.shortcutRequests().size(), 2u);
+    EXPECT_TRUE(os.openedDocuments().empty());
+
+    closeAnswering(true);
+    EXPECT_EQ(questions.size(), 2u);
+}
+
+TEST(SiteAddress, HomePageIsTheAddressWithOneTrailingSlash) {
+    const std::wstring address = siteAddress();
+    ASSERT_FALSE(address.empty());
+    EXPECT_NE(address.back(), L'/');
+    EXPECT_EQ(siteHomePage(), address + L"/");
+}
+
+}  // namespace
+}  // namespace korvelle::shell
