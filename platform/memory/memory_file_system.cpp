@@ -1,0 +1,500 @@
+#include "platform/memory/memory_file_system.h"
+
+#include <algorithm>
+#include <utility>
+
+#include "platform/memory/path_text.h"
+
+namespace korvelle::platform::memory {
+
+namespace {
+
+// A copy of the bytes at the time of mapping. A real view would show later
+// writes by others; callers must not rely on either behaviour.
+class MemoryMappedFile : public MappedFile {
+public:
+    MemoryMappedFile(std::vector<std::uint8_t> bytes, std::shared_ptr<int> fileViews,
+                     std::shared_ptr<int> allViews)
+        : bytes_(std::move(bytes)),
+          fileViews_(std::move(fileViews)),
+          allViews_(std::move(allViews)) {}
+    std::span<const std::uint8_t> bytes() const override { return bytes_; }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::shared_ptr<int> fileViews_;
+    std::shared_ptr<int> allViews_;
+};
+
+constexpr std::uint32_t kStoredAttributeMask = ~(attributes::kNormal | attributes::kDirectory);
+
+bool isUnder(const std::wstring& key, const std::wstring& folderKey) {
+    return key.size() > folderKey.size() && key.compare(0, folderKey.size(), folderKey) == 0 &&
+           key[folderKey.size()] == L'\\';
+}
+
+}  // namespace
+
+MemoryFileSystem::MemoryFileSystem() {
+    setOwnExeDirectory(L"C:\\Korvelle\\");
+    setCurrentDirectory(L"C:\\Korvelle");
+}
+
+MemoryFileSystem::~MemoryFileSystem() = default;
+
+// --- Path handling -------------------------------------------------------
+
+MemoryFileSystem::Resolved MemoryFileSystem::resolve(const std::wstring& path) const {
+    NormalPath normal = normalisePath(path, currentDirectory_);
+    Resolved r;
+    r.key = foldCase(normal.text);
+    r.text = std::move(normal.text);
+    r.trailingSeparator = normal.trailingSeparator;
+    if (path.empty()) r.key.clear();
+    return r;
+}
+
+MemoryFileSystem::Entry* MemoryFileSystem::findFile(const Resolved& r) {
+    auto it = files_.find(r.key);
+    return it == files_.end() || r.trailingSeparator ? nullptr : &it->second;
+}
+
+const MemoryFileSystem::Entry* MemoryFileSystem::findFile(const Resolved& r) const {
+    auto it = files_.find(r.key);
+    return it == files_.end() || r.trailingSeparator ? nullptr : &it->second;
+}
+
+bool MemoryFileSystem::directoryKeyExists(const std::wstring& key) const {
+    if (key.empty()) return false;
+    // Drive and server roots always exist.
+    if (parentPath(key).empty()) return true;
+    return directories_.count(key) != 0;
+}
+
+ErrorCode MemoryFileSystem::missingCode(const Resolved& r) const {
+    if (r.key.empty()) return error::kPathNotFound;
+    if (r.trailingSeparator) return windows_error::kInvalidName;
+    return directoryKeyExists(parentPath(r.key)) ? error::kFileNotFound : error::kPathNotFound;
+}
+
+std::wstring MemoryFileSystem::listedFor(const Resolved& r) const {
+    const std::wstring parentKey = parentPath(r.key);
+    std::wstring parent;
+    if (auto it = directories_.find(parentKey); it != directories_.end()) {
+        parent = it->second;
+    } else {
+        parent = parentPath(r.text);
+        if (parent.size() == 2 && parent[1] == L':' && parent[0] >= L'a' && parent[0] <= L'z') {
+            parent[0] = static_cast<wchar_t>(parent[0] - L'a' + L'A');
+        }
+    }
+    return parent + L"\\" + leafName(r.text);
+}
+
+void MemoryFileSystem::addDirectoryLevels(const Resolved& r) {
+    std::vector<Resolved> levels;
+    for (Resolved level = r; !parentPath(level.key).empty();) {
+        levels.push_back(level);
+        level.key = parentPath(level.key);
+        level.text = parentPath(level.text);
+    }
+    for (auto it = levels.rbegin(); it != levels.rend(); ++it) {
+        if (!directories_.count(it->key)) directories_[it->key] = listedFor(*it);
+    }
+}
+
+// --- Set-up and inspection -----------------------------------------------
+
+void MemoryFileSystem::addFile(const std::wstring& path, std::vector<std::uint8_t> bytes,
+                               std::uint32_t attrs) {
+    Resolved r = resolve(path);
+    r.trailingSeparator = false;
+    Resolved parent{parentPath(r.key), parentPath(r.text), false};
+    addDirectoryLevels(parent);
+    if (Entry* old = findFile(r)) releaseSpace(*old);
+    Entry entry;
+    entry.listed = listedFor(r);
+    entry.bytes = std::move(bytes);
+    entry.attrs = attrs & kStoredAttributeMask;
+    if (freeSpace_) *freeSpace_ -= std::min<std::uint64_t>(*freeSpace_, entry.bytes.size());
+    files_[r.key] = std::move(entry);
+}
+
+void MemoryFileSystem::addFile(const std::wstring& path, std::string_view bytes,
+                               std::uint32_t attrs) {
+    addFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), attrs);
+}
+
+void MemoryFileSystem::addDirectory(const std::wstring& path) { addDirectoryLevels(resolve(path)); }
+
+void MemoryFileSystem::setOwnExeDirectory(const std::wstring& directory) {
+    addDirectory(directory);
+    ownExeDirectory_ = directory;
+    if (ownExeDirectory_.empty() || ownExeDirectory_.back() != L'\\') ownExeDirectory_ += L'\\';
+}
+
+void MemoryFileSystem::setCurrentDirectory(const std::wstring& directory) {
+    addDirectory(directory);
+    currentDirectory_ = normalisePath(directory, currentDirectory_).text;
+    if (parentPath(currentDirectory_).empty()) currentDirectory_ += L'\\';
+}
+
+void MemoryFileSystem::setLock(const std::wstring& path, FileLock lock) {
+    if (Entry* entry = findFile(resolve(path))) entry->lock = lock;
+}
+
+void MemoryFileSystem::markHuge(const std::wstring& path) {
+    if (Entry* entry = findFile(resolve(path))) entry->huge = true;
+}
+
+void MemoryFileSystem::setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
+
+std::optional<std::vector<std::uint8_t>> MemoryFileSystem::fileBytes(
+    const std::wstring& path) const {
+    const Entry* entry = findFile(resolve(path));
+    if (!entry) return std::nullopt;
+    return entry->bytes;
+}
+
+std::optional<std::uint32_t> MemoryFileSystem::fileAttributes(const std::wstring& path) const {
+    const Entry* entry = findFile(resolve(path));
+    if (!entry) return std::nullopt;
+    return entry->attrs;
+}
+
+std::optional<std::wstring> MemoryFileSystem::listedPath(const std::wstring& path) const {
+    const Entry* entry = findFile(resolve(path));
+    if (!entry) return std::nullopt;
+    return entry->listed;
+}
+
+FileSnapshot MemoryFileSystem::snapshot() const {
+    FileSnapshot result;
+    for (const auto& [key, entry] : files_) result[entry.listed] = {entry.bytes, entry.attrs};
+    return result;
+}
+
+std::vector<std::wstring> MemoryFileSystem::fileNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& [key, entry] : files_) names.push_back(entry.listed);
+    return names;
+}
+
+std::vector<std::wstring> MemoryFileSystem::directoryNames() const {
+    std::vector<std::wstring> names;
+    for (const auto& [key, listed] : directories_) names.push_back(listed);
+    return names;
+}
+
+std::size_t MemoryFileSystem::liveMappingCount() const {
+    return static_cast<std::size_t>(liveViews_.use_count() - 1);
+}
+
+bool MemoryFileSystem::hasFile(const std::wstring& path) const {
+    return findFile(resolve(path)) != nullptr;
+}
+
+bool MemoryFileSystem::hasDirectory(const std::wstring& path) const {
+    return directoryKeyExists(resolve(path).key);
+}
+
+ErrorCode MemoryFileSystem::saveFile(const std::wstring& path, std::vector<std::uint8_t> bytes) {
+    const Resolved r = resolve(path);
+    if (r.trailingSeparator || r.key.empty()) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
+    if (directoryKeyExists(r.key)) return error::kAccessDenied;
+    if (Entry* old = findFile(r)) {
+        if (old->lock != FileLock::None || old->mapped()) return error::kSharingViolation;
+        if (old->attrs & attributes::kReadOnly) return error::kAccessDenied;
+        releaseSpace(*old);
+        old->bytes.clear();
+        return storeBytes(*old, bytes, std::nullopt);
+    }
+    Entry& entry = files_[r.key];
+    entry.listed = listedFor(r);
+    return storeBytes(entry, bytes, std::nullopt);
+}
+
+// --- Faults --------------------------------------------------------------
+
+void MemoryFileSystem::failCall(std::size_t callsFromNow, ErrorCode code, FaultEffect effect) {
+    callFaults_.push_back({callCount_ + callsFromNow, {code, effect}});
+}
+
+void MemoryFileSystem::failOn(FileOp op, std::wstring pathPart, ErrorCode code, int times,
+                              FaultEffect effect) {
+    pathFaults_.push_back({op, std::move(pathPart), times, {code, effect}});
+}
+
+void MemoryFileSystem::clearFaults() {
+    callFaults_.clear();
+    pathFaults_.clear();
+}
+
+std::optional<MemoryFileSystem::Fault> MemoryFileSystem::record(FileOp op, const std::wstring& path,
+                                                                const std::wstring& target) {
+    calls_.push_back({op, path, target});
+    const std::uint64_t number = callCount_++;
+
+    std::optional<Fault> fault;
+    auto byNumber = std::find_if(callFaults_.begin(), callFaults_.end(),
+                                 [&](const CallFault& f) { return f.callNumber == number; });
+    if (byNumber != callFaults_.end()) {
+        fault = byNumber->fault;
+        callFaults_.erase(byNumber);
+    }
+    for (auto it = pathFaults_.begin(); !fault && it != pathFaults_.end(); ++it) {
+        if (it->op != op) continue;
+        if (!containsFolded(path, it->pathPart) &&
+            !(target.size() && containsFolded(target, it->pathPart))) {
+            continue;
+        }
+        fault = it->fault;
+        if (it->remaining != kEveryTime && --it->remaining == 0) pathFaults_.erase(it);
+        break;
+    }
+    return fault;
+}
+
+// --- Writing -------------------------------------------------------------
+
+ErrorCode MemoryFileSystem::storeBytes(Entry& entry, std::span<const std::uint8_t> bytes,
+                                       const std::optional<Fault>& fault) {
+    std::size_t count = bytes.size();
+    ErrorCode result = error::kSuccess;
+    if (fault && fault->effect == FaultEffect::HalfWritten) {
+        count = bytes.size() / 2;
+        result = fault->code;
+    }
+    if (freeSpace_ && count > *freeSpace_) {
+        count = static_cast<std::size_t>(*freeSpace_);
+        result = error::kDiskFull;
+    }
+    entry.bytes.insert(entry.bytes.end(), bytes.begin(), bytes.begin() + count);
+    if (freeSpace_) *freeSpace_ -= count;
+    return result;
+}
+
+void MemoryFileSystem::releaseSpace(const Entry& entry) {
+    if (freeSpace_) *freeSpace_ += entry.bytes.size();
+}
+
+// --- FileSystem ----------------------------------------------------------
+
+std::wstring MemoryFileSystem::ownExeDirectory() {
+    record(FileOp::OwnExeDirectory, {});
+    return ownExeDirectory_;
+}
+
+std::wstring MemoryFileSystem::currentDirectory() {
+    record(FileOp::CurrentDirectory, {});
+    return currentDirectory_;
+}
+
+bool MemoryFileSystem::fileExists(const std::wstring& path) {
+    if (record(FileOp::FileExists, path)) return false;
+    return hasFile(path);
+}
+
+bool MemoryFileSystem::directoryExists(const std::wstring& path) {
+    if (record(FileOp::DirectoryExists, path)) return false;
+    return hasDirectory(path);
+}
+
+ErrorCode MemoryFileSystem::createDirectoryPath(const std::wstring& path) {
+    if (auto fault = record(FileOp::CreateDirectoryPath, path)) return fault->code;
+    const Resolved r = resolve(path);
+    if (r.key.empty()) return error::kPathNotFound;
+    for (std::wstring level = r.key; !level.empty(); level = parentPath(level)) {
+        if (files_.count(level)) {
+            return level == r.key ? error::kAlreadyExists : error::kPathNotFound;
+        }
+    }
+    addDirectoryLevels(r);
+    return error::kSuccess;
+}
+
+Result<std::unique_ptr<MappedFile>> MemoryFileSystem::mapReadOnly(const std::wstring& path) {
+    using R = Result<std::unique_ptr<MappedFile>>;
+    if (auto fault = record(FileOp::MapReadOnly, path)) return R::failure(fault->code);
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return R::failure(error::kAccessDenied);
+    Entry* entry = findFile(r);
+    if (!entry) return R::failure(missingCode(r));
+    if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
+    if (entry->huge) return R::failure(error::kFileTooLarge);
+    if (entry->bytes.empty()) return R::failure(windows_error::kFileInvalid);
+    return R(std::make_unique<MemoryMappedFile>(entry->bytes, entry->views, liveViews_));
+}
+
+Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) {
+    if (auto fault = record(FileOp::GetAttributes, path)) {
+        return Result<std::uint32_t>::failure(fault->code);
+    }
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return attributes::kDirectory;
+    const Entry* entry = findFile(r);
+    if (!entry) return Result<std::uint32_t>::failure(missingCode(r));
+    return entry->attrs == 0 ? attributes::kNormal : entry->attrs;
+}
+
+// Attribute access is not subject to sharing: works on files others hold.
+ErrorCode MemoryFileSystem::setAttributes(const std::wstring& path, std::uint32_t attrs) {
+    if (auto fault = record(FileOp::SetAttributes, path)) return fault->code;
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return error::kSuccess;  // folder attributes are not kept
+    Entry* entry = findFile(r);
+    if (!entry) return missingCode(r);
+    entry->attrs = attrs & kStoredAttributeMask;
+    return error::kSuccess;
+}
+
+ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
+    if (auto fault = record(FileOp::DeleteFile, path)) return fault->code;
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return error::kAccessDenied;
+    Entry* entry = findFile(r);
+    if (!entry) return missingCode(r);
+    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete) {
+        return error::kSharingViolation;
+    }
+    if (entry->lock == FileLock::RunningImage || entry->mapped() ||
+        (entry->attrs & attributes::kReadOnly)) {
+        return error::kAccessDenied;
+    }
+    releaseSpace(*entry);
+    files_.erase(r.key);
+    return error::kSuccess;
+}
+
+ErrorCode MemoryFileSystem::writeNewFile(const std::wstring& path,
+                                         std::span<const std::uint8_t> bytes) {
+    const auto fault = record(FileOp::WriteNewFile, path);
+    if (fault && fault->effect == FaultEffect::Immediate) return fault->code;
+    const Resolved r = resolve(path);
+    if (r.trailingSeparator) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
+    if (directoryKeyExists(r.key)) return error::kAccessDenied;
+    if (files_.count(r.key)) return error::kFileExists;
+    Entry& entry = files_[r.key];
+    entry.listed = listedFor(r);
+    return storeBytes(entry, bytes, fault);
+}
+
+ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstring& to,
+                                     bool overwrite, bool /*flush*/) {
+    const auto fault = record(FileOp::CopyFile, from, to);
+    if (fault && fault->effect == FaultEffect::Immediate) return fault->code;
+
+    const Resolved source = resolve(from);
+    if (directoryKeyExists(source.key)) return error::kAccessDenied;
+    const Entry* sourceEntry = findFile(source);
+    if (!sourceEntry) return missingCode(source);
+    if (sourceEntry->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
+
+    const Resolved target = resolve(to);
+    if (target.trailingSeparator) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(target.key))) return error::kPathNotFound;
+    if (directoryKeyExists(target.key)) return error::kAccessDenied;
+
+    const std::vector<std::uint8_t> bytes = sourceEntry->bytes;
+    const std::uint32_t attrs = sourceEntry->attrs;
+    const bool huge = sourceEntry->huge;
+
+    if (Entry* existing = findFile(target)) {
+        if (!overwrite) return error::kFileExists;
+        if (target.key == source.key) return error::kSharingViolation;
+        if (existing->lock != FileLock::None) return error::kSharingViolation;
+        if (existing->mapped()) return windows_error::kUserMappedFile;
+        if (existing->attrs & attributes::kReadOnly) return error::kAccessDenied;
+        releaseSpace(*existing);
+        existing->bytes.clear();
+        existing->attrs = attrs;
+        existing->huge = huge;
+        return storeBytes(*existing, bytes, fault);
+    }
+    Entry& entry = files_[target.key];
+    entry.listed = listedFor(target);
+    entry.attrs = attrs;
+    entry.huge = huge;
+    return storeBytes(entry, bytes, fault);
+}
+
+// A running executable may be renamed; a file held open without delete
+// sharing may not. Never replaces the target.
+ErrorCode MemoryFileSystem::moveFile(const std::wstring& from, const std::wstring& to) {
+    if (auto fault = record(FileOp::MoveFile, from, to)) return fault->code;
+    const Resolved source = resolve(from);
+    const Resolved target = resolve(to);
+    if (target.key.empty()) return error::kPathNotFound;
+    if (directoryKeyExists(source.key) && !parentPath(source.key).empty()) {
+        return moveDirectory(source, target);
+    }
+    Entry* entry = findFile(source);
+    if (!entry) return missingCode(source);
+    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete) {
+        return error::kSharingViolation;
+    }
+    if (target.trailingSeparator) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(target.key))) return error::kPathNotFound;
+    if (target.key != source.key && (files_.count(target.key) || directoryKeyExists(target.key))) {
+        return error::kAlreadyExists;
+    }
+    Entry moved = std::move(*entry);
+    files_.erase(source.key);
+    moved.listed = listedFor(target);
+    files_[target.key] = std::move(moved);
+    return error::kSuccess;
+}
+
+ErrorCode MemoryFileSystem::moveDirectory(const Resolved& from, const Resolved& to) {
+    if (!directoryKeyExists(parentPath(to.key))) return error::kPathNotFound;
+    if (to.key == from.key) return error::kSuccess;
+    if (files_.count(to.key) || directoryKeyExists(to.key)) return error::kAlreadyExists;
+    if (isUnder(to.key, from.key)) return error::kSharingViolation;
+    for (const auto& [key, entry] : files_) {
+        if (isUnder(key, from.key) && (entry.lock != FileLock::None || entry.mapped())) {
+            return error::kAccessDenied;
+        }
+    }
+    const std::wstring newListed = listedFor(to);
+    const std::wstring oldListed = directories_[from.key];
+    auto rebase = [&](const std::wstring& key) { return to.key + key.substr(from.key.size()); };
+    auto relist = [&](const std::wstring& listed) {
+        return newListed + listed.substr(oldListed.size());
+    };
+
+    std::map<std::wstring, std::wstring> directories;
+    for (auto& [key, listed] : directories_) {
+        if (key == from.key || isUnder(key, from.key)) {
+            directories[rebase(key)] = relist(listed);
+        } else {
+            directories[key] = listed;
+        }
+    }
+    directories_ = std::move(directories);
+
+    std::map<std::wstring, Entry> files;
+    for (auto& [key, entry] : files_) {
+        if (isUnder(key, from.key)) {
+            entry.listed = relist(entry.listed);
+            files[rebase(key)] = std::move(entry);
+        } else {
+            files[key] = std::move(entry);
+        }
+    }
+    files_ = std::move(files);
+    return error::kSuccess;
+}
+
+ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
+    if (auto fault = record(FileOp::CheckNotInUse, path)) return fault->code;
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return error::kAccessDenied;
+    const Entry* entry = findFile(r);
+    if (!entry) return error::kSuccess;
+    if (entry->lock != FileLock::None || entry->mapped()) return error::kSharingViolation;
+    return error::kSuccess;
+}
+
+}  // namespace korvelle::platform::memory

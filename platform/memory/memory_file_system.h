@@ -1,0 +1,214 @@
+// A file system held in memory that behaves like Windows where callers can
+// tell the difference: case-insensitive names that keep their created case,
+// sharing and read-only refusals with Windows' error codes, part-way writes,
+// a disk that fills up, and a failure injectable at any single call.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "platform/file_system.h"
+#include "platform/memory/fault_codes.h"
+
+namespace korvelle::platform::memory {
+
+// How another process holds a file.
+enum class FileLock {
+    None,
+    // The game is running from it (executable or loaded module): cannot be
+    // written or deleted (5), but can be read and renamed.
+    RunningImage,
+    // Open elsewhere with FILE_SHARE_READ | FILE_SHARE_WRITE only: readable,
+    // but writing, deleting and renaming are sharing violations (32).
+    OpenWithoutShareDelete,
+    // Open elsewhere with no sharing at all: even reading is refused (32).
+    ExclusiveOpen,
+};
+
+enum class FileOp {
+    OwnExeDirectory,
+    CurrentDirectory,
+    FileExists,
+    DirectoryExists,
+    CreateDirectoryPath,
+    MapReadOnly,
+    GetAttributes,
+    SetAttributes,
+    DeleteFile,
+    WriteNewFile,
+    CopyFile,
+    MoveFile,
+    CheckNotInUse,
+};
+
+// One call through the FileSystem interface, paths as the caller passed them.
+struct FileCall {
+    FileOp op;
+    std::wstring path;
+    std::wstring target;  // copyFile / moveFile destination, else empty
+    bool operator==(const FileCall&) const = default;
+};
+
+struct FileState {
+    std::vector<std::uint8_t> bytes;
+    std::uint32_t attrs;
+    bool operator==(const FileState&) const = default;
+};
+// Every file by its listed path (the case it was created with).
+using FileSnapshot = std::map<std::wstring, FileState>;
+
+enum class FaultEffect {
+    // The call fails before it changes anything.
+    Immediate,
+    // writeNewFile / copyFile: the target is created, half of the bytes are
+    // written, then the call fails; the partial file stays. Calls that would
+    // have failed anyway report their own error. Other calls: as Immediate.
+    HalfWritten,
+};
+
+class MemoryFileSystem : public FileSystem {
+public:
+    MemoryFileSystem();
+    ~MemoryFileSystem() override;
+    MemoryFileSystem(const MemoryFileSystem&) = delete;
+    MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
+
+    // --- Set-up (not logged, never fails). Missing parent folders are added.
+    // An existing file of that name is replaced, lock and all.
+    void addFile(const std::wstring& path, std::vector<std::uint8_t> bytes,
+                 std::uint32_t attrs = attributes::kArchive);
+    void addFile(const std::wstring& path, std::string_view bytes,
+                 std::uint32_t attrs = attributes::kArchive);
+    void addDirectory(const std::wstring& path);
+    // Defaults: "C:\Korvelle\" and "C:\Korvelle"; both folders are added.
+    void setOwnExeDirectory(const std::wstring& directory);
+    void setCurrentDirectory(const std::wstring& directory);
+    // The lock travels with the file when it is renamed.
+    void setLock(const std::wstring& path, FileLock lock);
+    // Pretends the file is 4 GiB or more: mapReadOnly refuses it.
+    void markHuge(const std::wstring& path);
+    // Bytes the disk can still take; nullopt (the default) is unlimited.
+    // Writes that do not fit write what fits and fail with kDiskFull;
+    // deleting or overwriting a file gives its bytes back.
+    void setFreeSpace(std::optional<std::uint64_t> bytes);
+    std::optional<std::uint64_t> freeSpace() const { return freeSpace_; }
+
+    // --- Inspection (not logged).
+    std::optional<std::vector<std::uint8_t>> fileBytes(const std::wstring& path) const;
+    // The stored attributes, without the kNormal stand-in for "none".
+    std::optional<std::uint32_t> fileAttributes(const std::wstring& path) const;
+    // The full path of the file as a directory listing would show it.
+    std::optional<std::wstring> listedPath(const std::wstring& path) const;
+    FileSnapshot snapshot() const;
+    std::vector<std::wstring> fileNames() const;
+    std::vector<std::wstring> directoryNames() const;
+    // Views returned by mapReadOnly and not yet destroyed.
+    std::size_t liveMappingCount() const;
+
+    // --- Call log and fault injection.
+    const std::vector<FileCall>& calls() const { return calls_; }
+    // Empties the log; calls keep being counted for failCall.
+    void clearCalls() { calls_.clear(); }
+    // Fails the call that comes callsFromNow calls after this one (0: the
+    // next call), counting every FileSystem call. For calls that return text
+    // the fault is used up without effect; fileExists/directoryExists give false.
+    void failCall(std::size_t callsFromNow, ErrorCode code,
+                  FaultEffect effect = FaultEffect::Immediate);
+    // Fails calls of kind op whose path or target contains pathPart (ASCII
+    // case folded), times times or kEveryTime.
+    void failOn(FileOp op, std::wstring pathPart, ErrorCode code, int times = 1,
+                FaultEffect effect = FaultEffect::Immediate);
+    void clearFaults();
+
+    // --- FileSystem.
+    std::wstring ownExeDirectory() override;
+    std::wstring currentDirectory() override;
+    bool fileExists(const std::wstring& path) override;
+    bool directoryExists(const std::wstring& path) override;
+    ErrorCode createDirectoryPath(const std::wstring& path) override;
+    Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
+    Result<std::uint32_t> getAttributes(const std::wstring& path) override;
+    ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
+    ErrorCode deleteFile(const std::wstring& path) override;
+    ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
+    ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
+                       bool flush) override;
+    ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
+    ErrorCode checkNotInUse(const std::wstring& path) override;
+
+    // For the other in-memory parts (shell shortcuts, program start): no log,
+    // no injected faults.
+    bool hasFile(const std::wstring& path) const;
+    bool hasDirectory(const std::wstring& path) const;
+    // Creates or replaces a file the way a shell component saving a document
+    // would: the folder must exist (3); read-only (5) or held (32) refuses.
+    ErrorCode saveFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
+
+private:
+    struct Entry {
+        std::wstring listed;
+        std::vector<std::uint8_t> bytes;
+        std::uint32_t attrs = attributes::kArchive;
+        FileLock lock = FileLock::None;
+        bool huge = false;
+        // Shared with every live view of this file.
+        std::shared_ptr<int> views = std::make_shared<int>(0);
+        bool mapped() const { return views.use_count() > 1; }
+    };
+    struct Resolved {
+        std::wstring key;   // folded, for lookup
+        std::wstring text;  // normalised, caller's case
+        bool trailingSeparator = false;
+    };
+    struct Fault {
+        ErrorCode code;
+        FaultEffect effect;
+    };
+    struct CallFault {
+        std::uint64_t callNumber;
+        Fault fault;
+    };
+    struct PathFault {
+        FileOp op;
+        std::wstring pathPart;
+        int remaining;
+        Fault fault;
+    };
+
+    Resolved resolve(const std::wstring& path) const;
+    Entry* findFile(const Resolved& r);
+    const Entry* findFile(const Resolved& r) const;
+    bool directoryKeyExists(const std::wstring& key) const;
+    // 2 when the folder exists, 3 when it does not.
+    ErrorCode missingCode(const Resolved& r) const;
+    std::wstring listedFor(const Resolved& r) const;
+    void addDirectoryLevels(const Resolved& r);
+    // Logs the call and returns the fault that applies to it, if any.
+    std::optional<Fault> record(FileOp op, const std::wstring& path,
+                                const std::wstring& target = {});
+    // Writes bytes into entry as far as the fault and the free space allow.
+    ErrorCode storeBytes(Entry& entry, std::span<const std::uint8_t> bytes,
+                         const std::optional<Fault>& fault);
+    void releaseSpace(const Entry& entry);
+    ErrorCode moveDirectory(const Resolved& from, const Resolved& to);
+
+    std::map<std::wstring, Entry> files_;
+    std::map<std::wstring, std::wstring> directories_;  // key -> listed path
+    std::wstring ownExeDirectory_;
+    std::wstring currentDirectory_;
+    std::optional<std::uint64_t> freeSpace_;
+    std::shared_ptr<int> liveViews_ = std::make_shared<int>(0);
+
+    std::vector<FileCall> calls_;
+    std::uint64_t callCount_ = 0;
+    std::vector<CallFault> callFaults_;
+    std::vector<PathFault> pathFaults_;
+};
+
+}  // namespace korvelle::platform::memory

@@ -1,0 +1,13 @@
+#include "platform/memory/memory_platform.h"
+
+namespace korvelle::platform::memory {
+
+// The file-system base is constructed first, so the shell and the dialog may
+// hold on to it.
+MemoryPlatform::MemoryPlatform()
+    : MemoryShell(static_cast<MemoryFileSystem&>(*this)),
+      MemoryFileDialog(static_cast<MemoryFileSystem&>(*this)) {}
+
+Platform MemoryPlatform::platform() { return Platform{*this, *this, *this, *this, *this}; }
+
+}  // namespace korvelle::platform::memory

@@ -1,0 +1,98 @@
+// HKEY_LOCAL_MACHINE held in memory: keys and value names compared without
+// regard to ASCII case, typed values, and refusals a non-administrator meets.
+#pragma once
+
+#include <cstdint>
+#include <map>
+#include <memory>
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "platform/memory/fault_codes.h"
+#include "platform/registry.h"
+
+namespace korvelle::platform::memory {
+
+using RegistryValue = std::variant<std::wstring, std::uint32_t>;  // REG_SZ or REG_DWORD
+
+enum class RegistryDenial {
+    // Opening for ReadWrite or with create fails with kAccessDenied; reading works.
+    OpenForWriteRefused,
+    // Every open fails with kAccessDenied.
+    OpenRefused,
+    // Opening succeeds; writeString fails with kAccessDenied.
+    WriteRefused,
+};
+
+struct RegistryOpen {
+    std::wstring path;
+    RegistryAccess access;
+    bool create;
+    ErrorCode result;
+};
+
+// Values by name as first written, keys by path as first created.
+using RegistrySnapshot = std::map<std::wstring, std::map<std::wstring, RegistryValue>>;
+
+class MemoryRegistry : public Registry {
+public:
+    MemoryRegistry();
+    ~MemoryRegistry() override;
+    MemoryRegistry(const MemoryRegistry&) = delete;
+    MemoryRegistry& operator=(const MemoryRegistry&) = delete;
+
+    // --- Set-up; the key and its parents are created. Paths are below HKLM,
+    // e.g. L"SOFTWARE\\Blizzard Entertainment\\Starcraft".
+    void setRegistryString(const std::wstring& keyPath, const std::wstring& name,
+                           const std::wstring& value);
+    void setRegistryDword(const std::wstring& keyPath, const std::wstring& name,
+                          std::uint32_t value);
+    void addRegistryKey(const std::wstring& keyPath);
+    // Applies to the key and every key below it.
+    void denyRegistry(const std::wstring& keyPrefix, RegistryDenial denial);
+    // The next `times` (or kEveryTime) writes of this value name fail with code.
+    void failRegistryWrite(const std::wstring& valueName, ErrorCode code, int times = 1);
+
+    // --- Inspection.
+    std::optional<RegistryValue> readRegistryValue(const std::wstring& keyPath,
+                                                   const std::wstring& name) const;
+    bool registryKeyExists(const std::wstring& keyPath) const;
+    RegistrySnapshot registrySnapshot() const;
+    // Every openLocalMachineKey call, successful or not.
+    std::size_t registryOpenCount() const { return opens_.size(); }
+    const std::vector<RegistryOpen>& registryOpens() const { return opens_; }
+    // Key objects handed out and not yet destroyed.
+    std::size_t openRegistryKeyCount() const;
+
+    // --- Registry.
+    Result<std::unique_ptr<RegistryKey>> openLocalMachineKey(const std::wstring& path,
+                                                             RegistryAccess access,
+                                                             bool create) override;
+
+    struct Key {
+        std::wstring listed;
+        std::map<std::wstring, std::pair<std::wstring, RegistryValue>> values;  // folded name
+    };
+    struct WriteFault {
+        std::wstring valueName;  // folded
+        ErrorCode code;
+        int remaining;
+    };
+    // Shared with the key objects so they stay safe if they outlive this.
+    struct State {
+        std::map<std::wstring, Key> keys;  // folded path
+        std::vector<std::pair<std::wstring, RegistryDenial>> denials;
+        std::vector<WriteFault> writeFaults;
+    };
+
+private:
+    Key& createKey(const std::wstring& keyPath);
+
+    std::shared_ptr<State> state_;
+    std::shared_ptr<int> liveKeys_ = std::make_shared<int>(0);
+    std::vector<RegistryOpen> opens_;
+};
+
+}  // namespace korvelle::platform::memory

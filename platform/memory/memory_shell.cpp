@@ -1,0 +1,67 @@
+#include "platform/memory/memory_shell.h"
+
+#include <cstdint>
+
+namespace korvelle::platform::memory {
+
+namespace {
+
+// Readable stand-in for a .lnk: the fields as UTF-16LE lines.
+std::vector<std::uint8_t> shortcutBytes(const ShortcutRequest& r) {
+    const std::wstring text = L"[Shortcut]\nTarget=" + r.target + L"\nArguments=" + r.arguments +
+                              L"\nDescription=" + r.description + L"\nWorkingDir=" + r.workingDir +
+                              L"\n";
+    std::vector<std::uint8_t> bytes;
+    for (wchar_t c : text) {
+        const auto unit = static_cast<std::uint16_t>(c);
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>(unit >> 8));
+    }
+    return bytes;
+}
+
+}  // namespace
+
+MemoryShell::MemoryShell(MemoryFileSystem& files) : files_(files) {}
+
+void MemoryShell::setSpecialFolder(int csidl, const std::wstring& path) {
+    specialFolders_[csidl] = path;
+}
+
+ErrorCode MemoryShell::exploreFolder(const std::wstring& folder) {
+    explored_.push_back(folder);
+    if (exploreResult_ != error::kSuccess) return exploreResult_;
+    return files_.hasDirectory(folder) ? error::kSuccess : error::kFileNotFound;
+}
+
+ErrorCode MemoryShell::openDocument(const std::wstring& verb, const std::wstring& target) {
+    documents_.push_back({verb, target});
+    return openDocumentResult_;
+}
+
+ErrorCode MemoryShell::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
+    programs_.push_back({exePath, workingDir});
+    if (startProgramResult_ != error::kSuccess) return startProgramResult_;
+    return files_.hasFile(exePath) ? error::kSuccess : error::kFileNotFound;
+}
+
+std::optional<std::wstring> MemoryShell::specialFolderPath(int csidl) {
+    auto it = specialFolders_.find(csidl);
+    if (it == specialFolders_.end()) return std::nullopt;
+    return it->second;
+}
+
+ErrorCode MemoryShell::createShortcut(const std::wstring& target, const std::wstring& arguments,
+                                      const std::wstring& shortcutFile,
+                                      const std::wstring& description,
+                                      const std::wstring& workingDir) {
+    ShortcutRequest request{target,      arguments,  shortcutFile,
+                            description, workingDir, shortcutError_};
+    if (request.result == error::kSuccess) {
+        request.result = files_.saveFile(shortcutFile, shortcutBytes(request));
+    }
+    shortcuts_.push_back(request);
+    return request.result;
+}
+
+}  // namespace korvelle::platform::memory

@@ -1,0 +1,81 @@
+// Shell operations that record what was asked instead of doing it; shortcuts
+// are written into the in-memory file system so their presence can be checked.
+#pragma once
+
+#include <map>
+#include <optional>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_file_system.h"
+#include "platform/shell.h"
+
+namespace korvelle::platform::memory {
+
+struct OpenedDocument {
+    std::wstring verb;
+    std::wstring target;
+    bool operator==(const OpenedDocument&) const = default;
+};
+
+struct StartedProgram {
+    std::wstring exePath;
+    std::wstring workingDir;
+    bool operator==(const StartedProgram&) const = default;
+};
+
+struct ShortcutRequest {
+    std::wstring target;
+    std::wstring arguments;
+    std::wstring shortcutFile;
+    std::wstring description;
+    std::wstring workingDir;
+    ErrorCode result;
+    bool operator==(const ShortcutRequest&) const = default;
+};
+
+class MemoryShell : public Shell {
+public:
+    explicit MemoryShell(MemoryFileSystem& files);
+
+    // --- Set-up.
+    void setSpecialFolder(int csidl, const std::wstring& path);
+    // Non-zero: createShortcut fails with it and writes nothing.
+    void setShortcutError(ErrorCode code) { shortcutError_ = code; }
+    // Non-zero: the call fails with it, whatever the file system holds.
+    void setExploreResult(ErrorCode code) { exploreResult_ = code; }
+    void setOpenDocumentResult(ErrorCode code) { openDocumentResult_ = code; }
+    void setStartProgramResult(ErrorCode code) { startProgramResult_ = code; }
+
+    // --- Every call, failed ones included.
+    const std::vector<std::wstring>& exploredFolders() const { return explored_; }
+    const std::vector<OpenedDocument>& openedDocuments() const { return documents_; }
+    const std::vector<StartedProgram>& startedPrograms() const { return programs_; }
+    const std::vector<ShortcutRequest>& shortcutRequests() const { return shortcuts_; }
+
+    // --- Shell.
+    // Fails with kFileNotFound for a folder that does not exist.
+    ErrorCode exploreFolder(const std::wstring& folder) override;
+    ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
+    // Fails with kFileNotFound when exePath is not an existing file.
+    ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
+    std::optional<std::wstring> specialFolderPath(int csidl) override;
+    // Writes a small file at shortcutFile; its folder must exist (3).
+    ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
+                             const std::wstring& shortcutFile, const std::wstring& description,
+                             const std::wstring& workingDir) override;
+
+private:
+    MemoryFileSystem& files_;
+    std::map<int, std::wstring> specialFolders_;
+    ErrorCode shortcutError_ = error::kSuccess;
+    ErrorCode exploreResult_ = error::kSuccess;
+    ErrorCode openDocumentResult_ = error::kSuccess;
+    ErrorCode startProgramResult_ = error::kSuccess;
+    std::vector<std::wstring> explored_;
+    std::vector<OpenedDocument> documents_;
+    std::vector<StartedProgram> programs_;
+    std::vector<ShortcutRequest> shortcuts_;
+};
+
+}  // namespace korvelle::platform::memory
