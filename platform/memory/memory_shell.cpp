@@ -58,7 +58,9 @@ ErrorCode MemoryShell::createShortcut(const std::wstring& target, const std::wst
     ShortcutRequest request{target,      arguments,  shortcutFile,
                             description, workingDir, shortcutError_};
     if (request.result == error::kSuccess) {
-        request.result = files_.saveFile(shortcutFile, shortcutBytes(request));
+        if (files_.saveFile(shortcutFile, shortcutBytes(request)) != error::kSuccess) {
+            request.result = error::kShortcutNotSaved;
+        }
     }
     shortcuts_.push_back(request);
     return request.result;

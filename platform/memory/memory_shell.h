@@ -60,7 +60,8 @@ public:
     // Fails with kFileNotFound when exePath is not an existing file.
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
-    // Writes a small file at shortcutFile; its folder must exist (3).
+    // Writes a small file at shortcutFile; when its folder is missing or the
+    // file cannot be replaced, fails with error::kShortcutNotSaved.
     ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                              const std::wstring& shortcutFile, const std::wstring& description,
                              const std::wstring& workingDir) override;

@@ -116,8 +116,10 @@ ErrorCode Win32Shell::createShortcut(const std::wstring& target, const std::wstr
     link->SetWorkingDirectory(workingDir.c_str());
     link->SetDescription(description.c_str());
 
+    // Callers treat a file that could not be written differently from a
+    // missing link object, so Save's own code is not passed on.
     hr = file->Save(shortcutFile.c_str(), FALSE);
-    if (FAILED(hr)) return static_cast<ErrorCode>(hr);
+    if (FAILED(hr)) return error::kShortcutNotSaved;
     return error::kSuccess;
 }
 

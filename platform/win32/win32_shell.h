@@ -13,8 +13,8 @@ public:
     ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
-    // The error is the HRESULT of the step that failed: creating the link
-    // object, asking it for IPersistFile, or saving it.
+    // The error is the HRESULT of the step that failed, creating the link
+    // object or asking it for IPersistFile, or error::kShortcutNotSaved.
     ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                              const std::wstring& shortcutFile, const std::wstring& description,
                              const std::wstring& workingDir) override;

@@ -14,7 +14,7 @@ TEST(MemoryShell, ShortcutIsAFileInAnExistingFolderUnlessRefused) {
     EXPECT_EQ(shell.createShortcut(L"http://x", L"", link, L"d", L"C:\\"), 0u);
     EXPECT_TRUE(os.fileExists(link));
     EXPECT_EQ(shell.createShortcut(L"http://x", L"", L"C:\\NoFolder\\a.lnk", L"d", L""),
-              error::kPathNotFound);
+              error::kShortcutNotSaved);
 
     os.setShortcutError(0x80004005);
     EXPECT_EQ(

@@ -124,14 +124,26 @@ TEST_F(SiteOffer, MissingLinkObjectEscapesAndTheNextCloseAsksAgain) {
 }
 
 TEST_F(SiteOffer, ShortcutThatCannotBeSavedIsNotReportedAndTheNextCloseAsksAgain) {
-    os.setShortcutError(error::kShortcutNotSaved);
-    EXPECT_EQ(closeAnswering(true), error::kSuccess);
-    // The Favorites shortcut is still tried.
-    EXPECT_EQ(os.shortcutRequests().size(), 2u);
-    EXPECT_TRUE(os.openedDocuments().empty());
+    // An all-users desktop nobody can write to: here, one that is not there.
+    MemoryPlatform unwritable;
+    unwritable.setSpecialFolder(folder::kCommonDesktopDirectory, kDesktop);
+    unwritable.setSpecialFolder(folder::kProgramFiles, L"C:\\Program Files");
+    unwritable.setSpecialFolder(folder::kFavorites, kFavorites);
+    unwritable.addDirectory(kFavorites);
+    int asked = 0;
+    const auto yes = [&](const std::wstring&, const std::wstring&) {
+        ++asked;
+        return true;
+    };
 
-    closeAnswering(true);
-    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(OfferSiteShortcut(unwritable, unwritable, yes), error::kSuccess);
+    EXPECT_FALSE(unwritable.hasFile(kDesktopLink));
+    // The Favorites shortcut is still written.
+    EXPECT_TRUE(unwritable.hasFile(kFavoritesLink));
+    EXPECT_TRUE(unwritable.openedDocuments().empty());
+
+    EXPECT_EQ(OfferSiteShortcut(unwritable, unwritable, yes), error::kSuccess);
+    EXPECT_EQ(asked, 2);
 }
 
 TEST(SiteAddress, HomePageIsTheAddressWithOneTrailingSlash) {
