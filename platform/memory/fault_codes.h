@@ -11,6 +11,7 @@ inline constexpr int kEveryTime = -1;
 // Windows codes these fakes produce that the portable code has no name for.
 namespace windows_error {
 inline constexpr ErrorCode kInvalidName = 123;      // a file path ending in '\'
+inline constexpr ErrorCode kDirectory = 267;        // a working folder that does not exist
 inline constexpr ErrorCode kFileInvalid = 1006;     // mapping an empty file
 inline constexpr ErrorCode kUserMappedFile = 1224;  // writing a file with a live view
 }  // namespace windows_error

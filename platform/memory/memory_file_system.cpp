@@ -1,6 +1,7 @@
 #include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
+#include <stdexcept>
 #include <utility>
 
 #include "platform/memory/path_text.h"
@@ -139,13 +140,18 @@ void MemoryFileSystem::setCurrentDirectory(const std::wstring& directory) {
     if (parentPath(currentDirectory_).empty()) currentDirectory_ += L'\\';
 }
 
-void MemoryFileSystem::setLock(const std::wstring& path, FileLock lock) {
-    if (Entry* entry = findFile(resolve(path))) entry->lock = lock;
+MemoryFileSystem::Entry& MemoryFileSystem::existingFile(const std::wstring& path) {
+    Entry* entry = findFile(resolve(path));
+    // A set-up step aimed at nothing would let the test pass for the wrong reason.
+    if (!entry) throw std::invalid_argument("no such file in the memory file system");
+    return *entry;
 }
 
-void MemoryFileSystem::markHuge(const std::wstring& path) {
-    if (Entry* entry = findFile(resolve(path))) entry->huge = true;
+void MemoryFileSystem::setLock(const std::wstring& path, FileLock lock) {
+    existingFile(path).lock = lock;
 }
+
+void MemoryFileSystem::markHuge(const std::wstring& path) { existingFile(path).huge = true; }
 
 void MemoryFileSystem::setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
 

@@ -89,7 +89,8 @@ public:
     // Defaults: "C:\Korvelle\" and "C:\Korvelle"; both folders are added.
     void setOwnExeDirectory(const std::wstring& directory);
     void setCurrentDirectory(const std::wstring& directory);
-    // The lock travels with the file when it is renamed.
+    // The lock travels with the file when it is renamed. These two throw
+    // std::invalid_argument for a file that does not exist.
     void setLock(const std::wstring& path, FileLock lock);
     // Pretends the file is 4 GiB or more: mapReadOnly refuses it.
     void markHuge(const std::wstring& path);
@@ -182,6 +183,7 @@ private:
     };
 
     Resolved resolve(const std::wstring& path) const;
+    Entry& existingFile(const std::wstring& path);
     Entry* findFile(const Resolved& r);
     const Entry* findFile(const Resolved& r) const;
     bool directoryKeyExists(const std::wstring& key) const;

@@ -42,7 +42,9 @@ ErrorCode MemoryShell::openDocument(const std::wstring& verb, const std::wstring
 ErrorCode MemoryShell::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
     programs_.push_back({exePath, workingDir});
     if (startProgramResult_ != error::kSuccess) return startProgramResult_;
-    return files_.hasFile(exePath) ? error::kSuccess : error::kFileNotFound;
+    if (!files_.hasFile(exePath)) return error::kFileNotFound;
+    if (!workingDir.empty() && !files_.hasDirectory(workingDir)) return windows_error::kDirectory;
+    return error::kSuccess;
 }
 
 std::optional<std::wstring> MemoryShell::specialFolderPath(int csidl) {

@@ -57,7 +57,8 @@ public:
     // Fails with kFileNotFound for a folder that does not exist.
     ErrorCode exploreFolder(const std::wstring& folder) override;
     ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
-    // Fails with kFileNotFound when exePath is not an existing file.
+    // Fails with kFileNotFound when exePath is not an existing file, and with
+    // windows_error::kDirectory when a working folder is given that does not exist.
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
     // Writes a small file at shortcutFile; when its folder is missing or the
