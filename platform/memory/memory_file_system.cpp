@@ -110,6 +110,7 @@ void MemoryFileSystem::addFile(const std::wstring& path, std::vector<std::uint8_
                                std::uint32_t attrs) {
     Resolved r = resolve(path);
     r.trailingSeparator = false;
+    if (directoryKeyExists(r.key)) throw std::invalid_argument("a folder has that name");
     Resolved parent{parentPath(r.key), parentPath(r.text), false};
     addDirectoryLevels(parent);
     if (Entry* old = findFile(r)) releaseSpace(*old);
@@ -126,7 +127,13 @@ void MemoryFileSystem::addFile(const std::wstring& path, std::string_view bytes,
     addFile(path, std::vector<std::uint8_t>(bytes.begin(), bytes.end()), attrs);
 }
 
-void MemoryFileSystem::addDirectory(const std::wstring& path) { addDirectoryLevels(resolve(path)); }
+void MemoryFileSystem::addDirectory(const std::wstring& path) {
+    const Resolved r = resolve(path);
+    for (std::wstring level = r.key; !level.empty(); level = parentPath(level)) {
+        if (files_.count(level)) throw std::invalid_argument("a file is in the way");
+    }
+    addDirectoryLevels(r);
+}
 
 void MemoryFileSystem::setOwnExeDirectory(const std::wstring& directory) {
     addDirectory(directory);

@@ -79,8 +79,9 @@ public:
     MemoryFileSystem(const MemoryFileSystem&) = delete;
     MemoryFileSystem& operator=(const MemoryFileSystem&) = delete;
 
-    // --- Set-up (not logged, never fails). Missing parent folders are added.
-    // An existing file of that name is replaced, lock and all.
+    // --- Set-up (not logged). Missing parent folders are added. An existing
+    // file of that name is replaced, lock and all; a file where a folder is
+    // (or the reverse) throws std::invalid_argument.
     void addFile(const std::wstring& path, std::vector<std::uint8_t> bytes,
                  std::uint32_t attrs = attributes::kArchive);
     void addFile(const std::wstring& path, std::string_view bytes,

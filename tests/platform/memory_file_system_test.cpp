@@ -150,6 +150,22 @@ TEST(MemoryFileSystem, MoveNeverReplacesAndTheLockTravelsWithTheFile) {
     EXPECT_EQ(fs.checkNotInUse(kExe), 0u);  // nothing there any more
 }
 
+TEST(MemoryFileSystem, RenamingAFolderMovesItsFilesUnlessOneIsHeld) {
+    MemoryFileSystem fs;
+    fs.addFile(L"C:\\Games\\SC\\备份\\StarCraft.exe", "a");
+    fs.addFile(L"C:\\Games\\SC\\备份\\maps\\x.scm", "b");
+    fs.setLock(L"C:\\Games\\SC\\备份\\StarCraft.exe", FileLock::RunningImage);
+    EXPECT_EQ(fs.moveFile(L"C:\\Games\\SC\\备份", L"C:\\Games\\Old"), error::kAccessDenied);
+
+    fs.setLock(L"C:\\Games\\SC\\备份\\StarCraft.exe", FileLock::None);
+    ASSERT_EQ(fs.moveFile(L"c:\\games\\sc\\备份", L"C:\\Games\\Old"), 0u);
+    const std::vector<std::wstring> files{L"C:\\Games\\Old\\maps\\x.scm",
+                                          L"C:\\Games\\Old\\StarCraft.exe"};
+    EXPECT_EQ(fs.fileNames(), files);
+    EXPECT_FALSE(fs.directoryExists(L"C:\\Games\\SC\\备份"));
+    EXPECT_TRUE(fs.directoryExists(L"C:\\Games\\Old\\maps"));
+}
+
 TEST(MemoryFileSystem, AFailedWriteLeavesThePartWrittenSoFar) {
     MemoryFileSystem fs;
     fs.addFile(kExe, "0123456789");
