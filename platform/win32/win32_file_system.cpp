@@ -76,6 +76,15 @@ ErrorCode flushExistingFile(const std::wstring& path) {
     return result;
 }
 
+// An exclusive open for read and write fails with a sharing violation when
+// any other handle is open on the file, and when it is a running program's
+// image or a module loaded somewhere.
+ErrorCode openExclusively(const std::wstring& path) {
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
+                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    return file ? error::kSuccess : lastError();
+}
+
 }  // namespace
 
 std::wstring Win32FileSystem::ownExeDirectory() {
@@ -218,27 +227,27 @@ ErrorCode Win32FileSystem::moveFile(const std::wstring& from, const std::wstring
 }
 
 ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
-    // An exclusive open for read and write fails with a sharing violation when
-    // any other handle is open on the file, and when it is a running program's
-    // image or a loaded module.
-    {
-        KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (file) return error::kSuccess;
-    }
-    const ErrorCode code = lastError();
+    const ErrorCode code = openExclusively(path);
     if (isNotFound(code)) return error::kSuccess;
     if (code != ERROR_ACCESS_DENIED) return code;
 
-    // A read-only file refuses write access whoever holds it; ask again for
-    // reading alone, still sharing nothing.
+    // A read-only file refuses write access whoever holds it. Opening it for
+    // reading alone would not do: a running program's image or a loaded module
+    // can be opened that way, so a running game would pass. The attribute is
+    // lifted for the exclusive open and put back at once.
     const DWORD attrs = ::GetFileAttributesW(path.c_str());
-    if (attrs == kInvalidAttributes || (attrs & FILE_ATTRIBUTE_READONLY) == 0) return code;
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, 0, nullptr, OPEN_EXISTING,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (file) return error::kSuccess;
-    const ErrorCode readCode = lastError();
-    return isNotFound(readCode) ? error::kSuccess : readCode;
+    if (attrs == kInvalidAttributes) {
+        const ErrorCode attrsCode = lastError();
+        return isNotFound(attrsCode) ? error::kSuccess : attrsCode;
+    }
+    if ((attrs & FILE_ATTRIBUTE_READONLY) == 0) return code;
+    if (!::SetFileAttributesW(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY)) return lastError();
+    const ErrorCode writableCode = openExclusively(path);
+    if (!::SetFileAttributesW(path.c_str(), attrs)) {
+        const ErrorCode restoreCode = lastError();
+        if (writableCode == error::kSuccess) return restoreCode;
+    }
+    return isNotFound(writableCode) ? error::kSuccess : writableCode;
 }
 
 }  // namespace korvelle::platform::win32

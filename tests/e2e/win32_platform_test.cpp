@@ -1,0 +1,684 @@
+// The Win32 platform layer against the real (Wine) system: file locks held by
+// other processes, mapping, registry, starting programs, shortcuts.
+//
+// The test program doubles as its own helper process: started with
+// "--helper=<action>" (or under the names Program.exe / Game.exe) it does that
+// one thing before GoogleTest's main runs.
+
+#include <windows.h>
+
+#include <objbase.h>
+#include <shellapi.h>
+#include <shlobj.h>
+
+#include <chrono>
+#include <cstdint>
+#include <filesystem>
+#include <optional>
+#include <string>
+#include <thread>
+#include <vector>
+
+#include <gtest/gtest.h>
+
+#include "digest/md5.h"
+#include "platform/error.h"
+#include "platform/win32/error_text.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_payload_store.h"
+#include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_shell.h"
+#include "tests/e2e/support/environment.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/wait.h"
+
+namespace {
+
+using korvelle::platform::ErrorCode;
+using korvelle::platform::RegistryAccess;
+using korvelle::platform::win32::KernelHandle;
+namespace error = korvelle::platform::error;
+
+// ---------------------------------------------------------------------------
+// Helper process side.
+
+std::wstring ownPath() {
+    std::vector<wchar_t> buffer(32768);
+    const DWORD length =
+        GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
+    return std::wstring(buffer.data(), length);
+}
+
+std::wstring folderOf(const std::wstring& path) { return path.substr(0, path.find_last_of(L'\\')); }
+
+bool endsWithNoCase(const std::wstring& text, const std::wstring& tail) {
+    return text.size() >= tail.size() &&
+           CompareStringOrdinal(text.c_str() + text.size() - tail.size(),
+                                static_cast<int>(tail.size()), tail.c_str(),
+                                static_cast<int>(tail.size()), TRUE) == CSTR_EQUAL;
+}
+
+void writeText(const std::wstring& path, const std::wstring& text) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return;
+    DWORD written = 0;
+    WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
+              nullptr);
+    CloseHandle(file);
+}
+
+// Actions:
+//   --helper=sleep                         keep running (the image stays mapped)
+//   --helper=hold <file> <share> <ready>   open <file> with that share mode, then sleep
+//   --helper=load <module> <ready>         LoadLibraryW(<module>), then sleep
+// Started as "Program.exe" it leaves "decoy-ran.txt" beside itself; as
+// "Game.exe" it leaves "game-ran.txt" holding its working directory.
+int runHelperIfAsked() {
+    const std::wstring self = ownPath();
+    if (endsWithNoCase(self, L"\\Program.exe")) {
+        writeText(folderOf(self) + L"\\decoy-ran.txt", L"ran");
+        ExitProcess(0);
+    }
+    if (endsWithNoCase(self, L"\\Game.exe")) {
+        wchar_t cwd[MAX_PATH] = {};
+        GetCurrentDirectoryW(MAX_PATH, cwd);
+        writeText(folderOf(self) + L"\\game-ran.txt", cwd);
+        ExitProcess(0);
+    }
+
+    int argc = 0;
+    LPWSTR* argv = CommandLineToArgvW(GetCommandLineW(), &argc);
+    if (argv == nullptr || argc < 2) return 0;
+    const std::wstring action = argv[1];
+    if (action == L"--helper=sleep") {
+        Sleep(INFINITE);
+    } else if (action == L"--helper=hold" && argc == 5) {
+        HANDLE file = CreateFileW(argv[2], GENERIC_READ, std::wcstoul(argv[3], nullptr, 10),
+                                  nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) ExitProcess(2);
+        writeText(argv[4], L"ready");
+        Sleep(INFINITE);
+    } else if (action == L"--helper=load" && argc == 4) {
+        if (LoadLibraryW(argv[2]) == nullptr) ExitProcess(3);
+        writeText(argv[3], L"ready");
+        Sleep(INFINITE);
+    }
+    return 0;
+}
+
+// Runs during static initialisation, before GoogleTest's main.
+[[maybe_unused]] const int helperDispatch = runHelperIfAsked();
+
+// ---------------------------------------------------------------------------
+// Test side.
+
+class ChildProcess {
+public:
+    ChildProcess() = default;
+    ChildProcess(ChildProcess&&) = default;
+    ChildProcess& operator=(ChildProcess&&) = default;
+    ~ChildProcess() { stop(); }
+
+    static ChildProcess start(const std::wstring& exe, const std::wstring& arguments) {
+        std::wstring line = L"\"" + exe + L"\" " + arguments;
+        std::vector<wchar_t> mutableLine(line.begin(), line.end());
+        mutableLine.push_back(L'\0');
+        STARTUPINFOW startup{};
+        startup.cb = sizeof startup;
+        PROCESS_INFORMATION info{};
+        ChildProcess child;
+        if (!CreateProcessW(exe.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
+                            nullptr, &startup, &info)) {
+            ADD_FAILURE() << "CreateProcessW failed: " << GetLastError();
+            return child;
+        }
+        child.process_.reset(info.hProcess);
+        KernelHandle thread(info.hThread);
+        return child;
+    }
+
+    bool running() const {
+        return process_ && WaitForSingleObject(process_.get(), 0) == WAIT_TIMEOUT;
+    }
+
+    void stop() {
+        if (!process_) return;
+        TerminateProcess(process_.get(), 0);
+        WaitForSingleObject(process_.get(), 10000);
+        process_.reset();
+    }
+
+private:
+    KernelHandle process_;
+};
+
+void writeBytes(const std::wstring& path, const std::string& content) {
+    korvelle::e2e::writeFileBytes(path, std::vector<unsigned char>(content.begin(), content.end()));
+}
+
+std::string readBytes(const std::wstring& path) {
+    const auto bytes = korvelle::e2e::readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+// Starts a helper that holds a file and waits until it says so.
+ChildProcess startHelperAndWait(const std::wstring& arguments, const std::wstring& ready) {
+    ChildProcess child = ChildProcess::start(ownPath(), arguments);
+    korvelle::e2e::waitUntil([&] { return korvelle::e2e::fileExists(ready) || !child.running(); },
+                             L"helper ready marker " + ready, korvelle::e2e::kStartTimeout);
+    EXPECT_TRUE(child.running()) << "the helper process ended early";
+    return child;
+}
+
+// ---------------------------------------------------------------------------
+// Files held by other processes.
+
+enum class Lock {
+    None,
+    OpenShareReadWrite,        // another process has it open, no delete sharing
+    OpenShareReadWriteDelete,  // another process has it open with delete sharing
+    OpenExclusive,             // another process has it open sharing nothing
+    ReadOnly,                  // read-only attribute, nobody holds it
+    RunningExe,                // it is the image of a running process
+    ReadOnlyRunningExe,        // the same, read-only
+    LoadedModule,              // another process has it loaded as a module
+};
+
+const char* lockName(Lock lock) {
+    switch (lock) {
+        case Lock::None:
+            return "None";
+        case Lock::OpenShareReadWrite:
+            return "OpenShareReadWrite";
+        case Lock::OpenShareReadWriteDelete:
+            return "OpenShareReadWriteDelete";
+        case Lock::OpenExclusive:
+            return "OpenExclusive";
+        case Lock::ReadOnly:
+            return "ReadOnly";
+        case Lock::RunningExe:
+            return "RunningExe";
+        case Lock::ReadOnlyRunningExe:
+            return "ReadOnlyRunningExe";
+        case Lock::LoadedModule:
+            return "LoadedModule";
+    }
+    return "?";
+}
+
+// A file in the given state, with whatever process keeps it so.
+struct LockedFile {
+    std::wstring path;
+    ChildProcess holder;
+};
+
+LockedFile makeLockedFile(Lock lock, const std::wstring& folder) {
+    LockedFile locked;
+    const bool isImage =
+        lock == Lock::RunningExe || lock == Lock::ReadOnlyRunningExe || lock == Lock::LoadedModule;
+    locked.path = folder + (lock == Lock::LoadedModule ? L"\\module.dll"
+                            : isImage                  ? L"\\running.exe"
+                                                       : L"\\held.dat");
+    if (isImage) {
+        EXPECT_TRUE(CopyFileW(ownPath().c_str(), locked.path.c_str(), FALSE));
+    } else {
+        writeBytes(locked.path, "original");
+    }
+    if (lock == Lock::ReadOnly || lock == Lock::ReadOnlyRunningExe) {
+        EXPECT_TRUE(SetFileAttributesW(locked.path.c_str(), FILE_ATTRIBUTE_READONLY));
+    }
+
+    const std::wstring ready = folder + L"\\ready.txt";
+    auto hold = [&](DWORD share) {
+        locked.holder = startHelperAndWait(L"--helper=hold \"" + locked.path + L"\" " +
+                                               std::to_wstring(share) + L" \"" + ready + L"\"",
+                                           ready);
+    };
+    switch (lock) {
+        case Lock::None:
+        case Lock::ReadOnly:
+            break;
+        case Lock::OpenShareReadWrite:
+            hold(FILE_SHARE_READ | FILE_SHARE_WRITE);
+            break;
+        case Lock::OpenShareReadWriteDelete:
+            hold(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+            break;
+        case Lock::OpenExclusive:
+            hold(0);
+            break;
+        case Lock::RunningExe:
+        case Lock::ReadOnlyRunningExe:
+            locked.holder = ChildProcess::start(locked.path, L"--helper=sleep");
+            korvelle::e2e::waitUntil([&] { return locked.holder.running(); }, L"running copy");
+            break;
+        case Lock::LoadedModule:
+            locked.holder = startHelperAndWait(
+                L"--helper=load \"" + locked.path + L"\" \"" + ready + L"\"", ready);
+            break;
+    }
+    return locked;
+}
+
+enum class Operation { CheckNotInUse, Delete, Move, Overwrite };
+
+struct LockCase {
+    Lock lock;
+    ErrorCode checkNotInUse;
+    ErrorCode deleteFile;
+    ErrorCode moveFile;
+    // copyFile over it, overwrite=true. Not checked where it depends on whether
+    // the file system enforces read-only for this user (Wine run as root does not).
+    std::optional<ErrorCode> overwrite;
+};
+
+class HeldFileTest : public ::testing::TestWithParam<LockCase> {
+protected:
+    ErrorCode run(Operation operation) {
+        const std::wstring folder =
+            korvelle::e2e::freshTestFolder(std::to_wstring(static_cast<int>(operation)));
+        LockedFile locked = makeLockedFile(GetParam().lock, folder);
+        const std::wstring source = folder + L"\\new.dat";
+        writeBytes(source, "replacement");
+        ErrorCode result = error::kSuccess;
+        switch (operation) {
+            case Operation::CheckNotInUse: {
+                const DWORD before = GetFileAttributesW(locked.path.c_str());
+                result = files_.checkNotInUse(locked.path);
+                EXPECT_EQ(GetFileAttributesW(locked.path.c_str()), before)
+                    << "the check must leave the file as it was";
+                break;
+            }
+            case Operation::Delete:
+                result = files_.deleteFile(locked.path);
+                break;
+            case Operation::Move:
+                result = files_.moveFile(locked.path, folder + L"\\aside.dat");
+                break;
+            case Operation::Overwrite:
+                result = files_.copyFile(source, locked.path, true, false);
+                break;
+        }
+        locked.holder.stop();
+        SetFileAttributesW(locked.path.c_str(), FILE_ATTRIBUTE_NORMAL);
+        return result;
+    }
+
+    korvelle::platform::win32::Win32FileSystem files_;
+};
+
+TEST_P(HeldFileTest, OperationsReportTheLock) {
+    const LockCase& expected = GetParam();
+    EXPECT_EQ(run(Operation::CheckNotInUse), expected.checkNotInUse) << "checkNotInUse";
+    EXPECT_EQ(run(Operation::Delete), expected.deleteFile) << "deleteFile";
+    EXPECT_EQ(run(Operation::Move), expected.moveFile) << "moveFile";
+    if (expected.overwrite) {
+        EXPECT_EQ(run(Operation::Overwrite), *expected.overwrite) << "copyFile over it";
+    }
+}
+
+// What the conversion relies on: checkNotInUse names exactly the files another
+// process holds, although a running program's image can still be renamed.
+INSTANTIATE_TEST_SUITE_P(
+    Locks, HeldFileTest,
+    ::testing::Values(
+        // lock, checkNotInUse, deleteFile, moveFile, copyFile over it
+        LockCase{Lock::None, error::kSuccess, error::kSuccess, error::kSuccess, error::kSuccess},
+        LockCase{Lock::OpenShareReadWrite, error::kSharingViolation, error::kSharingViolation,
+                 error::kSharingViolation, error::kSuccess},
+        LockCase{Lock::OpenShareReadWriteDelete, error::kSharingViolation, error::kSuccess,
+                 error::kSuccess, error::kSuccess},
+        LockCase{Lock::OpenExclusive, error::kSharingViolation, error::kSharingViolation,
+                 error::kSharingViolation, error::kSharingViolation},
+        LockCase{Lock::ReadOnly, error::kSuccess, error::kAccessDenied, error::kSuccess,
+                 std::nullopt},
+        LockCase{Lock::RunningExe, error::kSharingViolation, error::kAccessDenied, error::kSuccess,
+                 error::kSharingViolation},
+        LockCase{Lock::ReadOnlyRunningExe, error::kSharingViolation, error::kAccessDenied,
+                 error::kSuccess, std::nullopt},
+        LockCase{Lock::LoadedModule, error::kSharingViolation, error::kAccessDenied,
+                 error::kSuccess, error::kSharingViolation}),
+    [](const ::testing::TestParamInfo<LockCase>& info) { return lockName(info.param.lock); });
+
+TEST(Win32FileSystemTest, CheckNotInUseTreatsAMissingFileAsFree) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    EXPECT_EQ(files.checkNotInUse(folder + L"\\absent.exe"), error::kSuccess);
+    EXPECT_EQ(files.checkNotInUse(folder + L"\\no such folder\\absent.exe"), error::kSuccess);
+}
+
+// ---------------------------------------------------------------------------
+// Mapping and the file digest.
+
+TEST(Win32FileSystemTest, MapReadOnlyGivesTheWholeFile) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    const std::wstring path = folder + L"\\data.bin";
+    std::string content(70000, '\0');
+    for (std::size_t i = 0; i < content.size(); ++i) content[i] = static_cast<char>(i * 7);
+    writeBytes(path, content);
+
+    auto mapped = files.mapReadOnly(path);
+    ASSERT_TRUE(mapped.ok()) << mapped.error();
+    const auto bytes = (*mapped)->bytes();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()), content);
+
+    // The mapping shares writing: the file can still be replaced by others
+    // only in content, and another writer does not stop a new mapping.
+    HANDLE writer = CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                nullptr, OPEN_EXISTING, 0, nullptr);
+    KernelHandle writerHandle(writer);
+    EXPECT_TRUE(writerHandle.valid()) << GetLastError();
+    EXPECT_TRUE(files.mapReadOnly(path).ok());
+}
+
+TEST(Win32FileSystemTest, MapReadOnlyFailsForMissingEmptyAndLockedFiles) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+
+    EXPECT_EQ(files.mapReadOnly(folder + L"\\absent.bin").error(), error::kFileNotFound);
+
+    writeBytes(folder + L"\\empty.bin", "");
+    const auto empty = files.mapReadOnly(folder + L"\\empty.bin");
+    EXPECT_FALSE(empty.ok());
+    EXPECT_NE(empty.error(), error::kSuccess);
+
+    const std::wstring lockedPath = folder + L"\\locked.bin";
+    writeBytes(lockedPath, "secret");
+    const std::wstring ready = folder + L"\\ready.txt";
+    ChildProcess holder =
+        startHelperAndWait(L"--helper=hold \"" + lockedPath + L"\" 0 \"" + ready + L"\"", ready);
+    EXPECT_EQ(files.mapReadOnly(lockedPath).error(), error::kSharingViolation);
+
+    // The digest of a file nobody may read is the digest of nothing, not an error.
+    korvelle::digest::TDigest digest{};
+    korvelle::digest::FileDigest(files, lockedPath, digest);
+    EXPECT_EQ(korvelle::digest::DigestHex(digest), "d41d8cd98f00b204e9800998ecf8427e");
+}
+
+// ---------------------------------------------------------------------------
+// Plain file operations.
+
+TEST(Win32FileSystemTest, ExistenceIgnoresCaseAndDoubledBackslashes) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    writeBytes(folder + L"\\StarCraft.exe", "x");
+
+    EXPECT_TRUE(files.fileExists(folder + L"\\STARCRAFT.EXE"));
+    EXPECT_TRUE(files.fileExists(folder + L"\\\\starcraft.exe"));
+    EXPECT_FALSE(files.fileExists(folder));
+    EXPECT_TRUE(files.directoryExists(folder));
+    EXPECT_FALSE(files.directoryExists(folder + L"\\StarCraft.exe"));
+    EXPECT_FALSE(files.fileExists(folder + L"\\absent.exe"));
+}
+
+TEST(Win32FileSystemTest, OwnExeDirectoryEndsWithABackslashBeforeTheProgram) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring directory = files.ownExeDirectory();
+    ASSERT_FALSE(directory.empty());
+    EXPECT_EQ(directory.back(), L'\\');
+    EXPECT_EQ(directory + ownPath().substr(ownPath().find_last_of(L'\\') + 1), ownPath());
+}
+
+TEST(Win32FileSystemTest, CreateDirectoryPathMakesEveryMissingLevel) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+
+    const std::wstring deep = folder + L"\\a\\备份\\c\\";
+    EXPECT_EQ(files.createDirectoryPath(deep), error::kSuccess);
+    EXPECT_TRUE(files.directoryExists(folder + L"\\a\\备份\\c"));
+    EXPECT_EQ(files.createDirectoryPath(deep), error::kSuccess) << "existing path";
+
+    writeBytes(folder + L"\\file", "x");
+    EXPECT_NE(files.createDirectoryPath(folder + L"\\file"), error::kSuccess);
+    EXPECT_NE(files.createDirectoryPath(folder + L"\\file\\below"), error::kSuccess);
+}
+
+TEST(Win32FileSystemTest, WriteNewFileNeverReplaces) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    const std::string payload = "payload bytes";
+    const auto bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
+
+    EXPECT_EQ(files.writeNewFile(folder + L"\\new.dat", bytes), error::kSuccess);
+    EXPECT_EQ(readBytes(folder + L"\\new.dat"), payload);
+
+    writeBytes(folder + L"\\old.dat", "keep me");
+    EXPECT_EQ(files.writeNewFile(folder + L"\\old.dat", bytes), error::kFileExists);
+    EXPECT_EQ(readBytes(folder + L"\\old.dat"), "keep me");
+
+    EXPECT_EQ(files.writeNewFile(folder + L"\\missing\\new.dat", bytes), error::kPathNotFound);
+}
+
+TEST(Win32FileSystemTest, CopyAndMoveRespectExistingTargets) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    const std::wstring from = folder + L"\\from.dat";
+    const std::wstring to = folder + L"\\to.dat";
+    writeBytes(from, "source");
+    writeBytes(to, "target");
+
+    EXPECT_EQ(files.copyFile(from, to, false, false), error::kFileExists);
+    EXPECT_EQ(readBytes(to), "target");
+    EXPECT_EQ(files.moveFile(from, to), error::kAlreadyExists);
+    EXPECT_EQ(readBytes(from), "source");
+    EXPECT_EQ(readBytes(to), "target");
+
+    EXPECT_EQ(files.copyFile(from, to, true, true), error::kSuccess);
+    EXPECT_EQ(readBytes(to), "source");
+
+    EXPECT_EQ(files.moveFile(from, folder + L"\\moved.dat"), error::kSuccess);
+    EXPECT_FALSE(files.fileExists(from));
+    EXPECT_EQ(readBytes(folder + L"\\moved.dat"), "source");
+}
+
+TEST(Win32FileSystemTest, FlushedCopyOfAReadOnlyFileKeepsItsAttributes) {
+    // The game files are often read-only; flushing their backup copy must
+    // neither fail on that nor lift the attribute.
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    const std::wstring from = folder + L"\\STORM.DLL";
+    const std::wstring to = folder + L"\\copy.dll";
+    writeBytes(from, "storm");
+    ASSERT_EQ(files.setAttributes(from, FILE_ATTRIBUTE_READONLY | FILE_ATTRIBUTE_ARCHIVE),
+              error::kSuccess);
+
+    EXPECT_EQ(files.copyFile(from, to, false, true), error::kSuccess);
+    EXPECT_EQ(readBytes(to), "storm");
+    const auto attrs = files.getAttributes(to);
+    ASSERT_TRUE(attrs.ok());
+    EXPECT_NE(*attrs & FILE_ATTRIBUTE_READONLY, 0u);
+
+    // setAttributes replaces all of them (Wine shows every file as archive).
+    EXPECT_EQ(files.setAttributes(to, FILE_ATTRIBUTE_NORMAL), error::kSuccess);
+    EXPECT_EQ(*files.getAttributes(to) & FILE_ATTRIBUTE_READONLY, 0u);
+    EXPECT_EQ(files.deleteFile(to), error::kSuccess);
+    EXPECT_EQ(files.getAttributes(to).error(), error::kFileNotFound);
+    SetFileAttributesW(from.c_str(), FILE_ATTRIBUTE_NORMAL);
+}
+
+// ---------------------------------------------------------------------------
+// Registry.
+
+class Win32RegistryTest : public ::testing::Test {
+protected:
+    // Unique per run so parallel or left-over runs do not meet.
+    const std::wstring keyPath_ =
+        L"Software\\KorvelleTest\\" + std::to_wstring(GetCurrentProcessId());
+
+    void TearDown() override {
+        HKEY parent = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, L"Software\\KorvelleTest", 0,
+                          KEY_ALL_ACCESS | KEY_WOW64_32KEY, &parent) == ERROR_SUCCESS) {
+            RegDeleteTreeW(parent, std::to_wstring(GetCurrentProcessId()).c_str());
+            RegCloseKey(parent);
+        }
+    }
+
+    void setRaw(const std::wstring& name, DWORD type, const void* data, DWORD size) {
+        HKEY key = nullptr;
+        ASSERT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, keyPath_.c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr),
+                  ERROR_SUCCESS);
+        EXPECT_EQ(RegSetValueExW(key, name.c_str(), 0, type, static_cast<const BYTE*>(data), size),
+                  ERROR_SUCCESS);
+        RegCloseKey(key);
+    }
+
+    korvelle::platform::win32::Win32Registry registry_;
+};
+
+TEST_F(Win32RegistryTest, WrittenStringsReadBackThroughANewKey) {
+    {
+        auto key =
+            registry_.openLocalMachineKey(keyPath_ + L"\\Sub", RegistryAccess::ReadWrite, true);
+        ASSERT_TRUE(key.ok()) << key.error();
+        EXPECT_EQ((*key)->writeString(L"InstallPath", L"C:\\游戏\\StarCraft\\"), error::kSuccess);
+        EXPECT_EQ((*key)->writeString(L"Empty", L""), error::kSuccess);
+    }
+    auto key = registry_.openLocalMachineKey(keyPath_ + L"\\Sub", RegistryAccess::Read, false);
+    ASSERT_TRUE(key.ok()) << key.error();
+    EXPECT_EQ((*key)->readString(L"InstallPath").value(), L"C:\\游戏\\StarCraft\\");
+    EXPECT_EQ((*key)->readString(L"Empty").value(), L"");
+    EXPECT_EQ((*key)->readString(L"Absent").value(), std::nullopt);
+    EXPECT_EQ((*key)->writeString(L"Refused", L"x"), error::kAccessDenied) << "read-only key";
+
+    // Stored as REG_SZ with its terminator counted.
+    DWORD type = 0;
+    DWORD size = 0;
+    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, (keyPath_ + L"\\Sub").c_str(), L"InstallPath",
+                           RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size),
+              ERROR_SUCCESS);
+    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
+    EXPECT_EQ(size, (std::wstring(L"C:\\游戏\\StarCraft\\").size() + 1) * sizeof(wchar_t));
+}
+
+TEST_F(Win32RegistryTest, OpeningAMissingKeyWithoutCreateFails) {
+    auto key = registry_.openLocalMachineKey(keyPath_ + L"\\Absent", RegistryAccess::Read, false);
+    EXPECT_EQ(key.error(), error::kFileNotFound);
+}
+
+TEST_F(Win32RegistryTest, ValuesAreReadAsStoredWhateverTheirShape) {
+    const DWORD number = 7;
+    setRaw(L"Number", REG_DWORD, &number, sizeof number);
+    const wchar_t unterminated[] = {L'a', L'b', L'c'};  // no null at the end
+    setRaw(L"Unterminated", REG_SZ, unterminated, sizeof unterminated);
+    const wchar_t expandable[] = L"%SystemRoot%\\x";
+    setRaw(L"Expandable", REG_EXPAND_SZ, expandable, sizeof expandable);
+    const char odd[] = {'a', 0, 'b'};  // odd byte count
+    setRaw(L"Odd", REG_SZ, odd, sizeof odd);
+
+    auto key = registry_.openLocalMachineKey(keyPath_, RegistryAccess::Read, false);
+    ASSERT_TRUE(key.ok()) << key.error();
+    EXPECT_EQ((*key)->readString(L"Number").error(), error::kDatatypeMismatch);
+    EXPECT_EQ((*key)->readString(L"Unterminated").value(), L"abc");
+    EXPECT_EQ((*key)->readString(L"Expandable").value(), L"%SystemRoot%\\x") << "not expanded";
+    EXPECT_EQ((*key)->readString(L"Odd").value(), L"a");
+}
+
+// ---------------------------------------------------------------------------
+// Shell.
+
+TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
+    korvelle::platform::win32::Win32Shell shell;
+    const std::wstring root = korvelle::e2e::freshTestFolder();
+    const std::wstring gameFolder = root + L"\\Program Files\\Game";
+    std::filesystem::create_directories(gameFolder);
+    // A naive command line "C:\...\Program Files\Game\Game.exe" would start this.
+    ASSERT_TRUE(CopyFileW(ownPath().c_str(), (root + L"\\Program.exe").c_str(), FALSE));
+    ASSERT_TRUE(CopyFileW(ownPath().c_str(), (gameFolder + L"\\Game.exe").c_str(), FALSE));
+
+    EXPECT_EQ(shell.startProgram(gameFolder + L"\\Game.exe", gameFolder), error::kSuccess);
+
+    const std::wstring marker = gameFolder + L"\\game-ran.txt";
+    korvelle::e2e::waitUntil([&] { return korvelle::e2e::fileExists(marker); }, L"game marker",
+                             korvelle::e2e::kStartTimeout);
+    const auto cwd = korvelle::e2e::readFileBytes(marker);
+    EXPECT_EQ(
+        std::wstring(reinterpret_cast<const wchar_t*>(cwd.data()), cwd.size() / sizeof(wchar_t)),
+        gameFolder);
+    // Give a wrongly started decoy the same time to show itself.
+    std::this_thread::sleep_for(std::chrono::seconds(1));
+    EXPECT_FALSE(korvelle::e2e::fileExists(root + L"\\decoy-ran.txt"));
+
+    EXPECT_EQ(shell.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
+}
+
+std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
+    korvelle::platform::win32::OleScope ole;
+    korvelle::platform::win32::ComPtr<IShellLinkW> link;
+    korvelle::platform::win32::ComPtr<IPersistFile> persist;
+    if (FAILED(CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.receive())) ||
+        FAILED(link->QueryInterface(IID_IPersistFile, persist.receive())) ||
+        FAILED(persist->Load(file.c_str(), STGM_READ))) {
+        ADD_FAILURE() << "cannot load the shortcut";
+        return {};
+    }
+    wchar_t path[MAX_PATH] = {};
+    wchar_t arguments[1024] = {};
+    link->GetPath(path, MAX_PATH, nullptr, SLGP_RAWPATH);
+    link->GetArguments(arguments, 1024);
+    return {path, arguments};
+}
+
+TEST(Win32ShellTest, CreateShortcutWritesALinkThatReadsBack) {
+    korvelle::platform::win32::Win32Shell shell;
+    const std::wstring folder = korvelle::e2e::freshTestFolder();
+    const std::wstring target = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    const std::wstring link = folder + L"\\Tamsa网.lnk";
+
+    ASSERT_EQ(shell.createShortcut(target, L"http://www.tamsa.example", link, L"", L""),
+              error::kSuccess);
+    const auto [path, arguments] = readShortcut(link);
+    EXPECT_EQ(CompareStringOrdinal(path.c_str(), -1, target.c_str(), -1, TRUE), CSTR_EQUAL)
+        << korvelle::e2e::fileExists(link);
+    EXPECT_EQ(arguments, L"http://www.tamsa.example");
+
+    // A folder that does not exist: the save fails and says so.
+    EXPECT_NE(shell.createShortcut(target, L"x", folder + L"\\absent\\x.lnk", L"", L""),
+              error::kSuccess);
+    EXPECT_FALSE(korvelle::e2e::fileExists(folder + L"\\absent\\x.lnk"));
+}
+
+TEST(Win32ShellTest, SpecialFoldersResolveToExistingDirectories) {
+    korvelle::platform::win32::Win32Shell shell;
+    for (int csidl : {korvelle::platform::special_folder::kCommonDesktopDirectory,
+                      korvelle::platform::special_folder::kFavorites,
+                      korvelle::platform::special_folder::kProgramFiles}) {
+        const auto path = shell.specialFolderPath(csidl);
+        ASSERT_TRUE(path.has_value()) << csidl;
+        EXPECT_NE(path->back(), L'\\') << csidl;
+        EXPECT_TRUE(korvelle::e2e::directoryExists(*path)) << csidl;
+    }
+    EXPECT_EQ(shell.specialFolderPath(0x7F), std::nullopt);
+}
+
+// ---------------------------------------------------------------------------
+// Error text and payloads.
+
+TEST(FormatWindowsErrorTest, SystemTextWithoutLineBreakOrNumberWhenUnknown) {
+    using korvelle::platform::win32::formatWindowsError;
+    const std::wstring notFound = formatWindowsError(error::kFileNotFound);
+    ASSERT_FALSE(notFound.empty());
+    EXPECT_NE(notFound.back(), L'\n');
+    EXPECT_NE(notFound.back(), L'\r');
+    EXPECT_EQ(notFound.find(L"0x"), std::wstring::npos) << "a real message, not the fallback";
+
+    // An HRESULT wrapping a Win32 code reads like that code.
+    EXPECT_EQ(formatWindowsError(0x80070005u), formatWindowsError(error::kAccessDenied));
+
+    const std::wstring unknown = formatWindowsError(0x2BADF00Du);
+    EXPECT_NE(unknown.find(L"0x2BADF00D"), std::wstring::npos);
+    EXPECT_NE(unknown.find(std::to_wstring(0x2BADF00Du)), std::wstring::npos);
+}
+
+TEST(Win32PayloadStoreTest, AMissingResourceIsNullopt) {
+    korvelle::platform::win32::Win32PayloadStore store;
+    EXPECT_EQ(store.find(L"MYEXE", L"01EXE"), std::nullopt);
+}
+
+}  // namespace
