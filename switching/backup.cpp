@@ -4,6 +4,7 @@
 #include <string_view>
 #include <vector>
 
+#include "switching/conversion.h"
 #include "switching/game_paths.h"
 
 namespace korvelle::switching {
@@ -75,6 +76,10 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
 // lacks is left as it is.
 BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gameDir,
                             const std::wstring& backupDir) {
+    // The restore may replace only some of the files, so what an interrupted
+    // earlier run left behind is put right for the whole set first.
+    recoverGameFolder(files, GameState{gameDir, true});
+
     std::vector<ReplacementItem> items;
     for (std::wstring_view name : kBackupFiles) {
         std::wstring copy = inFolder(backupDir, name);
@@ -89,22 +94,6 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
     outcome.replace = replaceFilesAllOrNothing(files, gameDir, items);
     outcome.result = outcome.replace.ok() ? BackupResult::Restored : BackupResult::RestoreFailed;
     return outcome;
-}
-
-std::wstring restoreFailureReason(const ReplaceOutcome& replace) {
-    const std::wstring file = replace.fileName.empty() ? L"" : L"“" + replace.fileName + L"”";
-    switch (replace.failure) {
-        case ReplaceFailure::FileInUse:
-            return L"游戏文件" + file +
-                   L"正在被使用（游戏可能正在运行）。请先关闭游戏，然后再试一次。";
-        case ReplaceFailure::AccessDenied:
-            return L"没有权限写入游戏文件" + file +
-                   L"。请检查游戏目录是否只读，或以管理员身份运行本工具。";
-        case ReplaceFailure::DiskFull:
-            return L"磁盘空间不足。请清理磁盘空间后再试一次。";
-        default:
-            return L"写入游戏文件" + file + L"时出错。";
-    }
 }
 
 }  // namespace
@@ -126,7 +115,12 @@ std::optional<std::wstring> restoreMessage(const BackupOutcome& outcome) {
         case BackupResult::Restored:
             return L"还原成功";
         case BackupResult::RestoreFailed:
-            return L"还原没有进行，游戏文件没有任何改动。" + restoreFailureReason(outcome.replace);
+            if (outcome.replace.rollbackIncomplete) {
+                return L"还原没有完成，部分游戏文件未能恢复原状。" +
+                       replaceFailureReason(outcome.replace) +
+                       L"请关闭游戏后重新启动本工具，它会把游戏文件恢复到还原前的状态。";
+            }
+            return L"还原没有进行，游戏文件没有任何改动。" + replaceFailureReason(outcome.replace);
         default:
             return std::nullopt;
     }

@@ -1,0 +1,201 @@
+#include "switching/backup.h"
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <functional>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_platform.h"
+
+namespace korvelle::switching {
+namespace {
+
+using platform::memory::FaultEffect;
+using platform::memory::FileLock;
+using platform::memory::FileOp;
+using platform::memory::MemoryPlatform;
+namespace error = platform::error;
+
+constexpr wchar_t kGameDir[] = L"D:\\SC\\";
+constexpr wchar_t kBackupDir[] = L"D:\\SC\\备份\\";
+const std::array<std::wstring, 5> kFiles{L"StarCraft.exe", L"BATTLE.SNP", L"Patch_rt.mpq",
+                                         L"STANDARD.SNP", L"STORM.DLL"};
+
+std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+
+class BackupTest : public ::testing::Test {
+protected:
+    BackupTest() {
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+    }
+
+    static std::wstring game(const std::wstring& name) { return kGameDir + name; }
+    static std::wstring backup(const std::wstring& name) { return kBackupDir + name; }
+    static std::string original(const std::wstring& name) {
+        return "first start " + std::string(name.begin(), name.end());
+    }
+    void changeGameFiles() {
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+    }
+    std::size_t copyCalls() const {
+        std::size_t n = 0;
+        for (const auto& call : os.calls()) n += call.op == FileOp::CopyFile;
+        return n;
+    }
+
+    MemoryPlatform os;
+    GameState state{kGameDir, true};
+};
+
+TEST_F(BackupTest, FirstStartCopiesTheFilesPresentAndShowsNothing) {
+    os.deleteFile(game(L"STANDARD.SNP"));
+
+    const BackupOutcome outcome = BackGame(os, state, true);
+
+    EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
+    EXPECT_EQ(restoreMessage(outcome), std::nullopt);
+    for (const std::wstring& name : kFiles) {
+        SCOPED_TRACE(name);
+        if (name == L"STANDARD.SNP") {
+            EXPECT_FALSE(os.fileExists(backup(name)));
+        } else {
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name)));
+        }
+    }
+}
+
+TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
+    BackGame(os, state, true);
+    changeGameFiles();
+    os.clearCalls();
+
+    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::NothingDone);
+
+    EXPECT_EQ(copyCalls(), 0u);
+    for (const std::wstring& name : kFiles) {
+        EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+    }
+}
+
+TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
+    for (const std::wstring& failing : kFiles) {
+        SCOPED_TRACE(failing);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        // The copy dies half-way, as on a full or failing disk.
+        os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
+
+        const BackupOutcome failed = BackGame(os, state, true);
+
+        EXPECT_EQ(failed.result, BackupResult::BackupIncomplete);
+        EXPECT_EQ(failed.replace.fileName, failing);
+        EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
+        // Without a marker there is nothing to restore from.
+        EXPECT_EQ(BackGame(os, state, false).result, BackupResult::NothingDone);
+
+        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        for (const std::wstring& name : kFiles) {
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+        }
+    }
+}
+
+TEST_F(BackupTest, BackupFolderThatCannotBeCreatedLeavesNoMarker) {
+    os.failOn(FileOp::CreateDirectoryPath, L"备份", error::kAccessDenied);
+
+    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+    EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
+}
+
+TEST_F(BackupTest, RestorePutsBackWhatTheBackupHolds) {
+    // STORM.DLL is missing at the first start, so the backup lacks it.
+    os.deleteFile(game(L"STORM.DLL"));
+    BackGame(os, state, true);
+    changeGameFiles();
+    os.deleteFile(game(L"BATTLE.SNP"));
+
+    const BackupOutcome outcome = BackGame(os, state, false);
+
+    EXPECT_EQ(outcome.result, BackupResult::Restored);
+    EXPECT_EQ(restoreMessage(outcome), std::optional<std::wstring>(L"还原成功"));
+    for (const std::wstring& name : kFiles) {
+        SCOPED_TRACE(name);
+        const std::string expected = name == L"STORM.DLL" ? "converted" : original(name);
+        EXPECT_EQ(os.fileBytes(game(name)), bytesOf(expected));
+    }
+    // The backup stays for another restore.
+    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(original(L"StarCraft.exe")));
+    EXPECT_EQ(os.listedPath(game(L"StarCraft.exe")), game(L"StarCraft.exe"));
+}
+
+TEST_F(BackupTest, RestoreThatCannotCompleteChangesNothingAndSaysWhy) {
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> obstruct;
+        std::wstring reasonPart;
+    };
+    const Case cases[] = {
+        {"game running",
+         [](MemoryPlatform& os) { os.setLock(game(L"StarCraft.exe"), FileLock::RunningImage); },
+         L"请先关闭游戏"},
+        {"module held open",
+         [](MemoryPlatform& os) {
+             os.setLock(game(L"STORM.DLL"), FileLock::OpenWithoutShareDelete);
+         },
+         L"请先关闭游戏"},
+        {"disk full", [](MemoryPlatform& os) { os.setFreeSpace(20); }, L"磁盘空间不足"},
+        {"access denied",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::MoveFile, L"Patch_rt.mpq", error::kAccessDenied);
+         },
+         L"没有权限"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        BackGame(os, state, true);
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        c.obstruct(os);
+        const auto before = os.snapshot();
+
+        const BackupOutcome outcome = BackGame(os, state, false);
+
+        EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
+        EXPECT_EQ(os.snapshot(), before);
+        const auto message = restoreMessage(outcome);
+        ASSERT_TRUE(message.has_value());
+        EXPECT_NE(message->find(L"还原没有进行，游戏文件没有任何改动。"), std::wstring::npos)
+            << std::string(message->begin(), message->end());
+        EXPECT_NE(message->find(c.reasonPart), std::wstring::npos);
+    }
+}
+
+TEST_F(BackupTest, NothingHappensWithoutABackupOrAGameFolder) {
+    struct Case {
+        const char* name;
+        GameState state;
+        bool makeBackup;
+    };
+    const Case cases[] = {
+        {"restore without a backup", {kGameDir, true}, false},
+        {"backup into a missing folder", {L"E:\\Gone\\", false}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const auto before = os.snapshot();
+        const auto folders = os.directoryNames();
+
+        const BackupOutcome outcome = BackGame(os, c.state, c.makeBackup);
+
+        EXPECT_EQ(outcome.result, BackupResult::NothingDone);
+        EXPECT_EQ(restoreMessage(outcome), std::nullopt);
+        EXPECT_EQ(os.snapshot(), before);
+        EXPECT_EQ(os.directoryNames(), folders);
+    }
+}
+
+}  // namespace
+}  // namespace korvelle::switching

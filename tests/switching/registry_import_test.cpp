@@ -1,0 +1,167 @@
+#include "switching/registry_import.h"
+
+#include <gtest/gtest.h>
+
+#include <memory>
+#include <optional>
+#include <string>
+
+#include "platform/memory/memory_platform.h"
+
+namespace korvelle::switching {
+namespace {
+
+using platform::RegistryAccess;
+using platform::memory::MemoryPlatform;
+using platform::memory::RegistryDenial;
+using platform::memory::RegistryValue;
+namespace error = platform::error;
+
+const std::wstring kMain = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
+const std::wstring kDelOpt0 = kMain + L"\\DelOpt0";
+const std::wstring kDelOpt1 = kMain + L"\\DelOpt1";
+
+struct Row {
+    std::wstring key;
+    std::wstring name;
+    std::wstring data;
+};
+// What the game expects for D:\SC\, in the order written.
+const Row kExpected[] = {
+    {kMain, L"InstallPath", L"D:\\SC\\"},
+    {kMain, L"StarEdit", L"D:\\SC\\"},
+    {kMain, L"StarCD", L"D:\\SC\\"},
+    {kMain, L"Program", L"D:\\SC\\Starcraft.exe"},
+    {kDelOpt0, L"Path0", L"D:\\SC\\characters"},
+    {kDelOpt0, L"Path1", L"D:\\SC\\characters"},
+    {kDelOpt1, L"Path0", L"D:\\SC\\save"},
+    {kDelOpt1, L"Path1", L"D:\\SC\\maps\\save"},
+    {kDelOpt1, L"Path2", L"D:\\SC\\save"},
+    {kDelOpt1, L"Path3", L"D:\\SC\\maps\\\\save"},
+};
+
+std::optional<RegistryValue> stringValue(const std::wstring& text) { return RegistryValue(text); }
+
+// Fails the n-th string write (0-based) across every key it opens, so a
+// failure can be placed at any row, including the repeated names Path0/Path1.
+class NthWriteFails : public platform::Registry {
+public:
+    NthWriteFails(platform::Registry& inner, int failingWrite)
+        : inner_(inner), remaining_(failingWrite) {}
+
+    platform::Result<std::unique_ptr<platform::RegistryKey>> openLocalMachineKey(
+        const std::wstring& path, RegistryAccess access, bool create) override {
+        auto key = inner_.openLocalMachineKey(path, access, create);
+        if (!key) return key;
+        return std::unique_ptr<platform::RegistryKey>(
+            std::make_unique<Key>(std::move(*key), remaining_));
+    }
+
+private:
+    class Key : public platform::RegistryKey {
+    public:
+        Key(std::unique_ptr<platform::RegistryKey> inner, int& remaining)
+            : inner_(std::move(inner)), remaining_(remaining) {}
+        platform::Result<std::optional<std::wstring>> readString(
+            const std::wstring& name) override {
+            return inner_->readString(name);
+        }
+        platform::ErrorCode writeString(const std::wstring& name,
+                                        const std::wstring& value) override {
+            if (remaining_-- == 0) return error::kAccessDenied;
+            return inner_->writeString(name, value);
+        }
+
+    private:
+        std::unique_ptr<platform::RegistryKey> inner_;
+        int& remaining_;
+    };
+
+    platform::Registry& inner_;
+    int remaining_;
+};
+
+class RegistryImportTest : public ::testing::Test {
+protected:
+    MemoryPlatform os;
+    GameState state{L"D:\\SC\\", true};
+};
+
+TEST_F(RegistryImportTest, WritesTheTenValuesAndLeavesOthersAlone) {
+    os.setRegistryString(kMain, L"InstallPath", L"C:\\Old\\");
+    os.setRegistryString(kMain, L"Retail", L"y");
+    os.setRegistryDword(kDelOpt1, L"Count", 4);
+
+    const RegistryImportOutcome outcome = refReg(os, state);
+
+    EXPECT_TRUE(outcome.ok);
+    for (const Row& row : kExpected) {
+        EXPECT_EQ(os.readRegistryValue(row.key, row.name), stringValue(row.data))
+            << std::string(row.name.begin(), row.name.end());
+    }
+    EXPECT_EQ(os.readRegistryValue(kMain, L"Retail"), stringValue(L"y"));
+    EXPECT_EQ(os.readRegistryValue(kDelOpt1, L"Count"), std::optional<RegistryValue>(4u));
+    for (const auto& open : os.registryOpens()) {
+        EXPECT_EQ(open.access, RegistryAccess::ReadWrite);
+        EXPECT_TRUE(open.create);
+    }
+    EXPECT_EQ(os.openRegistryKeyCount(), 0u);
+}
+
+TEST_F(RegistryImportTest, PressingTwiceWritesTheSameValues) {
+    refReg(os, state);
+    const auto once = os.registrySnapshot();
+
+    EXPECT_TRUE(refReg(os, state).ok);
+    EXPECT_EQ(os.registrySnapshot(), once);
+}
+
+TEST_F(RegistryImportTest, RefusedWriteStopsAtItsRowAndKeepsEarlierValues) {
+    for (int failing = 0; failing < static_cast<int>(std::size(kExpected)); ++failing) {
+        const Row& row = kExpected[failing];
+        SCOPED_TRACE(std::string(row.name.begin(), row.name.end()) + " of row " +
+                     std::to_string(failing + 1));
+        MemoryPlatform os;
+        NthWriteFails registry(os, failing);
+
+        const RegistryImportOutcome outcome = refReg(registry, state);
+
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.failedValueName, row.name);
+        EXPECT_EQ(outcome.code, error::kAccessDenied);
+        EXPECT_EQ(registryFailureText(outcome), L"Failed to set data for '" + row.name + L"'");
+        for (int i = 0; i < static_cast<int>(std::size(kExpected)); ++i) {
+            const Row& other = kExpected[i];
+            const auto expected = i < failing ? stringValue(other.data) : std::nullopt;
+            EXPECT_EQ(os.readRegistryValue(other.key, other.name), expected) << i + 1;
+        }
+        EXPECT_EQ(os.openRegistryKeyCount(), 0u);
+    }
+}
+
+TEST_F(RegistryImportTest, KeyThatCannotBeOpenedFailsAtItsFirstValue) {
+    struct Case {
+        std::wstring deniedKey;
+        std::size_t firstRowOfKey;
+    };
+    const Case cases[] = {{kMain, 0}, {kDelOpt0, 4}, {kDelOpt1, 6}};
+    for (const Case& c : cases) {
+        SCOPED_TRACE(std::string(c.deniedKey.begin(), c.deniedKey.end()));
+        MemoryPlatform os;
+        os.denyRegistry(c.deniedKey, RegistryDenial::OpenForWriteRefused);
+
+        const RegistryImportOutcome outcome = refReg(os, state);
+
+        EXPECT_FALSE(outcome.ok);
+        EXPECT_EQ(outcome.failedValueName, kExpected[c.firstRowOfKey].name);
+        EXPECT_EQ(outcome.code, error::kAccessDenied);
+        for (std::size_t i = 0; i < std::size(kExpected); ++i) {
+            const Row& row = kExpected[i];
+            const auto expected = i < c.firstRowOfKey ? stringValue(row.data) : std::nullopt;
+            EXPECT_EQ(os.readRegistryValue(row.key, row.name), expected) << i + 1;
+        }
+    }
+}
+
+}  // namespace
+}  // namespace korvelle::switching
