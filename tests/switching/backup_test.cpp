@@ -102,6 +102,19 @@ TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
     }
 }
 
+TEST_F(BackupTest, RetriedBackupDropsCopiesOfFilesSinceRemoved) {
+    os.failOn(FileOp::CopyFile, L"STANDARD.SNP", error::kWriteFault);
+    BackGame(os, state, true);
+    ASSERT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
+    os.deleteFile(game(L"BATTLE.SNP"));
+
+    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+
+    // A restore must not bring back a file the installation did not have.
+    EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP")));
+    EXPECT_TRUE(os.fileExists(backup(L"STANDARD.SNP")));
+}
+
 TEST_F(BackupTest, BackupFolderThatCannotBeCreatedLeavesNoMarker) {
     os.failOn(FileOp::CreateDirectoryPath, L"备份", error::kAccessDenied);
 
