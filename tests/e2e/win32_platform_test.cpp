@@ -398,6 +398,24 @@ TEST(Win32FileSystemTest, MapReadOnlyFailsForMissingEmptyAndLockedFiles) {
     EXPECT_EQ(korvelle::digest::DigestHex(digest), "d41d8cd98f00b204e9800998ecf8427e");
 }
 
+TEST(Win32FileSystemTest, MapReadOnlyRefusesAFileOfFourGibibytes) {
+    // Its size does not fit 32 bits; hashing a cut-short prefix would name a
+    // wrong version, so the file is refused outright. Sparse, so nothing is written.
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring path = korvelle::e2e::freshTestFolder() + L"\\huge.bin";
+    {
+        KernelHandle file(CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
+                                      FILE_ATTRIBUTE_NORMAL, nullptr));
+        ASSERT_TRUE(file.valid()) << GetLastError();
+        LARGE_INTEGER size{};
+        size.QuadPart = 0x100000000LL;
+        ASSERT_TRUE(SetFilePointerEx(file.get(), size, nullptr, FILE_BEGIN));
+        ASSERT_TRUE(SetEndOfFile(file.get())) << GetLastError();
+    }
+    EXPECT_EQ(files.mapReadOnly(path).error(), error::kFileTooLarge);
+    DeleteFileW(path.c_str());
+}
+
 // ---------------------------------------------------------------------------
 // Plain file operations.
 
@@ -605,6 +623,17 @@ TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
     EXPECT_FALSE(korvelle::e2e::fileExists(root + L"\\decoy-ran.txt"));
 
     EXPECT_EQ(shell.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
+}
+
+TEST(Win32ShellTest, OpenDocumentHandsAnAddressToTheBrowser) {
+    korvelle::platform::win32::Win32Shell shell;
+    const std::wstring address = L"http://127.0.0.1:9/korvelle/";
+    EXPECT_EQ(shell.openDocument(L"Open", address), error::kSuccess);
+    const auto lines = korvelle::e2e::waitForBrowserLogLines(1, korvelle::e2e::kStartTimeout);
+    EXPECT_EQ(lines.back(), address);
+
+    const std::wstring missing = korvelle::e2e::freshTestFolder() + L"\\absent.txt";
+    EXPECT_EQ(shell.openDocument(L"open", missing), error::kFileNotFound);
 }
 
 std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
