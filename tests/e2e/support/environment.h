@@ -1,0 +1,39 @@
+// Where things are, as the ctest wrapper (tests/wine/run_test.sh) hands them over in
+// environment variables. All paths are Windows paths (Wine maps / as Z:\).
+#pragma once
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/wait.h"
+
+namespace korvelle::e2e {
+
+// KORVELLE_EXE: the built korvelle.exe. Fails when the build has no such program.
+std::wstring korvelleExePath();
+
+// KORVELLE_PAYLOADS: the folder with the 65 payload files, named by resource name ("91EXE").
+std::wstring payloadFolder();
+
+// KORVELLE_TEST_TMP: this test program's own scratch folder, emptied before each run.
+std::wstring scratchFolder();
+
+// KORVELLE_BROWSER_LOG: the file the browser stub appends one line to per opened address.
+std::wstring browserLogPath();
+
+// A fresh, empty folder under the scratch folder, named after the running GoogleTest test
+// ("Suite.Name") plus the optional sub-name. An existing folder of that name is removed.
+std::wstring freshTestFolder(const std::wstring& subName = {});
+
+// A file next to the running test program (the helper programs are built there).
+std::wstring besideTestProgram(const std::wstring& fileName);
+
+// The browser stub's lines so far: the addresses it was asked to open, in order.
+std::vector<std::wstring> browserLogLines();
+
+// Waits until the browser log holds at least `count` lines and returns them.
+std::vector<std::wstring> waitForBrowserLogLines(size_t count,
+                                                 std::chrono::milliseconds timeout = kUiTimeout);
+
+}  // namespace korvelle::e2e

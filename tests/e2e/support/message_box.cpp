@@ -1,0 +1,79 @@
+#include "tests/e2e/support/message_box.h"
+
+#include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/window_inspection.h"
+
+namespace korvelle::e2e {
+namespace {
+
+constexpr int kTextId = 0xFFFF;
+constexpr wchar_t kDialogClass[] = L"#32770";
+
+std::optional<MessageBoxWindow> findMessageBox(DWORD processId) {
+    for (HWND hwnd : topLevelWindowsOf(processId)) {
+        if (windowClassName(hwnd) != kDialogClass) continue;
+        MessageBoxWindow box;
+        bool hasText = false;
+        for (const ChildWindow& child : childWindows(hwnd)) {
+            if (child.className == L"Static" && child.id == kTextId) {
+                hasText = true;
+                box.text = child.text;
+            } else if (child.className == L"Button") {
+                box.buttonIds.push_back(child.id);
+            } else if (child.className == L"Static" && (child.style & SS_TYPEMASK) == SS_ICON) {
+                // The icon control is there even in a box without an icon; it is empty then.
+                DWORD_PTR icon = 0;
+                SendMessageTimeoutW(child.hwnd, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon);
+                box.hasIcon = child.visible && icon != 0;
+            }
+        }
+        if (!hasText) continue;
+        box.hwnd = hwnd;
+        box.caption = windowText(hwnd);
+        GetWindowRect(hwnd, &box.windowRect);
+        return box;
+    }
+    return std::nullopt;
+}
+
+}  // namespace
+
+std::optional<MessageBoxWindow> tryWaitForMessageBox(DWORD processId,
+                                                     std::chrono::milliseconds timeout) {
+    std::optional<MessageBoxWindow> box;
+    pollUntil(
+        [&] {
+            box = findMessageBox(processId);
+            return box.has_value();
+        },
+        timeout);
+    return box;
+}
+
+MessageBoxWindow waitForMessageBox(DWORD processId, std::chrono::milliseconds timeout) {
+    if (auto box = tryWaitForMessageBox(processId, timeout)) return *box;
+    fail(L"timed out after " + std::to_wstring(timeout.count()) +
+         L" ms waiting for a message box of process " + std::to_wstring(processId));
+}
+
+void MessageBoxWindow::press(int buttonId) const {
+    const auto button = tryFindChildById(hwnd, buttonId);
+    if (!button || button->className != L"Button") {
+        std::wstring ids;
+        for (int id : buttonIds) ids += L" " + std::to_wstring(id);
+        fail(L"the message box '" + text + L"' has no button " + std::to_wstring(buttonId) +
+             L"; its buttons are:" + ids);
+    }
+    // The box's own dialog procedure ends the box on WM_COMMAND from the button.
+    if (!PostMessageW(hwnd, WM_COMMAND, MAKEWPARAM(buttonId, BN_CLICKED),
+                      reinterpret_cast<LPARAM>(button->hwnd))) {
+        failWithLastError(L"PostMessageW(WM_COMMAND)");
+    }
+    waitUntilClosed(hwnd);
+}
+
+void waitUntilClosed(HWND hwnd, std::chrono::milliseconds timeout) {
+    waitUntil([&] { return !IsWindow(hwnd); }, L"the window to close", timeout);
+}
+
+}  // namespace korvelle::e2e

@@ -1,0 +1,98 @@
+// A small dialog window for proving the e2e harness: message boxes, a counter, the common
+// file dialog, a shell "open" of a loopback address, and two ways to end with exit codes.
+#include <windows.h>
+
+#include <commdlg.h>
+#include <shellapi.h>
+
+#include <string>
+
+#include "tests/e2e/support/sample_app/sample_app_ids.h"
+
+namespace {
+
+int clicks = 0;
+
+void setStatus(HWND dialog, const std::wstring& text) {
+    SetDlgItemTextW(dialog, SAMPLE_STATUS, text.c_str());
+}
+
+void chooseFile(HWND dialog) {
+    wchar_t path[MAX_PATH] = L"";
+    OPENFILENAMEW open{};
+    open.lStructSize = sizeof open;
+    open.hwndOwner = dialog;
+    open.lpstrFilter = L"starcraft.exe\0starcraft.exe\0";
+    open.lpstrFile = path;
+    open.nMaxFile = MAX_PATH;
+    open.Flags = OFN_EXPLORER | OFN_HIDEREADONLY;
+    if (GetOpenFileNameW(&open)) {
+        setStatus(dialog, std::wstring(L"选择了 ") + path);
+    } else {
+        setStatus(dialog, L"已取消");
+    }
+}
+
+INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
+    switch (message) {
+        case WM_INITDIALOG:
+            SetWindowTextW(dialog, L"样例窗口 Korvelle e2e");
+            SetDlgItemTextW(dialog, SAMPLE_MESSAGE_BUTTON, L"显示消息");
+            SetDlgItemTextW(dialog, SAMPLE_COUNT_BUTTON, L"计数");
+            SetDlgItemTextW(dialog, SAMPLE_OPEN_FILE_BUTTON, L"打开文件");
+            SetDlgItemTextW(dialog, SAMPLE_OPEN_SITE_BUTTON, L"打开网址");
+            SetDlgItemTextW(dialog, SAMPLE_QUIT_BUTTON, L"退出");
+            SetDlgItemTextW(dialog, SAMPLE_ERROR_BUTTON, L"错误");
+            setStatus(dialog, L"就绪");
+            return TRUE;
+        case WM_COMMAND:
+            switch (LOWORD(wParam)) {
+                case SAMPLE_MESSAGE_BUTTON:
+                    MessageBoxW(dialog, L"你好，世界", L"样例", MB_OK);
+                    setStatus(dialog, L"消息已确认");
+                    return TRUE;
+                case SAMPLE_ERROR_BUTTON:
+                    MessageBoxW(dialog, L"出错了。", L"样例", MB_OK | MB_ICONSTOP);
+                    return TRUE;
+                case SAMPLE_COUNT_BUTTON:
+                    setStatus(dialog, L"计数 " + std::to_wstring(++clicks));
+                    return TRUE;
+                case SAMPLE_OPEN_FILE_BUTTON:
+                    chooseFile(dialog);
+                    return TRUE;
+                case SAMPLE_OPEN_SITE_BUTTON:
+                    ShellExecuteW(nullptr, L"open", L"http://127.0.0.1/korvelle-e2e", nullptr,
+                                  nullptr, SW_SHOWNORMAL);
+                    setStatus(dialog, L"网址已打开");
+                    return TRUE;
+                case SAMPLE_QUIT_BUTTON:
+                    EndDialog(dialog, SAMPLE_QUIT_EXIT_CODE);
+                    return TRUE;
+                case IDCANCEL:
+                    setStatus(dialog, L"Esc");
+                    return TRUE;
+            }
+            break;
+        case WM_CLOSE:
+            EndDialog(dialog, 0);
+            return TRUE;
+    }
+    return FALSE;
+}
+
+}  // namespace
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    // The dialog's own class, so tests find it by class name.
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof windowClass;
+    windowClass.lpfnWndProc = DefDlgProcW;
+    windowClass.cbWndExtra = DLGWINDOWEXTRA;
+    windowClass.hInstance = instance;
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = L"KorvelleE2eSample";
+    if (!RegisterClassExW(&windowClass)) return 100;
+    return static_cast<int>(
+        DialogBoxParamW(instance, MAKEINTRESOURCEW(SAMPLE_DIALOG), nullptr, dialogProc, 0));
+}

@@ -1,0 +1,46 @@
+#!/usr/bin/env bash
+# Runs one Windows test program under Wine in the run's prefix and display.
+# Usage: run_test.sh STATE_DIR TEST_NAME KORVELLE_EXE PAYLOAD_DIR TEST_EXE [ARGS...]
+# KORVELLE_EXE may be empty when the build has no korvelle program yet.
+set -uo pipefail
+
+state=$1
+name=$2
+korvelle_exe=$3
+payloads=$4
+test_exe=$5
+shift 5
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+
+if [ ! -s "$display_file" ] || [ ! -d "$prefix" ]; then
+    echo "run_test: no Wine prefix or display in $state: the fixture test wine.setup did not run or failed" >&2
+    exit 1
+fi
+
+scratch=$scratch_root/$name
+rm -rf "$scratch"
+mkdir -p "$scratch"
+
+export DISPLAY
+DISPLAY=$(cat "$display_file")
+export_wine_environment
+export KORVELLE_EXE=""
+[ -n "$korvelle_exe" ] && KORVELLE_EXE=$(to_windows_path "$korvelle_exe")
+export KORVELLE_PAYLOADS KORVELLE_TEST_TMP KORVELLE_BROWSER_LOG KORVELLE_BROWSER_LOG_UNIX
+KORVELLE_PAYLOADS=$(to_windows_path "$payloads")
+KORVELLE_TEST_TMP=$(to_windows_path "$scratch")
+KORVELLE_BROWSER_LOG_UNIX=$scratch/browser.log
+KORVELLE_BROWSER_LOG=$(to_windows_path "$KORVELLE_BROWSER_LOG_UNIX")
+
+# The output goes through a file: processes the test starts inherit that file rather than
+# ctest's pipe, so one left running cannot keep ctest waiting.
+log=$scratch/output.log
+: >"$log"
+wine "$test_exe" "$@" >"$log" 2>&1 </dev/null &
+wine_pid=$!
+tail -n +1 -f --pid="$wine_pid" "$log"
+wait "$wine_pid"
+rc=$?
+[ "$rc" = 0 ] || echo "run_test: $name exited with code $rc" >&2
+exit "$rc"

@@ -1,0 +1,77 @@
+#!/usr/bin/env bash
+# Test fixture: a fresh 32-bit Wine prefix and an Xvfb display for one ctest run.
+# Usage: setup.sh STATE_DIR
+set -uo pipefail
+
+state=$1
+here=$(cd "$(dirname "$0")" && pwd)
+source "$here/common.sh"
+
+die() {
+    echo "wine.setup: $*" >&2
+    exit 1
+}
+
+missing=()
+for tool in wine wineserver wineboot Xvfb; do
+    command -v "$tool" >/dev/null 2>&1 || missing+=("$tool")
+done
+if [ ${#missing[@]} -gt 0 ]; then
+    die "missing ${missing[*]}: the Windows tests need Wine (with wine32) and Xvfb; run scripts/setup.sh"
+fi
+
+started=$(date +%s%N)
+
+# Whatever a previous, interrupted run left behind ends first.
+bash "$here/cleanup.sh" "$state" >/dev/null 2>&1
+
+mkdir -p "$state" || die "cannot create $state"
+rm -rf "$prefix" "$scratch_root" "$display_file" "$run_browser_log"
+mkdir -p "$scratch_root"
+
+# Xvfb on a free display number: it picks one and writes it to the -displayfd descriptor.
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+    3>"$state/display.tmp" >"$state/xvfb.log" 2>&1 </dev/null &
+echo $! >"$xvfb_pid_file"
+for _ in $(seq 100); do
+    [ -s "$state/display.tmp" ] && break
+    kill -0 "$(cat "$xvfb_pid_file")" 2>/dev/null || break
+    sleep 0.1
+done
+display_number=$(tr -dc '0-9' <"$state/display.tmp")
+if [ -z "$display_number" ]; then
+    cat "$state/xvfb.log" >&2
+    die "Xvfb did not start"
+fi
+echo ":$display_number" >"$display_file"
+export DISPLAY=:$display_number
+
+export_wine_environment
+
+# wineboot fills an existing empty folder; the server needs it to exist.
+mkdir -p "$prefix"
+
+# One wineserver for the whole run, kept alive between tests and ended by the cleanup;
+# in the foreground (-f) so its pid is the one recorded here.
+wineserver -f -p >"$state/wineserver.log" 2>&1 </dev/null &
+echo $! >"$wineserver_pid_file"
+
+if ! wineboot -i >"$state/wineboot.log" 2>&1 </dev/null; then
+    cat "$state/wineboot.log" >&2
+    die "wineboot failed in $prefix (is the 32-bit part of Wine, wine32, installed?)"
+fi
+# A 64-bit prefix would have syswow64; the registry files are not written yet.
+[ -d "$prefix/drive_c/windows/system32" ] && [ ! -d "$prefix/drive_c/windows/syswow64" ] ||
+    die "the prefix $prefix is not a 32-bit prefix"
+
+# The browser: a script that logs the address instead of opening anything.
+cat >"$browser_stub" <<STUB
+#!/bin/sh
+printf '%s\n' "\$*" >>"\${KORVELLE_BROWSER_LOG_UNIX:-$run_browser_log}"
+STUB
+chmod +x "$browser_stub"
+wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
+    >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set the browser stub"; }
+
+elapsed_ms=$((($(date +%s%N) - started) / 1000000))
+echo "wine.setup: prefix $prefix, display $DISPLAY, ready in $((elapsed_ms / 1000)).$((elapsed_ms % 1000 / 100)) s"
