@@ -13,7 +13,14 @@ constexpr DWORD kInvalidAttributes = INVALID_FILE_ATTRIBUTES;
 ErrorCode lastError() {
     const DWORD code = ::GetLastError();
     // A failing call that left no code behind must still read as a failure.
-    return code == ERROR_SUCCESS ? error::kInvalidHandle : code;
+    return code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code;
+}
+
+// The attributes without read-only. Zero would mean "leave unchanged" to the
+// file system, so a file with nothing else left is set to normal.
+DWORD withoutReadOnly(DWORD attrs) {
+    const DWORD rest = attrs & ~DWORD{FILE_ATTRIBUTE_READONLY};
+    return rest == 0 ? FILE_ATTRIBUTE_NORMAL : rest;
 }
 
 bool isNotFound(ErrorCode code) {
@@ -55,7 +62,7 @@ ErrorCode flushExistingFile(const std::wstring& path) {
     const DWORD attrs = ::GetFileAttributesW(path.c_str());
     if (attrs == kInvalidAttributes) return lastError();
     const bool readOnly = (attrs & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && !::SetFileAttributesW(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY)) {
+    if (readOnly && !::SetFileAttributesW(path.c_str(), withoutReadOnly(attrs))) {
         return lastError();
     }
     ErrorCode result = error::kSuccess;
@@ -241,7 +248,7 @@ ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
         return isNotFound(attrsCode) ? error::kSuccess : attrsCode;
     }
     if ((attrs & FILE_ATTRIBUTE_READONLY) == 0) return code;
-    if (!::SetFileAttributesW(path.c_str(), attrs & ~FILE_ATTRIBUTE_READONLY)) return lastError();
+    if (!::SetFileAttributesW(path.c_str(), withoutReadOnly(attrs))) return lastError();
     const ErrorCode writableCode = openExclusively(path);
     if (!::SetFileAttributesW(path.c_str(), attrs)) {
         const ErrorCode restoreCode = lastError();
