@@ -1,0 +1,115 @@
+#include "app/application.h"
+
+#include <commctrl.h>
+
+#include <stdexcept>
+
+#include "app/resources/resource_ids.h"
+
+namespace korvelle::app {
+namespace {
+
+// Posted to itself: activation is handed on once the activating message is done.
+constexpr UINT kActivateMainWindow = WM_APP + 1;
+
+}  // namespace
+
+Application::Application(HINSTANCE instance) : instance_(instance) {
+    INITCOMMONCONTROLSEX commonControls{};
+    commonControls.dwSize = sizeof(commonControls);
+    commonControls.dwICC = ICC_WIN95_CLASSES;
+    InitCommonControlsEx(&commonControls);
+
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &Application::windowProc;
+    windowClass.hInstance = instance;
+    windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KORVELLE),
+                                                      IMAGE_ICON, GetSystemMetrics(SM_CXICON),
+                                                      GetSystemMetrics(SM_CYICON), LR_SHARED));
+    windowClass.hIconSm = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KORVELLE),
+                                                        IMAGE_ICON, GetSystemMetrics(SM_CXSMICON),
+                                                        GetSystemMetrics(SM_CYSMICON), LR_SHARED));
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("无法注册应用程序窗口类");
+
+    // A visible window of no size at the screen's centre: it is only the taskbar entry.
+    HWND window = CreateWindowExW(
+        0, kClassName, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
+        nullptr, instance, this);
+    if (!window) throw std::runtime_error("无法创建应用程序窗口");
+    window_.reset(window);
+    // Only Restore, Minimize and Close make sense on the taskbar entry.
+    HMENU systemMenu = GetSystemMenu(window, FALSE);
+    DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_SIZE, MF_BYCOMMAND);
+    DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
+    ShowWindow(window, SW_SHOWNOACTIVATE);
+}
+
+void Application::setTitle(const std::wstring& title) {
+    SetWindowTextW(window_.get(), title.c_str());
+}
+
+int Application::run(const std::function<bool(MSG&)>& keyFilter) {
+    MSG message{};
+    while (GetMessageW(&message, nullptr, 0, 0) > 0) {
+        if (keyFilter && keyFilter(message)) continue;
+        TranslateMessage(&message);
+        DispatchMessageW(&message);
+    }
+    return static_cast<int>(message.wParam);
+}
+
+LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        SetWindowLongPtrW(window, GWLP_USERDATA,
+                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
+    }
+    auto* application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!application || message == WM_NCCREATE) {
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        application->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    return application->onMessage(message, wParam, lParam);
+}
+
+LRESULT Application::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = window_.get();
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) != WA_INACTIVE && mainWindow_) {
+                PostMessageW(window, kActivateMainWindow, 0, 0);
+            }
+            return 0;
+        case kActivateMainWindow:
+            if (mainWindow_ && IsWindowVisible(mainWindow_) && !IsIconic(window)) {
+                // A box open over the main window is the one to activate.
+                HWND popup = GetLastActivePopup(mainWindow_);
+                SetActiveWindow(popup && IsWindowEnabled(popup) ? popup : mainWindow_);
+            }
+            return 0;
+        case WM_SYSCOMMAND:
+            if ((wParam & 0xFFF0) == SC_CLOSE) {
+                if (mainWindow_) PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
+                return 0;
+            }
+            break;
+        case WM_CLOSE:
+            // The taskbar's close asks the main window, which may refuse.
+            if (mainWindow_) PostMessageW(mainWindow_, WM_CLOSE, 0, 0);
+            return 0;
+        default:
+            break;
+    }
+    return DefWindowProcW(window, message, wParam, lParam);
+}
+
+}  // namespace korvelle::app

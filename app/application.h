@@ -1,0 +1,43 @@
+// The application object: the title the taskbar shows, the program's icon,
+// and the message loop. Its own window is the taskbar entry; the main window is
+// owned by it, so the taskbar shows the application title, not the caption.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+#include <string>
+
+#include "app/gdi_handles.h"
+
+namespace korvelle::app {
+
+class Application {
+public:
+    static constexpr const wchar_t* kClassName = L"TApplication";
+
+    explicit Application(HINSTANCE instance);
+    Application(const Application&) = delete;
+    Application& operator=(const Application&) = delete;
+
+    void setTitle(const std::wstring& title);
+    HWND handle() const { return window_.get(); }
+    HINSTANCE instance() const { return instance_; }
+
+    // The window that activation and the taskbar's commands are handed to.
+    void setMainWindow(HWND mainWindow) { mainWindow_ = mainWindow; }
+
+    // Runs until WM_QUIT; keyFilter sees every message first and returns true
+    // for one it has handled.
+    int run(const std::function<bool(MSG&)>& keyFilter);
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HINSTANCE instance_;
+    UniqueWindow window_;
+    HWND mainWindow_ = nullptr;
+};
+
+}  // namespace korvelle::app

@@ -1,0 +1,115 @@
+#include "app/controls/control.h"
+
+#include <stdexcept>
+#include <vector>
+
+#include "app/dpi.h"
+#include "app/error_reporting.h"
+
+namespace korvelle::app::controls {
+
+Control::~Control() {
+    if (HWND window = hwnd()) {
+        // Messages sent while the window goes away must not reach a half-destroyed object.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+    }
+}
+
+std::wstring Control::text() const {
+    int length = GetWindowTextLengthW(hwnd());
+    std::vector<wchar_t> buffer(static_cast<size_t>(length) + 1);
+    int copied = GetWindowTextW(hwnd(), buffer.data(), length + 1);
+    return std::wstring(buffer.data(), static_cast<size_t>(copied));
+}
+
+void Control::setText(const std::wstring& text) {
+    SetWindowTextW(hwnd(), text.c_str());
+    invalidate();
+}
+
+void Control::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    font_ = createFont(fontSpec_, dpi);
+    SetWindowPos(hwnd(), nullptr, scaleToDpi(bounds_.left, dpi), scaleToDpi(bounds_.top, dpi),
+                 scaleToDpi(bounds_.width, dpi), scaleToDpi(bounds_.height, dpi),
+                 SWP_NOZORDER | SWP_NOACTIVATE);
+    invalidate();
+}
+
+void Control::create(const wchar_t* className, HWND parent, const std::wstring& text, DWORD style,
+                     DWORD exStyle) {
+    HINSTANCE instance = GetModuleHandleW(nullptr);
+    WNDCLASSEXW existing{};
+    existing.cbSize = sizeof(existing);
+    if (!GetClassInfoExW(instance, className, &existing)) {
+        WNDCLASSEXW windowClass{};
+        windowClass.cbSize = sizeof(windowClass);
+        windowClass.lpfnWndProc = &Control::windowProc;
+        windowClass.hInstance = instance;
+        windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+        windowClass.lpszClassName = className;
+        RegisterClassExW(&windowClass);
+    }
+    dpi_ = dpiForWindow(parent);
+    font_ = createFont(fontSpec_, dpi_);
+    HWND window =
+        CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                        scaleToDpi(bounds_.left, dpi_), scaleToDpi(bounds_.top, dpi_),
+                        scaleToDpi(bounds_.width, dpi_), scaleToDpi(bounds_.height, dpi_), parent,
+                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), instance, this);
+    // WM_NCCREATE has adopted the handle already.
+    if (!window) throw std::runtime_error("无法创建窗口控件");
+}
+
+LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_GETFONT:
+            return reinterpret_cast<LRESULT>(font_.get());
+        case WM_ERASEBKGND:
+            return 1;  // WM_PAINT covers the whole client area
+        default:
+            return DefWindowProcW(hwnd(), message, wParam, lParam);
+    }
+}
+
+LRESULT CALLBACK Control::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* control = static_cast<Control*>(create->lpCreateParams);
+        control->window_ = UniqueWindow(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
+    }
+    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!control) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        // Destroyed with its parent: nothing left to destroy later.
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        control->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (!runGuarded(window, [&] { result = control->onMessage(message, wParam, lParam); })) {
+        result = 0;
+    }
+    return result;
+}
+
+UniqueFont createFont(const FontSpec& spec, UINT dpi) {
+    LOGFONTW logFont{};
+    logFont.lfHeight = -scaleToDpi(spec.pixelHeight, dpi);
+    logFont.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfUnderline = spec.underline ? TRUE : FALSE;
+    logFont.lfCharSet = GB2312_CHARSET;
+    logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
+    logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
+    logFont.lfQuality = DEFAULT_QUALITY;
+    logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
+    lstrcpynW(logFont.lfFaceName, spec.face, LF_FACESIZE);
+    return UniqueFont(CreateFontIndirectW(&logFont));
+}
+
+void fillButtonFace(HDC dc, const RECT& rect) {
+    FillRect(dc, &rect, GetSysColorBrush(COLOR_BTNFACE));
+}
+
+}  // namespace korvelle::app::controls

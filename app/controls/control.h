@@ -1,0 +1,78 @@
+// The common part of our own controls: one child window of a class of its own,
+// placed in 96-DPI units and scaled to the monitor, with a font of its own.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "app/gdi_handles.h"
+
+namespace korvelle::app::controls {
+
+// Position and size at 96 DPI, relative to the parent's client area.
+struct Bounds {
+    int left = 0;
+    int top = 0;
+    int width = 0;
+    int height = 0;
+};
+
+// Height is the character height in pixels at 96 DPI.
+struct FontSpec {
+    const wchar_t* face = L"MS Sans Serif";
+    int pixelHeight = 11;
+    bool bold = false;
+    bool underline = false;
+};
+
+class Control {
+public:
+    virtual ~Control();
+    Control(const Control&) = delete;
+    Control& operator=(const Control&) = delete;
+
+    HWND hwnd() const { return window_.get(); }
+    int id() const { return id_; }
+    const Bounds& bounds() const { return bounds_; }
+
+    std::wstring text() const;
+    void setText(const std::wstring& text);
+
+    // Moves the window and rebuilds the font for the given DPI.
+    void applyDpi(UINT dpi);
+
+protected:
+    Control(int id, Bounds bounds, FontSpec font) : id_(id), bounds_(bounds), fontSpec_(font) {}
+
+    // Registers the class on first use and creates the window; called at the
+    // end of the derived constructor so creation messages reach the derived class.
+    void create(const wchar_t* className, HWND parent, const std::wstring& text, DWORD style,
+                DWORD exStyle = 0);
+
+    virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    HFONT font() const { return font_.get(); }
+    UINT dpi() const { return dpi_; }
+    void invalidate() const { InvalidateRect(hwnd(), nullptr, TRUE); }
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+
+    UniqueWindow window_;
+    int id_;
+    Bounds bounds_;
+    FontSpec fontSpec_;
+    UniqueFont font_;
+    UINT dpi_ = 96;
+};
+
+// A font for the given spec at the given DPI. The GB2312 character set makes
+// the font mapper pick a face that carries the Chinese glyphs when the named
+// face lacks them.
+UniqueFont createFont(const FontSpec& spec, UINT dpi);
+
+// Fills rect with the system's button face, as the window itself is painted.
+void fillButtonFace(HDC dc, const RECT& rect);
+
+}  // namespace korvelle::app::controls

@@ -1,0 +1,175 @@
+#include "app/controls/flat_button.h"
+
+#include <windowsx.h>
+
+#include "app/dpi.h"
+
+namespace korvelle::app::controls {
+namespace {
+
+constexpr COLORREF kFrameColour = RGB(0x00, 0x3C, 0x74);
+constexpr COLORREF kFaceColour = RGB(0xF4, 0xF4, 0xF0);
+constexpr COLORREF kPressedFaceColour = RGB(0xE2, 0xE2, 0xDC);
+// The hot ring, outermost first, shading down to the last colour.
+constexpr COLORREF kHotRing[] = {RGB(0xFF, 0xD8, 0x8E), RGB(0xF8, 0xBA, 0x52),
+                                 RGB(0xF0, 0x9B, 0x14)};
+
+void frameRect(HDC dc, RECT rect, COLORREF colour) {
+    UniqueBrush brush(CreateSolidBrush(colour));
+    FrameRect(dc, &rect, brush.get());
+}
+
+}  // namespace
+
+FlatButton::FlatButton(HWND parent, int id, Bounds bounds, const std::wstring& caption,
+                       int helpContext, FontSpec font)
+    : Control(id, bounds, font), helpContext_(helpContext) {
+    create(kClassName, parent, caption, WS_TABSTOP);
+}
+
+void FlatButton::click() {
+    if (!IsWindowEnabled(hwnd())) return;
+    if (onClick) onClick(*this);
+}
+
+void FlatButton::setPressed(bool pressed) {
+    if (pressed_ == pressed) return;
+    pressed_ = pressed;
+    invalidate();
+}
+
+bool FlatButton::pointerInside(LPARAM lParam) const {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+    return PtInRect(&client, point) != FALSE;
+}
+
+LRESULT FlatButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PaintScope paint(hwnd());
+            this->paint(paint.dc());
+            return 0;
+        }
+        case WM_GETDLGCODE:
+            return DLGC_BUTTON | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
+        case BM_CLICK:
+            click();
+            return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            if (message == WM_KILLFOCUS) {
+                spaceDown_ = false;
+                if (!mouseDown_) pressed_ = false;
+            }
+            invalidate();
+            return 0;
+        case WM_ENABLE:
+        case WM_SETTEXT: {
+            LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
+            invalidate();
+            return result;
+        }
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE && !mouseDown_) {
+                spaceDown_ = true;
+                setPressed(true);
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && spaceDown_) {
+                // A click on release, like a push button.
+                spaceDown_ = false;
+                setPressed(false);
+                click();
+                return 0;
+            }
+            break;
+        case WM_LBUTTONDOWN:
+        case WM_LBUTTONDBLCLK:
+            if (GetFocus() != hwnd()) SetFocus(hwnd());
+            SetCapture(hwnd());
+            mouseDown_ = true;
+            setPressed(true);
+            return 0;
+        case WM_MOUSEMOVE:
+            if (!trackingLeave_) {
+                TRACKMOUSEEVENT track{};
+                track.cbSize = sizeof(track);
+                track.dwFlags = TME_LEAVE;
+                track.hwndTrack = hwnd();
+                trackingLeave_ = TrackMouseEvent(&track) != FALSE;
+            }
+            if (!hot_) {
+                hot_ = true;
+                invalidate();
+            }
+            if (mouseDown_) setPressed(pointerInside(lParam));
+            return 0;
+        case WM_MOUSELEAVE:
+            trackingLeave_ = false;
+            hot_ = false;
+            invalidate();
+            return 0;
+        case WM_LBUTTONUP:
+            if (mouseDown_) {
+                bool inside = pointerInside(lParam);
+                mouseDown_ = false;
+                setPressed(false);
+                ReleaseCapture();
+                if (inside) click();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            if (mouseDown_) {
+                mouseDown_ = false;
+                setPressed(false);
+            }
+            return 0;
+        default:
+            break;
+    }
+    return Control::onMessage(message, wParam, lParam);
+}
+
+void FlatButton::paint(HDC dc) const {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    const int ring = scaleToDpi(1, dpi());
+
+    UniqueBrush face(CreateSolidBrush(pressed_ ? kPressedFaceColour : kFaceColour));
+    FillRect(dc, &client, face.get());
+
+    RECT rect = client;
+    for (int i = 0; i < ring; ++i) {
+        frameRect(dc, rect, kFrameColour);
+        InflateRect(&rect, -1, -1);
+    }
+    if (hot_) {
+        for (COLORREF colour : kHotRing) {
+            for (int i = 0; i < ring; ++i) {
+                frameRect(dc, rect, colour);
+                InflateRect(&rect, -1, -1);
+            }
+        }
+    }
+    if (GetFocus() == hwnd()) {
+        for (int i = 0; i < ring; ++i) {
+            frameRect(dc, rect, GetSysColor(COLOR_HIGHLIGHT));
+            InflateRect(&rect, -1, -1);
+        }
+    }
+
+    RECT textRect = client;
+    if (pressed_) OffsetRect(&textRect, ring, ring);
+    SelectScope selectFont(dc, font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    std::wstring caption = text();
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect,
+              DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);
+}
+
+}  // namespace korvelle::app::controls

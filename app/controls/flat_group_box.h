@@ -1,0 +1,26 @@
+// A group box with a flat one-line frame and its caption 8 px from the left
+// edge. It holds child controls and can take the focus (from the arrow keys).
+#pragma once
+
+#include <string>
+
+#include "app/controls/control.h"
+
+namespace korvelle::app::controls {
+
+class FlatGroupBox : public Control {
+public:
+    static constexpr const wchar_t* kClassName = L"KorvelleFlatGroupBox";
+    static constexpr int kCaptionIndent = 8;
+
+    FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstring& caption,
+                 FontSpec font = {});
+
+protected:
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void paint(HDC dc) const;
+};
+
+}  // namespace korvelle::app::controls

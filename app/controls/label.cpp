@@ -1,0 +1,87 @@
+#include "app/controls/label.h"
+
+#include <windowsx.h>
+
+namespace korvelle::app::controls {
+
+Label::Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontSpec font,
+             LabelStyle style)
+    : Label(kClassName, parent, id, bounds, text, font, style) {}
+
+Label::Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
+             FontSpec font, LabelStyle style)
+    : Control(id, bounds, font), style_(style) {
+    create(className, parent, text, 0);
+}
+
+void Label::setColour(COLORREF colour) {
+    style_.colour = colour;
+    invalidate();
+}
+
+COLORREF Label::colour() const {
+    return style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour;
+}
+
+void Label::click() {
+    if (onClick) onClick();
+}
+
+LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    switch (message) {
+        case WM_PAINT: {
+            PaintScope paint(hwnd());
+            this->paint(paint.dc());
+            return 0;
+        }
+        case WM_SETTEXT: {
+            LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
+            invalidate();
+            return result;
+        }
+        case WM_SETCURSOR:
+            if (style_.handCursor && LOWORD(lParam) == HTCLIENT) {
+                SetCursor(LoadCursorW(nullptr, IDC_HAND));
+                return TRUE;
+            }
+            break;
+        case BM_CLICK:
+            click();
+            return 0;
+        case WM_LBUTTONDOWN:
+            SetCapture(hwnd());
+            mouseDown_ = true;
+            return 0;
+        case WM_LBUTTONUP:
+            if (mouseDown_) {
+                mouseDown_ = false;
+                ReleaseCapture();
+                RECT client;
+                GetClientRect(hwnd(), &client);
+                POINT point{GET_X_LPARAM(lParam), GET_Y_LPARAM(lParam)};
+                if (PtInRect(&client, point)) click();
+            }
+            return 0;
+        case WM_CAPTURECHANGED:
+            mouseDown_ = false;
+            return 0;
+        default:
+            break;
+    }
+    return Control::onMessage(message, wParam, lParam);
+}
+
+void Label::paint(HDC dc) const {
+    RECT client;
+    GetClientRect(hwnd(), &client);
+    fillButtonFace(dc, client);
+    SelectScope selectFont(dc, font());
+    SetBkMode(dc, TRANSPARENT);
+    SetTextColor(dc, colour());
+    UINT format = DT_LEFT | DT_TOP | (style_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE) |
+                  (style_.noPrefix ? DT_NOPREFIX : 0);
+    std::wstring caption = text();
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, format);
+}
+
+}  // namespace korvelle::app::controls

@@ -1,0 +1,47 @@
+// A text label: no frame, no focus, fixed size (the text is clipped at its
+// edges). Optionally clickable with a hand cursor.
+#pragma once
+
+#include <functional>
+#include <string>
+
+#include "app/controls/control.h"
+
+namespace korvelle::app::controls {
+
+struct LabelStyle {
+    COLORREF colour = CLR_INVALID;  // CLR_INVALID: the system's window text colour
+    bool handCursor = false;
+    bool wordWrap = false;  // several lines; otherwise one line
+    // Draw "&" as it is instead of taking it as an accelerator prefix.
+    bool noPrefix = false;
+};
+
+class Label : public Control {
+public:
+    static constexpr const wchar_t* kClassName = L"KorvelleLabel";
+
+    Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontSpec font = {},
+          LabelStyle style = {});
+
+    void setColour(COLORREF colour);
+    COLORREF colour() const;
+
+    // Runs the click handler, as a mouse click does.
+    virtual void click();
+
+    std::function<void()> onClick;
+
+protected:
+    Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
+          FontSpec font, LabelStyle style);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+
+private:
+    void paint(HDC dc) const;
+
+    LabelStyle style_;
+    bool mouseDown_ = false;
+};
+
+}  // namespace korvelle::app::controls

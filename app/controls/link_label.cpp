@@ -1,0 +1,29 @@
+#include "app/controls/link_label.h"
+
+#include <utility>
+
+namespace korvelle::app::controls {
+namespace {
+
+FontSpec underlined(FontSpec font) {
+    font.underline = true;
+    return font;
+}
+
+}  // namespace
+
+LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text,
+                     std::wstring address, platform::Shell& shell, FontSpec font)
+    : Label(kClassName, parent, id, bounds, text, underlined(font),
+            LabelStyle{kLinkColour, true, false, false}),
+      address_(std::move(address)),
+      shell_(shell) {}
+
+void LinkLabel::click() {
+    if (shell_.openDocument(L"Open", address_) == platform::error::kSuccess) {
+        setColour(kVisitedColour);
+    }
+    Label::click();
+}
+
+}  // namespace korvelle::app::controls

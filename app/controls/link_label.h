@@ -1,0 +1,30 @@
+// A hyperlink label: red and underlined with a hand cursor; a click opens its
+// address through the shell verb "Open". After a successful open it stays
+// purple for the rest of the run; a failed open is silent.
+#pragma once
+
+#include <string>
+
+#include "app/controls/label.h"
+#include "platform/shell.h"
+
+namespace korvelle::app::controls {
+
+class LinkLabel : public Label {
+public:
+    static constexpr const wchar_t* kClassName = L"KorvelleLinkLabel";
+    static constexpr COLORREF kLinkColour = RGB(0xFF, 0x00, 0x00);
+    static constexpr COLORREF kVisitedColour = RGB(0x80, 0x00, 0x80);
+
+    LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text, std::wstring address,
+              platform::Shell& shell, FontSpec font = {});
+
+    const std::wstring& address() const { return address_; }
+    void click() override;
+
+private:
+    std::wstring address_;
+    platform::Shell& shell_;
+};
+
+}  // namespace korvelle::app::controls

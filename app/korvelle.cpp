@@ -1,0 +1,26 @@
+// Program entry: the application object titled "Korvelle", the main window,
+// the message loop until the window closes.
+#include <windows.h>
+
+#include "app/application.h"
+#include "app/error_reporting.h"
+#include "app/main.h"
+#include "app/message_boxes.h"
+#include "platform/win32/win32_platform.h"
+
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+    using namespace korvelle;
+    int exitCode = 0;
+    bool started = app::runGuarded(nullptr, [&] {
+        platform::win32::Win32Platform win32;
+        app::Application application(instance);
+        application.setTitle(app::kApplicationTitle);
+
+        app::TForm1 Form1(application, win32.platform());
+        win32.fileDialog().setOwner([&Form1] { return Form1.handle(); });
+        Form1.show();
+        exitCode = application.run([&Form1](MSG& message) { return Form1.dialogKey(message); });
+    });
+    app::finalizeMain();
+    return started ? exitCode : 1;
+}

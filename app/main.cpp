@@ -1,0 +1,466 @@
+#include "app/main.h"
+
+#include <algorithm>
+#include <initializer_list>
+#include <stdexcept>
+#include <utility>
+
+#include "app/application.h"
+#include "app/control_ids.h"
+#include "app/dpi.h"
+#include "app/error_reporting.h"
+#include "app/fault_point.h"
+#include "app/message_boxes.h"
+#include "payload/active_catalogue.h"
+#include "platform/win32/error_text.h"
+#include "shell/site_offer.h"
+#include "switching/backup.h"
+#include "switching/conversion.h"
+#include "switching/registry_import.h"
+
+#ifndef WM_DPICHANGED
+#define WM_DPICHANGED 0x02E0
+#endif
+
+namespace korvelle::app {
+namespace {
+
+using controls::Bounds;
+using controls::FlatButton;
+using controls::FontSpec;
+using controls::Label;
+using controls::LabelStyle;
+
+// GameDir and GameFound, shared by every handler.
+switching::GameState gameState;
+
+constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
+constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
+
+constexpr COLORREF kBlue = RGB(0x00, 0x00, 0xFF);
+constexpr COLORREF kRed = RGB(0xFF, 0x00, 0x00);
+
+const FontSpec kFormFont{L"MS Sans Serif", 11};
+const FontSpec kBoldFormFont{L"MS Sans Serif", 11, true};
+const FontSpec kNoticeFont{L"宋体", 12};
+
+constexpr const wchar_t* kSampleBuildMark = L"  [样例构建 sample build]";
+constexpr const wchar_t* kGameNotFoundMessage = L"没找到游戏目录！！";
+constexpr const wchar_t* kGameExecutable = L"StarCraft.exe";
+
+// The text before "Tamsa网": the address as people write it, without the scheme.
+std::wstring siteLinkText() {
+    std::wstring address = shell::siteAddress();
+    for (const wchar_t* scheme : {L"http://", L"https://"}) {
+        std::wstring prefix = scheme;
+        if (address.compare(0, prefix.size(), prefix) == 0) {
+            address.erase(0, prefix.size());
+            break;
+        }
+    }
+    return address + L" Tamsa网";
+}
+
+std::wstring windowCaption() {
+    std::wstring caption = TForm1::kCaption;
+    if (payload::isSampleBuild()) caption += kSampleBuildMark;
+    return caption;
+}
+
+struct ButtonRow {
+    std::unique_ptr<FlatButton> TForm1::*member;
+    int id;
+    Bounds bounds;
+    const wchar_t* caption;
+    int helpContext;
+};
+
+}  // namespace
+
+TForm1::TForm1(Application& application, platform::Platform platform) : platform_(platform) {
+    createWindow(application);
+    createControls();
+    trimSystemMenu();
+    HWND window = handle();
+    runGuarded(window, [&] { FormCreate(); });
+}
+
+TForm1::~TForm1() {
+    if (HWND window = handle()) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+}
+
+void TForm1::createWindow(Application& application) {
+    WNDCLASSEXW windowClass{};
+    windowClass.cbSize = sizeof(windowClass);
+    windowClass.lpfnWndProc = &TForm1::windowProc;
+    windowClass.hInstance = application.instance();
+    windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
+    windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
+    windowClass.lpszClassName = kClassName;
+    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("无法注册主窗口类");
+
+    // Placed once the DPI of the monitor it lands on is known.
+    HWND window =
+        CreateWindowExW(kWindowExStyle, kClassName, windowCaption().c_str(), kWindowStyle, 0, 0, 0,
+                        0, application.handle(), nullptr, application.instance(), this);
+    if (!window) throw std::runtime_error("无法创建主窗口");
+    dpi_ = dpiForWindow(window);
+
+    // Centred on the whole virtual desktop, never off its top-left corner.
+    SIZE size = windowSizeForClient(scaleToDpi(kClientWidth, dpi_), scaleToDpi(kClientHeight, dpi_),
+                                    kWindowStyle, kWindowExStyle, dpi_);
+    int desktopLeft = GetSystemMetrics(SM_XVIRTUALSCREEN);
+    int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
+    int left = desktopLeft + std::max<int>(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - size.cx) / 2);
+    int top = desktopTop + std::max<int>(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - size.cy) / 2);
+    SetWindowPos(window, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+
+    // Moving to a monitor of another DPI may have changed it.
+    UINT placedDpi = dpiForWindow(window);
+    if (placedDpi != dpi_) {
+        dpi_ = placedDpi;
+        size = windowSizeForClient(scaleToDpi(kClientWidth, dpi_), scaleToDpi(kClientHeight, dpi_),
+                                   kWindowStyle, kWindowExStyle, dpi_);
+        SetWindowPos(window, nullptr, 0, 0, size.cx, size.cy,
+                     SWP_NOZORDER | SWP_NOACTIVATE | SWP_NOMOVE);
+    }
+    application.setMainWindow(window);
+}
+
+void TForm1::createControls() {
+    namespace id = control_id;
+    HWND window = handle();
+
+    lbl1 = std::make_unique<controls::LinkLabel>(window, id::lbl1, Bounds{280, 491, 118, 13},
+                                                 siteLinkText(), shell::siteHomePage(),
+                                                 platform_.shell, kFormFont);
+    lbl3 =
+        std::make_unique<Label>(window, id::lbl3, Bounds{16, 8, 60, 13}, L"游戏目录:", kFormFont);
+    lbl4 =
+        std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13}, L"游戏版本:", kFormFont);
+    // The directory is drawn as it is: an "&" in it is no accelerator prefix.
+    lbl5 = std::make_unique<Label>(window, id::lbl5, Bounds{80, 8, 321, 13}, L"lbl5", kFormFont,
+                                   LabelStyle{kBlue, true, false, true});
+    lbl5->onClick = [this] { runGuarded(handle(), [&] { lbl5Click(); }); };
+    lbl5Hint = std::make_unique<controls::Hint>(lbl5->hwnd());
+    lbl6 = std::make_unique<Label>(window, id::lbl6, Bounds{81, 26, 272, 13}, L"lbl5",
+                                   kBoldFormFont, LabelStyle{kRed});
+
+    // Conversion buttons carry their version index as HelpContext.
+    const ButtonRow rows[] = {
+        {&TForm1::btn1, id::btn1, {227, 240, 160, 30}, L"转换为 1.15.1", 9},
+        {&TForm1::btn2, id::btn2, {227, 288, 160, 30}, L"转换为 1.13e", 11},
+        {&TForm1::RzButton1, id::RzButton1, {32, 47, 160, 30}, L"转换为 1.08B", 0},
+        {&TForm1::btn3, id::btn3, {32, 95, 160, 30}, L"转换为 1.10", 2},
+        {&TForm1::btn4, id::btn4, {227, 336, 160, 30}, L"导入注册表", 0},
+        {&TForm1::btn5, id::btn5, {32, 335, 160, 30}, L"转换为 sc 1.16.1", 12},
+        {&TForm1::btn6, id::btn6, {32, 287, 160, 30}, L"转换为 1.15.3", 10},
+        {&TForm1::btn7, id::btn7, {227, 192, 160, 30}, L"转换为 1.14", 7},
+        {&TForm1::btn8, id::btn8, {227, 96, 160, 30}, L"转换为 1.11", 3},
+        {&TForm1::btn9, id::btn9, {227, 144, 160, 30}, L"转换为 1.13", 5},
+        {&TForm1::btn10, id::btn10, {32, 143, 160, 30}, L"转换为 1.12", 4},
+        {&TForm1::btn11, id::btn11, {227, 48, 160, 30}, L"转换为 1.09", 1},
+        {&TForm1::btn12, id::btn12, {32, 239, 160, 30}, L"转换为 1.15", 8},
+        {&TForm1::btn13, id::btn13, {32, 191, 160, 30}, L"转换为 1.13F", 6},
+    };
+    for (const ButtonRow& row : rows) {
+        auto& member = this->*row.member;
+        member = std::make_unique<FlatButton>(window, row.id, row.bounds, row.caption,
+                                              row.helpContext, kFormFont);
+        member->onClick = [this](FlatButton& sender) {
+            runGuarded(handle(), [&] { RzButton1Click(sender); });
+        };
+        buttons_.push_back(member.get());
+        focusOrder_.add(member->hwnd(), true);
+    }
+    btn4->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { btn4Click(); }); };
+
+    rzgrpbx1 = std::make_unique<controls::FlatGroupBox>(
+        window, id::rzgrpbx1, Bounds{32, 408, 353, 78}, L"注意", kFormFont);
+    focusOrder_.add(rzgrpbx1->hwnd(), false);
+    lbl2 = std::make_unique<Label>(rzgrpbx1->hwnd(), id::lbl2, Bounds{16, 16, 329, 57},
+                                   L"在使用前请将本工具放置到《星际争霸》的根目录下,\r\n"
+                                   L"或者在运行的时候手动指定根目录。",
+                                   kNoticeFont, LabelStyle{CLR_INVALID, false, true, false});
+
+    RzButton2 = std::make_unique<FlatButton>(window, id::RzButton2, Bounds{32, 377, 153, 25},
+                                             L"还原最初版本", 0, kFormFont);
+    RzButton2->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { RzButton2Click(); }); };
+    btn14 = std::make_unique<FlatButton>(window, id::btn14, Bounds{224, 377, 153, 25}, L"运行星际",
+                                         0, kFormFont);
+    btn14->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { btn14Click(); }); };
+    for (FlatButton* marked : {RzButton2.get(), btn14.get()}) {
+        marked->setDefault(true);
+        marked->setCancel(true);
+        buttons_.push_back(marked);
+        focusOrder_.add(marked->hwnd(), true);
+    }
+}
+
+void TForm1::applyDpi(UINT dpi) {
+    dpi_ = dpi;
+    for (controls::Control* control :
+         std::initializer_list<controls::Control*>{lbl1.get(), lbl3.get(), lbl4.get(), lbl5.get(),
+                                                   lbl6.get(), rzgrpbx1.get(), lbl2.get()}) {
+        control->applyDpi(dpi);
+    }
+    for (FlatButton* button : buttons_) button->applyDpi(dpi);
+}
+
+void TForm1::trimSystemMenu() {
+    // A dialog's system menu: Move and Close.
+    HMENU menu = GetSystemMenu(handle(), FALSE);
+    for (UINT command : {SC_RESTORE, SC_SIZE, SC_MINIMIZE, SC_MAXIMIZE}) {
+        DeleteMenu(menu, command, MF_BYCOMMAND);
+    }
+    // Drop separators that no longer separate anything.
+    for (int position = GetMenuItemCount(menu) - 1; position >= 0; --position) {
+        MENUITEMINFOW item{};
+        item.cbSize = sizeof(item);
+        item.fMask = MIIM_FTYPE;
+        if (!GetMenuItemInfoW(menu, static_cast<UINT>(position), TRUE, &item)) continue;
+        if (item.fType & MFT_SEPARATOR) {
+            bool keep = position > 0 && position < GetMenuItemCount(menu) - 1;
+            if (keep) {
+                MENUITEMINFOW before{};
+                before.cbSize = sizeof(before);
+                before.fMask = MIIM_FTYPE;
+                GetMenuItemInfoW(menu, static_cast<UINT>(position - 1), TRUE, &before);
+                keep = !(before.fType & MFT_SEPARATOR);
+            }
+            if (!keep) DeleteMenu(menu, static_cast<UINT>(position), MF_BYPOSITION);
+        }
+    }
+}
+
+void TForm1::show() {
+    HWND window = handle();
+    ShowWindow(window, SW_SHOWNORMAL);
+    UpdateWindow(window);
+    SetForegroundWindow(window);
+}
+
+// Identification and the display of its result.
+
+void TForm1::showIdentification(const switching::IdentificationTexts& texts) {
+    lbl5->setText(texts.directoryText);
+    if (texts.directoryHint) lbl5Hint->setText(*texts.directoryHint);
+    lbl6->setText(texts.versionText);
+}
+
+void TForm1::vList() {
+    showIdentification(switching::vList(gameState, platform_.files, payload::activeCatalogue()));
+}
+
+void TForm1::openDlg() {
+    if (auto texts = switching::openDlg(gameState, platform_.files, platform_.fileDialog,
+                                        payload::activeCatalogue())) {
+        showIdentification(*texts);
+    }
+}
+
+// Event handlers.
+
+void TForm1::FormCreate() {
+    faultPoint("FormCreate");
+    switching::FindGameDir(gameState, platform_.files, platform_.registry);
+    // Finishes a conversion or restore that was cut off, before anything reads the files.
+    switching::recoverGameFolder(platform_.files, gameState);
+    vList();
+    if (gameState.GameFound) switching::BackGame(platform_.files, gameState, true);
+}
+
+bool TForm1::FormCloseQuery() {
+    bool canClose = true;
+    bool completed = runGuarded(handle(), [&] {
+        faultPoint("FormCloseQuery");
+        platform::ErrorCode code =
+            shell::OfferSiteShortcut(platform_.shell, platform_.files, &askYesNo);
+        if (code != platform::error::kSuccess) {
+            showErrorBox(handle(), platform::win32::formatWindowsError(code));
+            canClose = false;
+        }
+    });
+    return completed && canClose;
+}
+
+void TForm1::RzButton1Click(FlatButton& sender) {
+    faultPoint("RzButton1Click");
+    openDlg();
+    if (!gameState.GameFound) {
+        showMessage(handle(), kGameNotFoundMessage);
+        return;
+    }
+    int index = sender.helpContext();
+    switching::ReplaceOutcome outcome =
+        switching::convertToVersion(platform_.files, platform_.payloads, gameState, index);
+    vList();
+    showMessage(handle(), switching::conversionMessage(outcome));
+}
+
+void TForm1::RzButton2Click() {
+    faultPoint("RzButton2Click");
+    openDlg();
+    if (!gameState.GameFound) return;
+    switching::BackupOutcome outcome = switching::BackGame(platform_.files, gameState, false);
+    // The restore reports before the display is refreshed.
+    if (auto message = switching::restoreMessage(outcome)) showMessage(handle(), *message);
+    vList();
+}
+
+void TForm1::btn4Click() {
+    faultPoint("btn4Click");
+    openDlg();
+    if (!gameState.GameFound) return;
+    switching::RegistryImportOutcome outcome = switching::refReg(platform_.registry, gameState);
+    if (!outcome.ok) showErrorBox(handle(), switching::registryFailureText(outcome));
+}
+
+void TForm1::btn14Click() {
+    faultPoint("btn14Click");
+    openDlg();
+    if (!gameState.GameFound) return;
+    // Named explicitly and started in the game folder, where the game looks for its files.
+    platform_.shell.startProgram(gameState.GameDir + kGameExecutable, gameState.GameDir);
+}
+
+void TForm1::lbl5Click() {
+    faultPoint("lbl5Click");
+    if (platform_.files.directoryExists(gameState.GameDir)) {
+        platform_.shell.exploreFolder(gameState.GameDir);
+    }
+}
+
+// Keyboard.
+
+FlatButton* TForm1::focusedButton() const {
+    HWND focus = GetFocus();
+    for (FlatButton* button : buttons_) {
+        if (button->hwnd() == focus) return button;
+    }
+    return nullptr;
+}
+
+FlatButton* TForm1::firstDefaultButton() const {
+    for (FlatButton* button : buttons_) {
+        if (button->isDefault()) return button;
+    }
+    return nullptr;
+}
+
+FlatButton* TForm1::firstCancelButton() const {
+    for (FlatButton* button : buttons_) {
+        if (button->isCancel()) return button;
+    }
+    return nullptr;
+}
+
+bool TForm1::dialogKey(const MSG& message) {
+    HWND window = handle();
+    if (message.message != WM_KEYDOWN || !window) return false;
+    if (message.hwnd != window && !IsChild(window, message.hwnd)) return false;
+    if (GetKeyState(VK_MENU) < 0) return false;
+
+    auto moveFocus = [](HWND target) {
+        if (target) SetFocus(target);
+        return true;
+    };
+    const bool shift = GetKeyState(VK_SHIFT) < 0;
+    HWND focus = GetFocus();
+    switch (message.wParam) {
+        case VK_TAB:
+            return moveFocus(focusOrder_.next(focus, !shift, true));
+        case VK_LEFT:
+        case VK_UP:
+            return moveFocus(focusOrder_.next(focus, false, false));
+        case VK_RIGHT:
+        case VK_DOWN:
+            return moveFocus(focusOrder_.next(focus, true, false));
+        case VK_RETURN: {
+            // The focused button takes Enter; elsewhere the first default button does.
+            FlatButton* target = focusedButton();
+            if (!target) target = firstDefaultButton();
+            if (target) target->click();
+            return true;
+        }
+        case VK_ESCAPE:
+            // Only the first cancel button hears Esc, wherever the focus is.
+            if (FlatButton* cancel = firstCancelButton()) cancel->click();
+            return true;
+        default:
+            return false;
+    }
+}
+
+// Window messages.
+
+void TForm1::closeIfPermitted() {
+    if (FormCloseQuery()) DestroyWindow(handle());
+}
+
+LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
+    if (message == WM_NCCREATE) {
+        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
+        auto* form = static_cast<TForm1*>(create->lpCreateParams);
+        form->window_ = UniqueWindow(window);
+        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
+    }
+    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    if (!form) return DefWindowProcW(window, message, wParam, lParam);
+    if (message == WM_NCDESTROY) {
+        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
+        form->window_.release();
+        return DefWindowProcW(window, message, wParam, lParam);
+    }
+    LRESULT result = 0;
+    if (!runGuarded(window, [&] { result = form->onMessage(message, wParam, lParam); })) {
+        result = 0;
+    }
+    return result;
+}
+
+LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
+    HWND window = handle();
+    switch (message) {
+        case WM_ACTIVATE:
+            if (LOWORD(wParam) == WA_INACTIVE) {
+                HWND focus = GetFocus();
+                if (focus && IsChild(window, focus)) focusOnDeactivate_ = focus;
+            } else {
+                SetFocus(focusOnDeactivate_ && IsWindow(focusOnDeactivate_) ? focusOnDeactivate_
+                                                                            : btn1->hwnd());
+            }
+            return 0;
+        case WM_SETFOCUS:
+            SetFocus(focusOnDeactivate_ && IsWindow(focusOnDeactivate_) ? focusOnDeactivate_
+                                                                        : btn1->hwnd());
+            return 0;
+        case WM_CLOSE:
+            closeIfPermitted();
+            return 0;
+        case WM_QUERYENDSESSION:
+            return FormCloseQuery() ? TRUE : FALSE;
+        case WM_ENDSESSION:
+            if (wParam) DestroyWindow(window);
+            return 0;
+        case WM_DESTROY:
+            // The hint window would otherwise go with the window and leave a stale handle.
+            lbl5Hint.reset();
+            PostQuitMessage(0);
+            return 0;
+        case WM_DPICHANGED: {
+            applyDpi(HIWORD(wParam));
+            const RECT* suggested = reinterpret_cast<const RECT*>(lParam);
+            SetWindowPos(window, nullptr, suggested->left, suggested->top,
+                         suggested->right - suggested->left, suggested->bottom - suggested->top,
+                         SWP_NOZORDER | SWP_NOACTIVATE);
+            return 0;
+        }
+        default:
+            return DefWindowProcW(window, message, wParam, lParam);
+    }
+}
+
+void finalizeMain() { gameState.GameDir.clear(); }
+
+}  // namespace korvelle::app

@@ -1,0 +1,109 @@
+// Unit main: the main window TForm1 with its controls and event handlers.
+// The state they share (GameDir, GameFound) is the unit's own, not the window's.
+#pragma once
+
+#include <windows.h>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "app/controls/flat_button.h"
+#include "app/controls/flat_group_box.h"
+#include "app/controls/hint.h"
+#include "app/controls/label.h"
+#include "app/controls/link_label.h"
+#include "app/focus_order.h"
+#include "app/gdi_handles.h"
+#include "platform/platform.h"
+#include "switching/identification.h"
+
+namespace korvelle::app {
+
+class Application;
+
+class TForm1 {
+public:
+    static constexpr const wchar_t* kClassName = L"TForm1";
+    static constexpr const wchar_t* kCaption = L"Korvelle  1.08~1.16各版本合集";
+    static constexpr int kClientWidth = 403;
+    static constexpr int kClientHeight = 513;
+
+    // Creates the window and its controls and runs FormCreate; the window is
+    // shown by show(), so the first view already holds what FormCreate found.
+    TForm1(Application& application, platform::Platform platform);
+    ~TForm1();
+    TForm1(const TForm1&) = delete;
+    TForm1& operator=(const TForm1&) = delete;
+
+    HWND handle() const { return window_.get(); }
+    void show();
+
+    // Dialog keys (Tab, arrows, Enter, Esc) for this window; true when handled.
+    bool dialogKey(const MSG& message);
+
+    // Event handlers.
+    void FormCreate();
+    bool FormCloseQuery();
+    void RzButton1Click(controls::FlatButton& sender);
+    void RzButton2Click();
+    void btn4Click();
+    void btn14Click();
+    void lbl5Click();
+
+private:
+    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+
+    void createWindow(Application& application);
+    void createControls();
+    void applyDpi(UINT dpi);
+    void trimSystemMenu();
+    void closeIfPermitted();
+
+    void vList();
+    void openDlg();
+    void showIdentification(const switching::IdentificationTexts& texts);
+
+    controls::FlatButton* focusedButton() const;
+    controls::FlatButton* firstDefaultButton() const;
+    controls::FlatButton* firstCancelButton() const;
+
+    platform::Platform platform_;
+    UniqueWindow window_;
+    UINT dpi_ = 96;
+    HWND focusOnDeactivate_ = nullptr;
+    FocusOrder focusOrder_;
+    std::vector<controls::FlatButton*> buttons_;  // creation order
+
+    // The controls, in creation order, under their designer names.
+    std::unique_ptr<controls::LinkLabel> lbl1;
+    std::unique_ptr<controls::Label> lbl3;
+    std::unique_ptr<controls::Label> lbl4;
+    std::unique_ptr<controls::Label> lbl5;
+    std::unique_ptr<controls::Hint> lbl5Hint;
+    std::unique_ptr<controls::Label> lbl6;
+    std::unique_ptr<controls::FlatButton> btn1;
+    std::unique_ptr<controls::FlatButton> btn2;
+    std::unique_ptr<controls::FlatButton> RzButton1;
+    std::unique_ptr<controls::FlatButton> btn3;
+    std::unique_ptr<controls::FlatButton> btn4;
+    std::unique_ptr<controls::FlatButton> btn5;
+    std::unique_ptr<controls::FlatButton> btn6;
+    std::unique_ptr<controls::FlatButton> btn7;
+    std::unique_ptr<controls::FlatButton> btn8;
+    std::unique_ptr<controls::FlatButton> btn9;
+    std::unique_ptr<controls::FlatButton> btn10;
+    std::unique_ptr<controls::FlatButton> btn11;
+    std::unique_ptr<controls::FlatButton> btn12;
+    std::unique_ptr<controls::FlatButton> btn13;
+    std::unique_ptr<controls::FlatGroupBox> rzgrpbx1;
+    std::unique_ptr<controls::Label> lbl2;
+    std::unique_ptr<controls::FlatButton> RzButton2;
+    std::unique_ptr<controls::FlatButton> btn14;
+};
+
+// The unit's end: GameDir is cleared when the program ends.
+void finalizeMain();
+
+}  // namespace korvelle::app

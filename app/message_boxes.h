@@ -1,0 +1,22 @@
+// The program's two kinds of box: the message (no icon) and the default error
+// box (stop icon), both with one OK button and the application title.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+namespace korvelle::app {
+
+inline constexpr const wchar_t* kApplicationTitle = L"Korvelle";
+
+// An error text gets a closing period when its last character sorts after ".".
+std::wstring withClosingPeriod(std::wstring text);
+
+void showMessage(HWND owner, const std::wstring& text);
+void showErrorBox(HWND owner, const std::wstring& text);
+
+// Yes/No question without an owner; true for Yes.
+bool askYesNo(const std::wstring& text, const std::wstring& caption);
+
+}  // namespace korvelle::app
