@@ -77,7 +77,8 @@ private:
     ReplaceOutcome writeFresh() {
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Progress& p = progress_[i];
-            files_.deleteFile(p.paths.fresh);
+            // Normally gone with the recovery beforehand.
+            if (files_.fileExists(p.paths.fresh)) files_.deleteFile(p.paths.fresh);
             p.freshWritten = true;  // a failed write may leave part of it behind
             if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess)
                 return failed(items_[i].fileName, code);

@@ -16,7 +16,7 @@ std::wstring replaceFailureReason(const ReplaceOutcome& outcome) {
             return L"没有权限写入游戏文件" + file +
                    L"：游戏目录可能是只读的，或需要以管理员身份运行本工具。";
         case ReplaceFailure::DiskFull:
-            return L"磁盘空间不足。请清理磁盘空间后再试一次。";
+            return L"写入游戏文件" + file + L"时磁盘空间不足。请清理磁盘空间后再试一次。";
         case ReplaceFailure::PayloadMissing:
             return L"本工具缺少所需的文件" + file + L"，请使用完整的 Korvelle 程序。";
         case ReplaceFailure::Other:

@@ -1,0 +1,106 @@
+// A game folder in memory holding an installed set of the five game files,
+// and a build's payloads, for the conversion tests.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdint>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_payload_store.h"
+#include "platform/memory/path_text.h"
+#include "switching/conversion.h"
+
+namespace korvelle::switching::testing {
+
+using platform::memory::FileState;
+using platform::memory::MemoryFileSystem;
+using platform::memory::MemoryPayloadStore;
+
+inline const std::wstring kGameDir = L"C:\\Games\\StarCraft\\";
+
+inline std::string narrow(const std::wstring& ascii) {
+    return std::string(ascii.begin(), ascii.end());
+}
+
+inline std::vector<std::uint8_t> bytesOf(const std::string& text) {
+    return std::vector<std::uint8_t>(text.begin(), text.end());
+}
+
+inline std::string payloadContent(int index, int number) {
+    return "payload " + narrow(payloadName(index, number)) + " of level " + std::to_string(index);
+}
+
+// Files by case-folded full path. Putting a file back by renaming cannot keep
+// the case its name had on disk, and Windows does not care about it.
+using FolderFiles = std::map<std::wstring, FileState>;
+
+inline FolderFiles foldedFiles(const MemoryFileSystem& files) {
+    FolderFiles folded;
+    for (const auto& [path, state] : files.snapshot())
+        folded[platform::memory::foldCase(path)] = state;
+    return folded;
+}
+
+// Contents alone: recovery after a kill cannot know the attributes the
+// originals had before they were set aside.
+using FolderContents = std::map<std::wstring, std::vector<std::uint8_t>>;
+
+inline FolderContents contentsOf(const FolderFiles& files) {
+    FolderContents contents;
+    for (const auto& [path, state] : files) contents[path] = state.bytes;
+    return contents;
+}
+
+inline bool holdsTemporaries(const MemoryFileSystem& files) {
+    for (const auto& [path, state] : files.snapshot()) {
+        if (path.find(L".korvelle-") != std::wstring::npos) return true;
+    }
+    return false;
+}
+
+// The five files of an installation as the game's installer leaves them:
+// the executable spelled "StarCraft.exe", and a read-only, a hidden and a
+// system file among them so that a rollback must restore attributes too.
+struct InstalledFile {
+    std::wstring name;
+    std::uint32_t attrs;
+};
+inline const std::vector<InstalledFile> kInstalledFiles{
+    {L"BATTLE.SNP", platform::attributes::kArchive},
+    {L"Patch_rt.mpq", platform::attributes::kArchive | platform::attributes::kHidden},
+    {L"STANDARD.SNP", platform::attributes::kSystem},
+    {L"StarCraft.exe", platform::attributes::kArchive},
+    {L"STORM.DLL", platform::attributes::kReadOnly},
+};
+
+inline void installOriginals(MemoryFileSystem& files) {
+    for (const InstalledFile& f : kInstalledFiles)
+        files.addFile(kGameDir + f.name, "original " + narrow(f.name), f.attrs);
+}
+
+// skipName: a payload name the build lacks.
+inline void addPayloads(MemoryPayloadStore& payloads, const std::wstring& skipName = L"") {
+    for (int index = 0; index < 13; ++index) {
+        for (int number = 1; number <= 5; ++number) {
+            if (payloadName(index, number) == skipName) continue;
+            payloads.addPayload(L"MYEXE", payloadName(index, number),
+                                payloadContent(index, number));
+        }
+    }
+}
+
+// What a successful conversion to index leaves, on top of `others` (files
+// of the folder not replaced).
+inline FolderFiles convertedFiles(int index, FolderFiles others = {}) {
+    for (int number = 1; number <= 5; ++number) {
+        others[platform::memory::foldCase(kGameDir + kConversionFileNames[number - 1])] =
+            FileState{bytesOf(payloadContent(index, number)), platform::attributes::kArchive};
+    }
+    return others;
+}
+
+}  // namespace korvelle::switching::testing

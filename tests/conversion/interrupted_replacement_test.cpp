@@ -1,0 +1,260 @@
+// A replacement cut short at any point (the process killed, the power lost)
+// must leave a folder that recovery turns into one whole set: the old files
+// or the new ones, never a mix, and no temporaries.
+#include <gtest/gtest.h>
+
+#include <cstddef>
+#include <functional>
+#include <limits>
+#include <ostream>
+#include <vector>
+
+#include "game_folder.h"
+#include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_payload_store.h"
+#include "switching/conversion.h"
+#include "switching/file_replacement.h"
+
+namespace korvelle::switching::testing {
+namespace {
+
+namespace error = platform::error;
+using platform::ErrorCode;
+using platform::MappedFile;
+using platform::Result;
+
+constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
+
+// Passes calls on until the killAt-th, then behaves as a dead process: that
+// call does half its work at most (a write leaves half the bytes), and no
+// later call changes anything.
+class DyingFileSystem : public platform::FileSystem {
+public:
+    DyingFileSystem(platform::FileSystem& inner, std::size_t killAt)
+        : inner_(inner), killAt_(killAt) {}
+
+    std::size_t callCount() const { return calls_; }
+
+    std::wstring ownExeDirectory() override { return inner_.ownExeDirectory(); }
+    std::wstring currentDirectory() override { return inner_.currentDirectory(); }
+    bool fileExists(const std::wstring& path) override {
+        return alive() && inner_.fileExists(path);
+    }
+    bool directoryExists(const std::wstring& path) override {
+        return alive() && inner_.directoryExists(path);
+    }
+    ErrorCode createDirectoryPath(const std::wstring& path) override {
+        return alive() ? inner_.createDirectoryPath(path) : kDead;
+    }
+    Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override {
+        if (!alive()) return Result<std::unique_ptr<MappedFile>>::failure(kDead);
+        return inner_.mapReadOnly(path);
+    }
+    Result<std::uint32_t> getAttributes(const std::wstring& path) override {
+        if (!alive()) return Result<std::uint32_t>::failure(kDead);
+        return inner_.getAttributes(path);
+    }
+    ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override {
+        return alive() ? inner_.setAttributes(path, attrs) : kDead;
+    }
+    ErrorCode deleteFile(const std::wstring& path) override {
+        return alive() ? inner_.deleteFile(path) : kDead;
+    }
+    ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override {
+        if (calls_ == killAt_) {
+            ++calls_;
+            inner_.writeNewFile(path, bytes.first(bytes.size() / 2));
+            return kDead;
+        }
+        return alive() ? inner_.writeNewFile(path, bytes) : kDead;
+    }
+    ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
+                       bool flush) override {
+        return alive() ? inner_.copyFile(from, to, overwrite, flush) : kDead;
+    }
+    ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override {
+        return alive() ? inner_.moveFile(from, to) : kDead;
+    }
+    ErrorCode checkNotInUse(const std::wstring& path) override {
+        return alive() ? inner_.checkNotInUse(path) : kDead;
+    }
+
+private:
+    static constexpr ErrorCode kDead = error::kWriteFault;
+    bool alive() { return calls_++ < killAt_; }
+
+    platform::FileSystem& inner_;
+    std::size_t killAt_;
+    std::size_t calls_ = 0;
+};
+
+// One way of replacing files in the game folder, from a fresh folder.
+struct Scenario {
+    const char* name;
+    std::function<void(MemoryFileSystem&)> install;
+    std::function<void(platform::FileSystem&, MemoryPayloadStore&)> replace;
+};
+
+void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
+
+void convertTo9(platform::FileSystem& files, MemoryPayloadStore& payloads) {
+    convertToVersion(files, payloads, GameState{kGameDir, true}, 9);
+}
+
+// Three of the five files, as a restore from an incomplete backup does: the
+// other two must come through recovery untouched.
+void replaceThree(platform::FileSystem& files, MemoryPayloadStore&) {
+    std::vector<ReplacementItem> items;
+    for (const wchar_t* name : {L"BATTLE.SNP", L"StarCraft.exe", L"STORM.DLL"}) {
+        items.push_back(ReplacementItem{name, [&files, name](const std::wstring& temp) {
+                                            return files.writeNewFile(
+                                                temp, bytesOf("restored " + narrow(name)));
+                                        }});
+    }
+    replaceFilesAllOrNothing(files, kGameDir, items);
+}
+
+const Scenario kScenarios[] = {
+    {"conversion", installOriginals, convertTo9},
+    {"conversion_creating_a_missing_file",
+     [](MemoryFileSystem& files) {
+         installOriginals(files);
+         files.deleteFile(kGameDir + L"STANDARD.SNP");
+     },
+     convertTo9},
+    {"replacing_three_of_five", installOriginals, replaceThree},
+};
+
+class InterruptedReplacement : public ::testing::TestWithParam<Scenario> {
+protected:
+    // The folder after the replacement died at call killAt (kNever: ran through).
+    void runUntil(MemoryFileSystem& files, std::size_t killAt, std::size_t* callsMade = nullptr) {
+        GetParam().install(files);
+        MemoryPayloadStore payloads;
+        addPayloads(payloads);
+        DyingFileSystem dying(files, killAt);
+        GetParam().replace(dying, payloads);
+        if (callsMade) *callsMade = dying.callCount();
+    }
+
+    void SetUp() override {
+        MemoryFileSystem untouched;
+        GetParam().install(untouched);
+        oldSet_ = contentsOf(foldedFiles(untouched));
+        MemoryFileSystem replaced;
+        runUntil(replaced, kNever, &replacementCalls_);
+        newSet_ = contentsOf(foldedFiles(replaced));
+        ASSERT_NE(oldSet_, newSet_);
+        ASSERT_FALSE(holdsTemporaries(replaced));
+    }
+
+    void expectOneWholeSet(const MemoryFileSystem& files, const std::string& where) {
+        const FolderContents now = contentsOf(foldedFiles(files));
+        EXPECT_TRUE(now == oldSet_ || now == newSet_) << where;
+        EXPECT_FALSE(holdsTemporaries(files)) << where;
+    }
+
+    FolderContents oldSet_;
+    FolderContents newSet_;
+    std::size_t replacementCalls_ = 0;
+};
+
+TEST_P(InterruptedReplacement, RecoveryLeavesTheOldSetOrTheNewOne) {
+    bool sawOld = false;
+    bool sawNew = false;
+    for (std::size_t killAt = 0; killAt <= replacementCalls_; ++killAt) {
+        MemoryFileSystem files;
+        runUntil(files, killAt);
+
+        recoverGameFolder(files, GameState{kGameDir, true});
+
+        expectOneWholeSet(files, "killed at call " + std::to_string(killAt));
+        sawOld = sawOld || contentsOf(foldedFiles(files)) == oldSet_;
+        sawNew = sawNew || contentsOf(foldedFiles(files)) == newSet_;
+    }
+    // The kills must have reached both sides of the swap.
+    EXPECT_TRUE(sawOld);
+    EXPECT_TRUE(sawNew);
+}
+
+TEST_P(InterruptedReplacement, ARecoveryCutShortIsFinishedByTheNextOne) {
+    for (std::size_t killAt = 0; killAt <= replacementCalls_; ++killAt) {
+        std::size_t recoveryCalls = 0;
+        {
+            MemoryFileSystem files;
+            runUntil(files, killAt);
+            DyingFileSystem counting(files, kNever);
+            recoverGameFolder(counting, GameState{kGameDir, true});
+            recoveryCalls = counting.callCount();
+        }
+        for (std::size_t recoveryKilledAt = 0; recoveryKilledAt < recoveryCalls;
+             ++recoveryKilledAt) {
+            MemoryFileSystem files;
+            runUntil(files, killAt);
+            DyingFileSystem dying(files, recoveryKilledAt);
+            recoverGameFolder(dying, GameState{kGameDir, true});
+
+            recoverGameFolder(files, GameState{kGameDir, true});
+
+            expectOneWholeSet(files, "killed at call " + std::to_string(killAt) +
+                                         ", recovery killed at call " +
+                                         std::to_string(recoveryKilledAt));
+        }
+    }
+}
+
+TEST_P(InterruptedReplacement, TheNextReplacementClearsTheLeftoversAndSucceeds) {
+    for (std::size_t killAt = 0; killAt <= replacementCalls_; ++killAt) {
+        MemoryFileSystem files;
+        runUntil(files, killAt);
+        MemoryPayloadStore payloads;
+        addPayloads(payloads);
+
+        GetParam().replace(files, payloads);
+
+        EXPECT_EQ(contentsOf(foldedFiles(files)), newSet_) << "killed at call " << killAt;
+        EXPECT_FALSE(holdsTemporaries(files)) << "killed at call " << killAt;
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, InterruptedReplacement, ::testing::ValuesIn(kScenarios),
+                         [](const ::testing::TestParamInfo<Scenario>& info) {
+                             return std::string(info.param.name);
+                         });
+
+// A rollback that cannot put a file back says so, keeps what recovery needs,
+// and the next start finishes the rollback.
+TEST(FailedRollback, IsReportedAndFinishedByTheNextRecovery) {
+    MemoryFileSystem files;
+    installOriginals(files);
+    MemoryPayloadStore payloads;
+    addPayloads(payloads);
+    const FolderContents before = contentsOf(foldedFiles(files));
+    // STORM.DLL, the last file, cannot be swapped in; undoing the swapped-in
+    // Patch_rt.mpq then fails too.
+    files.failOn(platform::memory::FileOp::MoveFile, L"STORM.DLL.korvelle-new",
+                 error::kSharingViolation);
+    files.failOn(platform::memory::FileOp::DeleteFile, L"Patch_rt.mpq", error::kAccessDenied);
+
+    const ReplaceOutcome outcome = convertToVersion(files, payloads, GameState{kGameDir, true}, 9);
+
+    EXPECT_EQ(outcome.failure, ReplaceFailure::FileInUse);
+    EXPECT_TRUE(outcome.rollbackIncomplete);
+    const std::wstring message = conversionMessage(outcome);
+    EXPECT_EQ(message.find(L"没有任何改动"), std::wstring::npos);
+    EXPECT_NE(message.find(L"重新启动本工具"), std::wstring::npos);
+
+    // While the file still cannot be deleted, recovery must keep what tells
+    // the next one that the swap is unfinished.
+    files.failOn(platform::memory::FileOp::DeleteFile, kGameDir + L"Patch_rt.mpq",
+                 error::kAccessDenied, platform::memory::kEveryTime);
+    recoverGameFolder(files, GameState{kGameDir, true});
+    files.clearFaults();
+    recoverGameFolder(files, GameState{kGameDir, true});
+
+    EXPECT_EQ(contentsOf(foldedFiles(files)), before);
+    EXPECT_FALSE(holdsTemporaries(files));
+}
+
+}  // namespace
+}  // namespace korvelle::switching::testing
