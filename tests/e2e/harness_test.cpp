@@ -10,28 +10,16 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/message_box.h"
-#include "tests/e2e/support/sample_app/sample_app_ids.h"
+#include "tests/e2e/support/sample_app/sample_window.h"
 #include "tests/e2e/support/window_inspection.h"
 
 namespace korvelle::e2e {
 namespace {
 
-const WindowMatch kSampleWindow{L"KorvelleE2eSample", L"样例窗口"};
-
-struct SampleApp {
-    AppUnderTest app{besideTestProgram(L"e2e_sample_app.exe"), scratchFolder()};
-    HWND window = app.waitForWindow(kSampleWindow);
-
-    HWND control(int id) const { return findChildById(window, id).hwnd; }
-    void waitForStatus(const std::wstring& text) const {
-        waitForText(control(SAMPLE_STATUS), text);
-    }
-};
-
 TEST(Harness, FindsTheWindowOfItsOwnProcessAndReadsChildren) {
-    SampleApp sample;
+    SampleWindow sample;
     // A second instance must not be mistaken for the first.
-    SampleApp other;
+    SampleWindow other;
     EXPECT_NE(sample.window, other.window);
     EXPECT_EQ(sample.app.findWindow(kSampleWindow), sample.window);
     EXPECT_FALSE(sample.app.findWindow({L"KorvelleE2eSample", L"其他"}).has_value());
@@ -58,7 +46,7 @@ TEST(Harness, FindsTheWindowOfItsOwnProcessAndReadsChildren) {
 }
 
 TEST(Harness, ClickedButtonActs) {
-    SampleApp sample;
+    SampleWindow sample;
     clickButton(sample.control(SAMPLE_COUNT_BUTTON));
     sample.waitForStatus(L"计数 1");
     clickButton(sample.control(SAMPLE_COUNT_BUTTON));
@@ -74,7 +62,7 @@ TEST(Harness, MessageBoxIsReadAndOkPressed) {
     for (const Case& box : {Case{SAMPLE_MESSAGE_BUTTON, L"你好，世界", false},
                             Case{SAMPLE_ERROR_BUTTON, L"出错了。", true}}) {
         SCOPED_TRACE(box.button);
-        SampleApp sample;
+        SampleWindow sample;
         clickButton(sample.control(box.button));
         const MessageBoxWindow shown = waitForMessageBox(sample.app.processId());
         EXPECT_EQ(shown.caption, L"样例");
@@ -86,7 +74,7 @@ TEST(Harness, MessageBoxIsReadAndOkPressed) {
 }
 
 TEST(Harness, WindowBehindTheBoxGoesOnOnlyAfterOk) {
-    SampleApp sample;
+    SampleWindow sample;
     clickButton(sample.control(SAMPLE_MESSAGE_BUTTON));
     const MessageBoxWindow box = waitForMessageBox(sample.app.processId());
     EXPECT_EQ(windowText(sample.control(SAMPLE_STATUS)), L"就绪");
@@ -95,7 +83,7 @@ TEST(Harness, WindowBehindTheBoxGoesOnOnlyAfterOk) {
 }
 
 TEST(Harness, PressingAButtonTheBoxLacksFailsAndKeepsTheBox) {
-    SampleApp sample;
+    SampleWindow sample;
     clickButton(sample.control(SAMPLE_MESSAGE_BUTTON));
     const MessageBoxWindow box = waitForMessageBox(sample.app.processId());
     EXPECT_THROW(box.press(IDYES), HarnessFailure);
@@ -104,7 +92,7 @@ TEST(Harness, PressingAButtonTheBoxLacksFailsAndKeepsTheBox) {
 }
 
 TEST(Harness, WaitsEndWithAFailureInsteadOfHanging) {
-    SampleApp sample;
+    SampleWindow sample;
     EXPECT_FALSE(tryWaitForMessageBox(sample.app.processId(), 300ms).has_value());
     EXPECT_THROW(waitForMessageBox(sample.app.processId(), 300ms), HarnessFailure);
     EXPECT_THROW(waitForFileDialog(sample.app.processId(), 300ms), HarnessFailure);
@@ -115,7 +103,7 @@ TEST(Harness, WaitsEndWithAFailureInsteadOfHanging) {
 }
 
 TEST(Harness, FileDialogIsCancelledOrGivenAPath) {
-    SampleApp sample;
+    SampleWindow sample;
     clickButton(sample.control(SAMPLE_OPEN_FILE_BUTTON));
     FileDialogWindow dialog = waitForFileDialog(sample.app.processId());
     EXPECT_EQ(dialog.fileTypes(), std::vector<std::wstring>{L"starcraft.exe"});
@@ -132,7 +120,7 @@ TEST(Harness, FileDialogIsCancelledOrGivenAPath) {
 }
 
 TEST(Harness, ShellOpenOfAnAddressReachesOnlyTheBrowserStub) {
-    SampleApp sample;
+    SampleWindow sample;
     clickButton(sample.control(SAMPLE_OPEN_SITE_BUTTON));
     sample.waitForStatus(L"网址已打开");
     EXPECT_EQ(waitForBrowserLogLines(1),
@@ -141,12 +129,12 @@ TEST(Harness, ShellOpenOfAnAddressReachesOnlyTheBrowserStub) {
 
 TEST(Harness, ExitCodesOfQuitAndClose) {
     {
-        SampleApp sample;
+        SampleWindow sample;
         clickButton(sample.control(SAMPLE_QUIT_BUTTON));
         EXPECT_EQ(sample.app.waitForExit(), static_cast<DWORD>(SAMPLE_QUIT_EXIT_CODE));
     }
     {
-        SampleApp sample;
+        SampleWindow sample;
         closeWindow(sample.window);
         EXPECT_EQ(sample.app.waitForExit(), 0u);
         EXPECT_FALSE(sample.app.isRunning());
@@ -156,7 +144,7 @@ TEST(Harness, ExitCodesOfQuitAndClose) {
 TEST(Harness, EndingTheTestEndsTheProgram) {
     UniqueHandle watched;
     {
-        SampleApp sample;
+        SampleWindow sample;
         watched = UniqueHandle(OpenProcess(SYNCHRONIZE, FALSE, sample.app.processId()));
         ASSERT_TRUE(watched);
         ASSERT_EQ(WaitForSingleObject(watched.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
