@@ -1,0 +1,153 @@
+#!/usr/bin/env bash
+# Builds the Windows program and runs it under Wine on a sample game folder holding the
+# files of 1.15.1. With a display it runs in the foreground; without one it runs under a
+# private Xvfb, saves a screenshot, prints where, and ends everything it started.
+#
+# Usage: scripts/run.sh [--dpi N]     N: the prefix's LogPixels (96 is 100 %, 144 is 150 %)
+set -euo pipefail
+cd "$(dirname "$0")/.."
+root=$(pwd)
+
+dpi=96
+dpi_given=0
+while [ $# -gt 0 ]; do
+    case $1 in
+        --dpi)
+            [ $# -ge 2 ] || { echo "run: --dpi needs a number" >&2; exit 2; }
+            dpi=$2
+            dpi_given=1
+            shift 2
+            ;;
+        --dpi=*)
+            dpi=${1#--dpi=}
+            dpi_given=1
+            shift
+            ;;
+        -h | --help)
+            sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+            exit 0
+            ;;
+        *)
+            echo "run: unknown argument '$1' (usage: scripts/run.sh [--dpi N])" >&2
+            exit 2
+            ;;
+    esac
+done
+if ! [[ $dpi =~ ^[0-9]+$ ]] || [ "$dpi" -lt 48 ] || [ "$dpi" -gt 480 ]; then
+    echo "run: --dpi takes a whole number from 48 to 480, not '$dpi'" >&2
+    exit 2
+fi
+
+bash scripts/setup.sh
+
+build=build/windows
+cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
+    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+cmake --build "$build" -j "$(nproc)" --target korvelle korvelle_payload_files
+
+run_dir=$root/build/run
+game=$run_dir/game
+prefix=$run_dir/prefix
+payloads=$root/$build/payload/files
+korvelle=$root/$build/app/korvelle.exe
+
+# A fresh sample game folder each time, so the program meets it as on a first start.
+names=(BATTLE.SNP Patch_rt.mpq STANDARD.SNP StarCraft.exe STORM.DLL)
+rm -rf "$game"
+mkdir -p "$game"
+for number in 1 2 3 4 5; do
+    cp "$payloads/9${number}EXE" "$game/${names[number - 1]}"
+done
+cp "$korvelle" "$game/korvelle.exe"
+
+export WINEARCH=win32
+export WINEPREFIX=$prefix
+export WINEDEBUG=-all
+export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+
+set_dpi() {
+    wine reg add 'HKCU\Control Panel\Desktop' /v LogPixels /t REG_DWORD /d "$dpi" /f \
+        >/dev/null 2>&1
+}
+
+first_boot() {
+    if [ ! -f "$prefix/system.reg" ]; then
+        echo "run: creating the Wine prefix $prefix (once, about 10 s)"
+        mkdir -p "$prefix"
+        wineboot -i >"$run_dir/wineboot.log" 2>&1 </dev/null ||
+            { cat "$run_dir/wineboot.log" >&2; exit 1; }
+    fi
+}
+
+if [ -n "${DISPLAY:-}" ]; then
+    first_boot
+    set_dpi
+    echo "run: starting $game/korvelle.exe (LogPixels $dpi)"
+    cd "$game"
+    exec wine "$game/korvelle.exe"
+fi
+
+# No display: a private Xvfb and wineserver, both ended by pid on the way out.
+screenshot=$run_dir/korvelle.png
+[ "$dpi_given" = 1 ] && screenshot=$run_dir/korvelle-${dpi}dpi.png
+xvfb_pid=""
+wineserver_pid=""
+finish() {
+    if [ -n "$wineserver_pid" ]; then
+        wineserver -k >/dev/null 2>&1 || true
+        for _ in $(seq 50); do kill -0 "$wineserver_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$wineserver_pid" 2>/dev/null || true
+    fi
+    if [ -n "$xvfb_pid" ]; then
+        kill -TERM "$xvfb_pid" 2>/dev/null || true
+        for _ in $(seq 50); do kill -0 "$xvfb_pid" 2>/dev/null || break; sleep 0.1; done
+        kill -KILL "$xvfb_pid" 2>/dev/null || true
+    fi
+}
+trap finish EXIT
+
+mkdir -p "$run_dir"
+rm -f "$run_dir/display"
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$run_dir/display" \
+    >"$run_dir/xvfb.log" 2>&1 </dev/null &
+xvfb_pid=$!
+for _ in $(seq 100); do
+    [ -s "$run_dir/display" ] && break
+    sleep 0.1
+done
+display_number=$(tr -dc '0-9' <"$run_dir/display")
+[ -n "$display_number" ] || { cat "$run_dir/xvfb.log" >&2; echo "run: Xvfb did not start" >&2; exit 1; }
+export DISPLAY=:$display_number
+
+mkdir -p "$prefix"
+wineserver -f -p >"$run_dir/wineserver.log" 2>&1 </dev/null &
+wineserver_pid=$!
+sleep 0.3
+if ! kill -0 "$wineserver_pid" 2>/dev/null; then
+    wineserver_pid=""
+    echo "run: Wine is already running in $prefix (a run with a display still open?); close it first" >&2
+    exit 1
+fi
+first_boot
+set_dpi
+
+echo "run: starting $game/korvelle.exe under Xvfb $DISPLAY (LogPixels $dpi)"
+(cd "$game" && exec wine "$game/korvelle.exe" >"$run_dir/korvelle.log" 2>&1 </dev/null) &
+
+# The main window: a top-level X window named after the program's caption.
+window=""
+for _ in $(seq 150); do
+    window=$(xwininfo -root -children 2>/dev/null |
+        awk '/"Korvelle  1\.08/ { print $1; exit }')
+    [ -n "$window" ] && break
+    sleep 0.1
+done
+if [ -z "$window" ]; then
+    echo "run: the Korvelle window did not appear within 15 s; see $run_dir/korvelle.log" >&2
+    import -window root "$screenshot" 2>/dev/null && echo "run: screen saved to $screenshot" >&2
+    exit 1
+fi
+# Let it finish painting.
+sleep 1.5
+import -window "$window" "$screenshot"
+echo "run: screenshot saved to $screenshot"
