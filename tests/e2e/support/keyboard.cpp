@@ -63,8 +63,9 @@ void bringToForeground(HWND topLevel) {
 }
 
 void pressKeys(HWND topLevel, std::initializer_list<Key> keys) {
-    bringToForeground(topLevel);
     for (Key key : keys) {
+        // Each time: keys must never land in some other window that came forward.
+        bringToForeground(topLevel);
         const WORD vk = virtualKey(key);
         std::vector<INPUT> inputs;
         if (key == Key::ShiftTab) inputs.push_back(keyEvent(VK_SHIFT, false));

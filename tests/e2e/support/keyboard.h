@@ -16,8 +16,8 @@ enum class Key { Enter, Escape, Space, Tab, ShiftTab, Left, Right, Up, Down };
 // Makes the window the foreground window and waits until it is.
 void bringToForeground(HWND topLevel);
 
-// Brings the window to the foreground, then types the keys with SendInput, one press
-// and release each (Shift held around Tab for ShiftTab).
+// Types the keys with SendInput, one press and release each (Shift held around Tab for
+// ShiftTab), bringing the window to the foreground before each key.
 void pressKeys(HWND topLevel, std::initializer_list<Key> keys);
 
 // The window with the keyboard focus in the thread that owns `topLevel`; null if none.
