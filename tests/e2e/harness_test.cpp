@@ -193,5 +193,14 @@ TEST(Harness, GameFolderHoldsTheFilesOfOneVersion) {
                  HarnessFailure);
 }
 
+TEST(Harness, GameFolderFromTheBuiltPayloadsAndProgram) {
+    // The paths the wrapper hands over reach real files of this build.
+    const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
+    EXPECT_TRUE(game.holdsVersion(9));
+    EXPECT_TRUE(sameContents(game.korvelleExe(), korvelleExePath()));
+    EXPECT_EQ(game.pathWithBackslash().back(), L'\\');
+    EXPECT_EQ(game.pathWithBackslash().rfind(scratchFolder(), 0), 0u);
+}
+
 }  // namespace
 }  // namespace korvelle::e2e
