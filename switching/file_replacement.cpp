@@ -77,8 +77,8 @@ private:
     ReplaceOutcome writeFresh() {
         for (std::size_t i = 0; i < items_.size(); ++i) {
             Progress& p = progress_[i];
-            // Normally gone with the recovery beforehand.
-            if (files_.fileExists(p.paths.fresh)) files_.deleteFile(p.paths.fresh);
+            // A stale one was removed by the recovery beforehand; one that
+            // could not be makes the write fail.
             p.freshWritten = true;  // a failed write may leave part of it behind
             if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess)
                 return failed(items_[i].fileName, code);
@@ -105,21 +105,24 @@ private:
     // Read-only, hidden and system are dropped as the game's own updater
     // does, so the original can be deleted at commit.
     ErrorCode setAside(Progress& p) {
-        if (!files_.fileExists(p.paths.target)) {
+        auto attributes = files_.getAttributes(p.paths.target);
+        if (attributes.error() == error::kFileNotFound) {
             // Recovery must be able to tell a new file without an original
             // from a file this run never touched.
             ErrorCode code = files_.writeNewFile(p.paths.absent, {});
             p.absentMarked = code == error::kSuccess || files_.fileExists(p.paths.absent);
             return code;
         }
-        auto attributes = files_.getAttributes(p.paths.target);
         if (!attributes) return attributes.error();
         p.attributes = *attributes;
-        if (ErrorCode code = files_.setAttributes(p.paths.target, platform::attributes::kArchive);
-            code != error::kSuccess) {
-            return code;
+        if (p.attributes != platform::attributes::kArchive) {
+            if (ErrorCode code =
+                    files_.setAttributes(p.paths.target, platform::attributes::kArchive);
+                code != error::kSuccess) {
+                return code;
+            }
+            p.attributesReset = true;
         }
-        p.attributesReset = true;
         if (ErrorCode code = files_.moveFile(p.paths.target, p.paths.old); code != error::kSuccess)
             return code;
         p.setAside = true;

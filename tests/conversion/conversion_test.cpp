@@ -174,6 +174,8 @@ const Fault kFaults[] = {
      ReplaceFailure::DiskFull, L"磁盘空间"},
     {"attributes_refused",
      [](MemoryPlatform& os, const std::wstring& file) {
+         // Only attributes that would keep the original from going are reset.
+         os.setAttributes(kGameDir + file, platform::attributes::kReadOnly);
          os.failOn(FileOp::SetAttributes, file, error::kAccessDenied);
      },
      ReplaceFailure::AccessDenied, L"只读"},
@@ -200,8 +202,8 @@ TEST_P(FailingConversion, LeavesEveryFileAsItWasAndSaysWhy) {
     const std::wstring file = kConversionFileNames[number - 1];
     const std::wstring payload = payloadName(9, number);
     addPayloads(os, fault.payloadMissing ? payload : L"");
-    const FolderFiles before = foldedFiles(os);
     fault.inject(os, file);
+    const FolderFiles before = foldedFiles(os);
 
     const ReplaceOutcome outcome = convert(9);
 

@@ -1,0 +1,213 @@
+// Version conversion with the real program: the thirteen buttons against the payloads
+// embedded in korvelle.exe, and conversions that must change nothing because the game
+// runs or a file is held open.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <array>
+#include <optional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/environment.h"
+#include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/text.h"
+#include "tests/e2e/support/unique_handle.h"
+#include "tests/e2e/support/wait.h"
+#include "tests/e2e/support/window_inspection.h"
+
+namespace korvelle::e2e {
+namespace {
+
+const WindowMatch kMainWindow{L"", L"Korvelle  1.08~1.16"};
+const std::wstring kDone = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
+const std::wstring kNothingChanged = L"没有任何改动";
+
+struct Level {
+    const wchar_t* caption;  // of its conversion button
+    const wchar_t* label;    // in the version display
+};
+const std::array<Level, 13> kLevels{{
+    {L"转换为 1.08B", L"1.08"},
+    {L"转换为 1.09", L"1.09"},
+    {L"转换为 1.10", L"1.10"},
+    {L"转换为 1.11", L"1.11"},
+    {L"转换为 1.12", L"1.12"},
+    {L"转换为 1.13", L"1.13"},
+    {L"转换为 1.13F", L"1.13F"},
+    {L"转换为 1.14", L"1.14"},
+    {L"转换为 1.15", L"1.15"},
+    {L"转换为 1.15.1", L"1.15.1"},
+    {L"转换为 1.15.3", L"1.15.3"},
+    {L"转换为 1.13e", L"1.13E"},
+    {L"转换为 sc 1.16.1", L"1.16.1"},
+}};
+
+bool contains(const std::wstring& text, const std::wstring& part) {
+    return text.find(part) != std::wstring::npos;
+}
+
+std::vector<std::wstring> temporariesIn(const std::wstring& folder) {
+    std::vector<std::wstring> found;
+    WIN32_FIND_DATAW data;
+    HANDLE search = FindFirstFileW(joinPath(folder, L"*.korvelle-*").c_str(), &data);
+    if (search == INVALID_HANDLE_VALUE) return found;
+    do {
+        found.push_back(data.cFileName);
+    } while (FindNextFileW(search, &data));
+    FindClose(search);
+    return found;
+}
+
+// korvelle.exe started in a game folder of level 1.15.1.
+class ConversionTest : public ::testing::Test {
+protected:
+    static constexpr int kInstalled = 9;
+
+    void SetUp() override {
+        game_.emplace(GameFolder::create({.versionIndex = kInstalled, .withKorvelle = true}));
+        app_.emplace(game_->korvelleExe(), game_->path());
+        window_ = app_->waitForWindow(kMainWindow);
+        waitForText(versionDisplay(), kLevels[kInstalled].label);
+    }
+
+    HWND versionDisplay() const { return findChildById(window_, app::control_id::lbl6).hwnd; }
+
+    // Clicks the button and returns the text of the message that follows, after OK.
+    std::wstring clickAndReadMessage(const std::wstring& caption) {
+        clickButton(findChildByText(window_, caption).hwnd);
+        const MessageBoxWindow box = waitForMessageBox(app_->processId());
+        box.press(IDOK);
+        return box.text;
+    }
+
+    void expectUnchanged(const std::wstring& message) {
+        EXPECT_TRUE(contains(message, kNothingChanged)) << toUtf8(message);
+        EXPECT_EQ(game_->filesDifferingFrom(kInstalled), std::vector<int>{});
+        EXPECT_EQ(windowText(versionDisplay()), kLevels[kInstalled].label);
+        EXPECT_EQ(temporariesIn(game_->path()), std::vector<std::wstring>{});
+    }
+
+    std::optional<GameFolder> game_;
+    std::optional<AppUnderTest> app_;
+    HWND window_ = nullptr;
+};
+
+TEST_F(ConversionTest, EachButtonInstallsExactlyTheEmbeddedFilesOfItsLevel) {
+    // Every level once, then back to the installed one.
+    for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 9}) {
+        SCOPED_TRACE(toUtf8(kLevels[index].caption));
+        EXPECT_EQ(clickAndReadMessage(kLevels[index].caption), kDone);
+        EXPECT_EQ(game_->filesDifferingFrom(index), std::vector<int>{});
+        EXPECT_EQ(windowText(versionDisplay()), kLevels[index].label);
+        EXPECT_EQ(temporariesIn(game_->path()), std::vector<std::wstring>{});
+    }
+}
+
+// The sample game of the folder, started by the program's own button. Ended when the
+// test ends.
+class RunningGame {
+public:
+    RunningGame(HWND mainWindow, const std::wstring& exePath) : exePath_(exePath) {
+        clickButton(findChildByText(mainWindow, L"运行星际").hwnd);
+        waitUntil([this] { return find(); }, L"the sample game's window", kStartTimeout);
+    }
+    ~RunningGame() {
+        if (process_) {
+            TerminateProcess(process_.get(), 1);
+            WaitForSingleObject(process_.get(), 5000);
+        }
+    }
+    RunningGame(const RunningGame&) = delete;
+    RunningGame& operator=(const RunningGame&) = delete;
+
+    void close() {
+        closeWindow(window_);
+        if (WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0)
+            fail(L"the sample game did not end");
+        process_.reset();
+    }
+
+private:
+    // A window of a process running this folder's executable: tests in parallel run
+    // sample games of their own.
+    bool find() {
+        for (HWND window = GetTopWindow(nullptr); window != nullptr;
+             window = GetWindow(window, GW_HWNDNEXT)) {
+            if (!IsWindowVisible(window) || !contains(windowText(window), L"StarCraft sample"))
+                continue;
+            DWORD processId = 0;
+            GetWindowThreadProcessId(window, &processId);
+            UniqueHandle process(
+                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
+                            FALSE, processId));
+            if (!process) continue;
+            wchar_t image[MAX_PATH];
+            DWORD size = MAX_PATH;
+            if (!QueryFullProcessImageNameW(process.get(), 0, image, &size)) continue;
+            if (CompareStringOrdinal(image, -1, exePath_.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
+            window_ = window;
+            process_ = std::move(process);
+            return true;
+        }
+        return false;
+    }
+
+    std::wstring exePath_;
+    HWND window_ = nullptr;
+    UniqueHandle process_;
+};
+
+TEST_F(ConversionTest, WhileTheGameRunsIsRefusedAndChangesNothing) {
+    RunningGame running(window_, game_->file(L"StarCraft.exe"));
+
+    const std::wstring message = clickAndReadMessage(kLevels[7].caption);
+    expectUnchanged(message);
+    EXPECT_TRUE(contains(message, L"关闭游戏")) << toUtf8(message);
+
+    running.close();
+    EXPECT_EQ(clickAndReadMessage(kLevels[7].caption), kDone);
+    EXPECT_TRUE(game_->holdsVersion(7));
+}
+
+TEST_F(ConversionTest, AFileHeldOpenWithoutDeleteSharingChangesNothing) {
+    HANDLE file = CreateFileW(game_->file(L"STORM.DLL").c_str(), GENERIC_READ,
+                              FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                              FILE_ATTRIBUTE_NORMAL, nullptr);
+    if (file == INVALID_HANDLE_VALUE) failWithLastError(L"opening STORM.DLL");
+    const UniqueHandle held(file);
+
+    const std::wstring message = clickAndReadMessage(kLevels[12].caption);
+    expectUnchanged(message);
+    EXPECT_TRUE(contains(message, L"STORM.DLL")) << toUtf8(message);
+}
+
+// A conversion cut off in the middle of its swap: one original set aside and its new
+// file swapped in, the others' new files still waiting. The next start puts the old
+// set back before it identifies.
+TEST(InterruptedConversion, IsRolledBackAtTheNextStart) {
+    const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
+    const auto battle = game.file(L"BATTLE.SNP");
+    if (!MoveFileW(battle.c_str(), (battle + L".korvelle-old").c_str()))
+        failWithLastError(L"setting BATTLE.SNP aside");
+    copyFile(payloadFile(7, 1), battle);
+    for (const wchar_t* name : {L"Patch_rt.mpq", L"STANDARD.SNP", L"StarCraft.exe", L"STORM.DLL"})
+        writeFileBytes(game.file(name) + L".korvelle-new", {'n', 'e', 'w'});
+
+    AppUnderTest app(game.korvelleExe(), game.path());
+    const HWND window = app.waitForWindow(kMainWindow);
+    waitForText(findChildById(window, app::control_id::lbl6).hwnd, L"1.15.1");
+
+    EXPECT_EQ(game.filesDifferingFrom(9), std::vector<int>{});
+    EXPECT_EQ(temporariesIn(game.path()), std::vector<std::wstring>{});
+}
+
+}  // namespace
+}  // namespace korvelle::e2e
