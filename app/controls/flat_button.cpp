@@ -28,7 +28,8 @@ FlatButton::FlatButton(HWND parent, int id, Bounds bounds, const std::wstring& c
 }
 
 void FlatButton::click() {
-    if (!IsWindowEnabled(hwnd())) return;
+    // A disabled window means a modal box is open over it: no second handler may start.
+    if (!IsWindowEnabled(hwnd()) || !IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;
     if (onClick) onClick(*this);
 }
 

@@ -24,6 +24,7 @@ COLORREF Label::colour() const {
 }
 
 void Label::click() {
+    if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
     if (onClick) onClick();
 }
 

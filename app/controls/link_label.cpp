@@ -20,6 +20,7 @@ LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& tex
       shell_(shell) {}
 
 void LinkLabel::click() {
+    if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
     if (shell_.openDocument(L"Open", address_) == platform::error::kSuccess) {
         setColour(kVisitedColour);
     }
