@@ -284,6 +284,13 @@ TEST(MainWindowTest, ChoosingTheGameInTheDialogShowsItsDirectoryAndLevel) {
     EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), 200ms).has_value());
 }
 
+TEST(MainWindowTest, TheLinkOpensTheHomePage) {
+    NoGameStart start;
+    clickButton(findChildById(start.window, id::lbl1).hwnd);
+    EXPECT_EQ(waitForBrowserLogLines(1), std::vector<std::wstring>{shell::siteHomePage()});
+    EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), 300ms).has_value());
+}
+
 // The exception's text, as the error box must show it: a period is appended when the last
 // character sorts after ".".
 struct FaultCase {
