@@ -27,7 +27,7 @@ namespace {
 
 using controls::Bounds;
 using controls::FlatButton;
-using controls::FontSpec;
+using controls::FontStyle;
 using controls::Label;
 using controls::LabelStyle;
 
@@ -40,9 +40,9 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr COLORREF kBlue = RGB(0x00, 0x00, 0xFF);
 constexpr COLORREF kRed = RGB(0xFF, 0x00, 0x00);
 
-const FontSpec kFormFont{L"MS Sans Serif", 11};
-const FontSpec kBoldFormFont{L"MS Sans Serif", 11, true};
-const FontSpec kNoticeFont{L"宋体", 12};
+const FontStyle kFormFont{L"MS Sans Serif", 11};
+const FontStyle kBoldFormFont{L"MS Sans Serif", 11, true};
+const FontStyle kNoticeFont{L"宋体", 12};
 
 constexpr const wchar_t* kSampleBuildMark = L"  [样例构建 sample build]";
 constexpr const wchar_t* kGameNotFoundMessage = L"没找到游戏目录！！";

@@ -94,17 +94,17 @@ LRESULT CALLBACK Control::windowProc(HWND window, UINT message, WPARAM wParam, L
     return result;
 }
 
-UniqueFont createFont(const FontSpec& spec, UINT dpi) {
+UniqueFont createFont(const FontStyle& style, UINT dpi) {
     LOGFONTW logFont{};
-    logFont.lfHeight = -scaleToDpi(spec.pixelHeight, dpi);
-    logFont.lfWeight = spec.bold ? FW_BOLD : FW_NORMAL;
-    logFont.lfUnderline = spec.underline ? TRUE : FALSE;
+    logFont.lfHeight = -scaleToDpi(style.pixelHeight, dpi);
+    logFont.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
+    logFont.lfUnderline = style.underline ? TRUE : FALSE;
     logFont.lfCharSet = GB2312_CHARSET;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;
     logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynW(logFont.lfFaceName, spec.face, LF_FACESIZE);
+    lstrcpynW(logFont.lfFaceName, style.face, LF_FACESIZE);
     return UniqueFont(CreateFontIndirectW(&logFont));
 }
 

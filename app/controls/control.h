@@ -19,7 +19,7 @@ struct Bounds {
 };
 
 // Height is the character height in pixels at 96 DPI.
-struct FontSpec {
+struct FontStyle {
     const wchar_t* face = L"MS Sans Serif";
     int pixelHeight = 11;
     bool bold = false;
@@ -43,7 +43,7 @@ public:
     void applyDpi(UINT dpi);
 
 protected:
-    Control(int id, Bounds bounds, FontSpec font) : id_(id), bounds_(bounds), fontSpec_(font) {}
+    Control(int id, Bounds bounds, FontStyle font) : id_(id), bounds_(bounds), fontSpec_(font) {}
 
     // Registers the class on first use and creates the window; called at the
     // end of the derived constructor so creation messages reach the derived class.
@@ -62,15 +62,15 @@ private:
     UniqueWindow window_;
     int id_;
     Bounds bounds_;
-    FontSpec fontSpec_;
+    FontStyle fontSpec_;
     UniqueFont font_;
     UINT dpi_ = 96;
 };
 
-// A font for the given spec at the given DPI. The GB2312 character set makes
+// A font of the given style at the given DPI. The GB2312 character set makes
 // the font mapper pick a face that carries the Chinese glyphs when the named
 // face lacks them.
-UniqueFont createFont(const FontSpec& spec, UINT dpi);
+UniqueFont createFont(const FontStyle& style, UINT dpi);
 
 // Fills rect with the system's button face, as the window itself is painted.
 void fillButtonFace(HDC dc, const RECT& rect);

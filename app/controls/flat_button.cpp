@@ -22,7 +22,7 @@ void frameRect(HDC dc, RECT rect, COLORREF colour) {
 }  // namespace
 
 FlatButton::FlatButton(HWND parent, int id, Bounds bounds, const std::wstring& caption,
-                       int helpContext, FontSpec font)
+                       int helpContext, FontStyle font)
     : Control(id, bounds, font), helpContext_(helpContext) {
     create(kClassName, parent, caption, WS_TABSTOP);
 }

@@ -15,7 +15,7 @@ public:
     static constexpr const wchar_t* kClassName = L"KorvelleFlatButton";
 
     FlatButton(HWND parent, int id, Bounds bounds, const std::wstring& caption, int helpContext = 0,
-               FontSpec font = {});
+               FontStyle font = {});
 
     int helpContext() const { return helpContext_; }
     // Marked default: the dialog manager hears DLGC_DEFPUSHBUTTON from it.

@@ -5,7 +5,7 @@
 namespace korvelle::app::controls {
 
 FlatGroupBox::FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstring& caption,
-                           FontSpec font)
+                           FontStyle font)
     : Control(id, bounds, font) {
     create(kClassName, parent, caption, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }

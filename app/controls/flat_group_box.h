@@ -14,7 +14,7 @@ public:
     static constexpr int kCaptionIndent = 8;
 
     FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstring& caption,
-                 FontSpec font = {});
+                 FontStyle font = {});
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

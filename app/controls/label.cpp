@@ -4,12 +4,12 @@
 
 namespace korvelle::app::controls {
 
-Label::Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontSpec font,
+Label::Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontStyle font,
              LabelStyle style)
     : Label(kClassName, parent, id, bounds, text, font, style) {}
 
 Label::Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
-             FontSpec font, LabelStyle style)
+             FontStyle font, LabelStyle style)
     : Control(id, bounds, font), style_(style) {
     create(className, parent, text, 0);
 }

@@ -21,7 +21,7 @@ class Label : public Control {
 public:
     static constexpr const wchar_t* kClassName = L"KorvelleLabel";
 
-    Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontSpec font = {},
+    Label(HWND parent, int id, Bounds bounds, const std::wstring& text, FontStyle font = {},
           LabelStyle style = {});
 
     void setColour(COLORREF colour);
@@ -34,7 +34,7 @@ public:
 
 protected:
     Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
-          FontSpec font, LabelStyle style);
+          FontStyle font, LabelStyle style);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:

@@ -5,7 +5,7 @@
 namespace korvelle::app::controls {
 namespace {
 
-FontSpec underlined(FontSpec font) {
+FontStyle underlined(FontStyle font) {
     font.underline = true;
     return font;
 }
@@ -13,7 +13,7 @@ FontSpec underlined(FontSpec font) {
 }  // namespace
 
 LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text,
-                     std::wstring address, platform::Shell& shell, FontSpec font)
+                     std::wstring address, platform::Shell& shell, FontStyle font)
     : Label(kClassName, parent, id, bounds, text, underlined(font),
             LabelStyle{kLinkColour, true, false, false}),
       address_(std::move(address)),

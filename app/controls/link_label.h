@@ -17,7 +17,7 @@ public:
     static constexpr COLORREF kVisitedColour = RGB(0x80, 0x00, 0x80);
 
     LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text, std::wstring address,
-              platform::Shell& shell, FontSpec font = {});
+              platform::Shell& shell, FontStyle font = {});
 
     const std::wstring& address() const { return address_; }
     void click() override;

@@ -21,7 +21,7 @@
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
-#include "tests/e2e/support/window_inspection.h"
+#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {

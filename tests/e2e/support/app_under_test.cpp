@@ -3,7 +3,7 @@
 #include <vector>
 
 #include "tests/e2e/support/failure.h"
-#include "tests/e2e/support/window_inspection.h"
+#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {

@@ -1,7 +1,7 @@
 #include "tests/e2e/support/message_box.h"
 
 #include "tests/e2e/support/failure.h"
-#include "tests/e2e/support/window_inspection.h"
+#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {

@@ -6,7 +6,7 @@
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/sample_app/sample_app_ids.h"
-#include "tests/e2e/support/window_inspection.h"
+#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 

@@ -1,4 +1,4 @@
-#include "tests/e2e/support/window_inspection.h"
+#include "tests/e2e/support/child_windows.h"
 
 #include "tests/e2e/support/failure.h"
 
