@@ -62,7 +62,7 @@ void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstri
         const Leftovers& l = *it;
         if (!l.fresh) {
             // Swapped in already: the target holds new content.
-            if (!l.old && !l.absent) continue;  // never part of the replacement
+            if (!l.old && !l.absent) continue;  // this replacement never touched it
             if (files.fileExists(l.paths.target) &&
                 files.deleteFile(l.paths.target) != error::kSuccess) {
                 restored = false;
