@@ -137,11 +137,12 @@ public:
 
 private:
     // A window of a process running this folder's executable: tests in parallel run
-    // sample games of their own.
+    // sample games of their own. The caption is read without a message: this looks at
+    // every process's windows, and any of them may be busy or just closing.
     bool find() {
         for (HWND window = GetTopWindow(nullptr); window != nullptr;
              window = GetWindow(window, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(window) || !contains(windowText(window), L"StarCraft sample"))
+            if (!IsWindowVisible(window) || !contains(windowCaption(window), L"StarCraft sample"))
                 continue;
             DWORD processId = 0;
             GetWindowThreadProcessId(window, &processId);

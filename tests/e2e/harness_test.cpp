@@ -1,6 +1,7 @@
 // The harness against its own sample window program, so it is known to work before any
 // product window exists: windows, texts, clicks, message boxes, the file dialog, the
 // browser stub, exit codes, game folders and timeouts.
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include "tests/e2e/support/app_under_test.h"
@@ -100,6 +101,24 @@ TEST(Harness, WaitsEndWithAFailureInsteadOfHanging) {
     EXPECT_THROW(waitForText(sample.control(SAMPLE_STATUS), L"never", 300ms), HarnessFailure);
     EXPECT_THROW(sample.app.waitForWindow({L"NoSuchClass", L""}, 300ms), HarnessFailure);
     EXPECT_THROW(findChildById(sample.window, 9999), HarnessFailure);
+}
+
+// A window that is shown but busy, as a first window is while Wine loads its fonts, is
+// returned only once it answers; one that never answers fails, naming the window.
+TEST(Harness, WaitsForAShownWindowToAnswerMessages) {
+    AppUnderTest busy(besideTestProgram(L"e2e_sample_app.exe"), scratchFolder(), L"--busy 3000");
+    const HWND window = busy.waitForWindow(kSampleWindow);
+    EXPECT_TRUE(answersMessages(window, 1s));
+    EXPECT_EQ(windowText(findChildById(window, SAMPLE_STATUS).hwnd), L"就绪");
+
+    AppUnderTest hung(besideTestProgram(L"e2e_sample_app.exe"), scratchFolder(), L"--busy 60000");
+    try {
+        hung.waitForWindow(kSampleWindow, 5s);
+        ADD_FAILURE() << "a window that never answers was returned";
+    } catch (const HarnessFailure& failure) {
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr("did not answer messages"));
+        EXPECT_THAT(failure.what(), ::testing::HasSubstr("of class 'KorvelleE2eSample' captioned"));
+    }
 }
 
 TEST(Harness, FileDialogIsCancelledOrGivenAPath) {

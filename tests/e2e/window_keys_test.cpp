@@ -24,19 +24,6 @@ namespace id = app::control_id;
 
 const WindowMatch kMainWindow{L"TForm1", L"Korvelle  1.08~1.16"};
 
-// The main window once it answers messages: the first program to draw text in a fresh
-// prefix may spend a few seconds while Wine loads its fonts.
-HWND waitForMainWindow(AppUnderTest& app) {
-    const HWND window = app.waitForWindow(kMainWindow);
-    waitUntil(
-        [window] {
-            DWORD_PTR result = 0;
-            return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
-        },
-        L"the main window to answer", kStartTimeout);
-    return window;
-}
-
 const std::wstring kConverted = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
 const std::wstring kRestored = L"还原成功";
 
@@ -83,7 +70,7 @@ protected:
     void SetUp() override {
         game_.emplace(GameFolder::create({.versionIndex = kInstalled, .withKorvelle = true}));
         app_.emplace(game_->korvelleExe(), game_->path());
-        window_ = waitForMainWindow(*app_);
+        window_ = app_->waitForWindow(kMainWindow);
         waitForText(control(id::lbl6), L"1.14");
     }
 

@@ -31,19 +31,6 @@ namespace id = app::control_id;
 const std::wstring kCaption = L"Korvelle  1.08~1.16各版本合集";
 const WindowMatch kMainWindow{L"TForm1", kCaption};
 
-// The main window once it answers messages: the first program to draw text in a fresh
-// prefix may spend a few seconds while Wine loads its fonts.
-HWND waitForMainWindow(AppUnderTest& app) {
-    const HWND window = app.waitForWindow(kMainWindow);
-    waitUntil(
-        [window] {
-            DWORD_PTR result = 0;
-            return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_ABORTIFHUNG, 500, &result) != 0;
-        },
-        L"the main window to answer", kStartTimeout);
-    return window;
-}
-
 const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 const std::wstring kNoGameMessage = L"没找到游戏目录！！";
 
@@ -93,7 +80,7 @@ bool gameRegistryKeyPresent() {
 struct NoGameStart {
     GameFolder folder = GameFolder::create({.name = L"nogame", .withKorvelle = true});
     AppUnderTest app{folder.korvelleExe(), folder.path()};
-    HWND window = waitForMainWindow(app);
+    HWND window = app.waitForWindow(kMainWindow);
 };
 
 // The link shows the site's address without its scheme, then "Tamsa网".
@@ -146,7 +133,7 @@ const ControlRow kControls[] = {
 TEST(MainWindowTest, EveryControlHasItsClassTextPlaceAndSize) {
     const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
     AppUnderTest app(game.korvelleExe(), game.path());
-    const HWND window = waitForMainWindow(app);
+    const HWND window = app.waitForWindow(kMainWindow);
     waitForText(findChildById(window, id::lbl6).hwnd, L"1.15.1");
 
     const std::vector<ChildWindow> direct = directChildWindows(window);
@@ -214,7 +201,7 @@ TEST(MainWindowTest, WindowIsAFixedDialogCentredOnTheDesktop) {
 TEST(MainWindowTest, StartInTheGameFolderShowsTheDirectoryAndTheLevel) {
     const GameFolder game = GameFolder::create({.versionIndex = 7, .withKorvelle = true});
     AppUnderTest app(game.korvelleExe(), game.path());
-    const HWND window = waitForMainWindow(app);
+    const HWND window = app.waitForWindow(kMainWindow);
 
     // Both are set before the window is first shown: no "lbl5" placeholder to wait past.
     EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), game.pathWithBackslash());
@@ -311,7 +298,7 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
 
     HWND window = nullptr;
     if (c.buttonId) {
-        window = waitForMainWindow(app);
+        window = app.waitForWindow(kMainWindow);
         clickButton(findChildById(window, c.buttonId).hwnd);
     }
     const MessageBoxWindow box = waitForMessageBox(app.processId(), kStartTimeout);
@@ -323,7 +310,7 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
 
     // The program goes on: the window is there (after FormCreate, still with its initial
     // texts) and answers.
-    if (!window) window = waitForMainWindow(app);
+    if (!window) window = app.waitForWindow(kMainWindow);
     EXPECT_TRUE(app.isRunning());
     EXPECT_TRUE(IsWindowVisible(window));
     if (!c.buttonId) EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), L"lbl5");
@@ -344,7 +331,7 @@ TEST(MainWindowTest, AnExceptionInTheCloseQueryKeepsTheWindowOpen) {
     ScopedEnvironment handler(L"KORVELLE_FAULT_IN", L"FormCloseQuery");
     ScopedEnvironment message(L"KORVELLE_FAULT_MESSAGE", L"cannot close now");
     AppUnderTest app(faultBuildPath(), folder.path());
-    const HWND window = waitForMainWindow(app);
+    const HWND window = app.waitForWindow(kMainWindow);
 
     closeWindow(window);
     const MessageBoxWindow box = waitForMessageBox(app.processId());

@@ -1,9 +1,12 @@
 #!/usr/bin/env bash
 # Test fixture: a fresh 32-bit Wine prefix and an Xvfb display for one ctest run.
-# Usage: setup.sh STATE_DIR
+# Usage: setup.sh STATE_DIR [WARM_UP_EXE]
+# WARM_UP_EXE, when given, is a window program run once with --warm-up in the new prefix:
+# it draws text in the product's fonts and ends by itself.
 set -uo pipefail
 
 state=$1
+warm_up_exe=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
 source "$here/common.sh"
 
@@ -73,5 +76,22 @@ chmod +x "$browser_stub"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
     >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set the browser stub"; }
 
-elapsed_ms=$((($(date +%s%N) - started) / 1000000))
-echo "wine.setup: prefix $prefix, display $DISPLAY, ready in $((elapsed_ms / 1000)).$((elapsed_ms % 1000 / 100)) s"
+# Seconds since the given date +%s%N, to a tenth.
+seconds_since() {
+    local ms=$((($(date +%s%N) - $1) / 1000000))
+    printf '%d.%d' $((ms / 1000)) $((ms % 1000 / 100))
+}
+
+# The first program to draw text in a fresh prefix waits seconds while Wine loads and
+# caches its fonts; paid here, it stays out of the first tests' timeouts.
+if [ -n "$warm_up_exe" ]; then
+    [ -f "$warm_up_exe" ] || die "no warm-up program $warm_up_exe"
+    warm_up_started=$(date +%s%N)
+    if ! timeout 120 wine "$warm_up_exe" --warm-up >"$state/warm-up.log" 2>&1 </dev/null; then
+        cat "$state/warm-up.log" >&2
+        die "the warm-up window program $warm_up_exe failed or did not end"
+    fi
+    echo "wine.setup: fonts warmed up in $(seconds_since "$warm_up_started") s"
+fi
+
+echo "wine.setup: prefix $prefix, display $DISPLAY, ready in $(seconds_since "$started") s"

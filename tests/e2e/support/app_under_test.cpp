@@ -1,9 +1,10 @@
 #include "tests/e2e/support/app_under_test.h"
 
+#include <algorithm>
 #include <vector>
 
-#include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/failure.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -11,7 +12,7 @@ namespace {
 bool matches(HWND hwnd, const WindowMatch& match) {
     if (!match.className.empty() && windowClassName(hwnd) != match.className) return false;
     if (!match.captionPrefix.empty() &&
-        windowText(hwnd).compare(0, match.captionPrefix.size(), match.captionPrefix) != 0) {
+        windowCaption(hwnd).compare(0, match.captionPrefix.size(), match.captionPrefix) != 0) {
         return false;
     }
     return true;
@@ -76,6 +77,7 @@ std::optional<HWND> AppUnderTest::findWindow(const WindowMatch& match) const {
 }
 
 HWND AppUnderTest::waitForWindow(const WindowMatch& match, std::chrono::milliseconds timeout) {
+    const auto started = std::chrono::steady_clock::now();
     std::optional<HWND> found;
     const bool appeared = pollUntil(
         [&] {
@@ -83,15 +85,36 @@ HWND AppUnderTest::waitForWindow(const WindowMatch& match, std::chrono::millisec
             return found.has_value() || !isRunning();
         },
         timeout);
-    if (found) return *found;
-    if (appeared) {
-        DWORD code = 0;
-        GetExitCodeProcess(process_.get(), &code);
-        fail(exePath_ + L" exited with code " + std::to_wstring(code) + L" before showing " +
-             describe(match));
+    if (!found) {
+        if (appeared) failExited(L"showing " + describe(match));
+        fail(L"timed out after " + std::to_wstring(timeout.count()) + L" ms waiting for " +
+             describe(match) + L" of " + exePath_);
     }
-    fail(L"timed out after " + std::to_wstring(timeout.count()) + L" ms waiting for " +
-         describe(match) + L" of " + exePath_);
+
+    // Shown is not yet ready: the first program to draw text in a fresh prefix may spend
+    // seconds while Wine loads its fonts, and a busy machine slows every start.
+    const HWND window = *found;
+    const auto left = [&] {
+        return std::chrono::duration_cast<std::chrono::milliseconds>(
+            started + timeout - std::chrono::steady_clock::now());
+    };
+    bool answered = false;
+    pollUntil(
+        [&] {
+            answered = answersMessages(window, std::clamp(left(), 1ms, 500ms));
+            return answered || !isRunning();
+        },
+        left());
+    if (answered) return window;
+    if (!isRunning()) failExited(L"its " + nameWindow(window) + L" answered");
+    fail(L"the " + nameWindow(window) + L" of " + exePath_ + L" did not answer messages within " +
+         std::to_wstring(timeout.count()) + L" ms");
+}
+
+void AppUnderTest::failExited(const std::wstring& before) const {
+    DWORD code = 0;
+    GetExitCodeProcess(process_.get(), &code);
+    fail(exePath_ + L" exited with code " + std::to_wstring(code) + L" before " + before);
 }
 
 bool AppUnderTest::isRunning() const {

@@ -36,7 +36,8 @@ public:
     HANDLE processHandle() const { return process_.get(); }
 
     // Waits for a visible top-level window of this process (only this one: tests run in
-    // parallel) that matches. Fails on timeout, or when the process exits first.
+    // parallel) that matches, and then until that window answers messages, both within
+    // `timeout`. Fails on timeout, or when the process exits first.
     HWND waitForWindow(const WindowMatch& match, std::chrono::milliseconds timeout = kStartTimeout);
     // The same without waiting: a matching window now, if any.
     std::optional<HWND> findWindow(const WindowMatch& match) const;
@@ -49,6 +50,8 @@ public:
     void terminate();
 
 private:
+    [[noreturn]] void failExited(const std::wstring& before) const;
+
     UniqueHandle process_;
     DWORD processId_ = 0;
     std::wstring exePath_;

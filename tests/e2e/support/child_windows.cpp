@@ -1,11 +1,11 @@
 #include "tests/e2e/support/child_windows.h"
 
+#include <cwchar>
+
 #include "tests/e2e/support/failure.h"
 
 namespace korvelle::e2e {
 namespace {
-
-constexpr UINT kSendTimeoutMs = 2000;
 
 BOOL CALLBACK collectChild(HWND hwnd, LPARAM list) {
     reinterpret_cast<std::vector<HWND>*>(list)->push_back(hwnd);
@@ -30,19 +30,40 @@ BOOL CALLBACK collectTopLevel(HWND hwnd, LPARAM data) {
 
 }  // namespace
 
+DWORD_PTR sendMessageTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        std::wstring_view what) {
+    DWORD_PTR result = 0;
+    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG,
+                             static_cast<UINT>(kMessageTimeout.count()), &result)) {
+        const DWORD code = GetLastError();
+        std::wstring reason =
+            code == ERROR_TIMEOUT
+                ? L"no answer within " + std::to_wstring(kMessageTimeout.count()) + L" ms"
+                : L"Windows error " + std::to_wstring(code);
+        fail(std::wstring(what) + L" to the " + nameWindow(hwnd) + L" failed: " + reason);
+    }
+    return result;
+}
+
+bool answersMessages(HWND hwnd, std::chrono::milliseconds timeout) {
+    DWORD_PTR ignored = 0;
+    return SendMessageTimeoutW(hwnd, WM_NULL, 0, 0, SMTO_ABORTIFHUNG,
+                               static_cast<UINT>(timeout.count()), &ignored) != 0;
+}
+
 std::wstring windowText(HWND hwnd) {
-    DWORD_PTR length = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXTLENGTH, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                             &length)) {
-        failWithLastError(L"WM_GETTEXTLENGTH");
-    }
+    const DWORD_PTR length = sendMessageTo(hwnd, WM_GETTEXTLENGTH, 0, 0, L"WM_GETTEXTLENGTH");
     std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-    DWORD_PTR copied = 0;
-    if (!SendMessageTimeoutW(hwnd, WM_GETTEXT, text.size(), reinterpret_cast<LPARAM>(text.data()),
-                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &copied)) {
-        failWithLastError(L"WM_GETTEXT");
-    }
+    const DWORD_PTR copied = sendMessageTo(hwnd, WM_GETTEXT, text.size(),
+                                           reinterpret_cast<LPARAM>(text.data()), L"WM_GETTEXT");
     text.resize(static_cast<size_t>(copied));
+    return text;
+}
+
+std::wstring windowCaption(HWND hwnd) {
+    std::wstring text(static_cast<size_t>(GetWindowTextLengthW(hwnd)) + 1, L'\0');
+    text.resize(
+        static_cast<size_t>(GetWindowTextW(hwnd, text.data(), static_cast<int>(text.size()))));
     return text;
 }
 
@@ -50,6 +71,17 @@ std::wstring windowClassName(HWND hwnd) {
     wchar_t name[256] = {};
     const int length = GetClassNameW(hwnd, name, 256);
     return std::wstring(name, static_cast<size_t>(length));
+}
+
+std::wstring nameWindow(HWND hwnd) {
+    wchar_t handle[32] = {};
+    swprintf(handle, 32, L"0x%lx", static_cast<unsigned long>(reinterpret_cast<UINT_PTR>(hwnd)));
+    std::wstring text = std::wstring(L"window ") + handle;
+    if (!IsWindow(hwnd)) return text + L" (no longer there)";
+    text += L" of class '" + windowClassName(hwnd) + L"'";
+    const std::wstring caption = windowCaption(hwnd);
+    if (!caption.empty()) text += L" captioned '" + caption + L"'";
+    return text;
 }
 
 RECT clientRectOnScreen(HWND hwnd) {

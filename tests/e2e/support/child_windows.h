@@ -5,6 +5,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "tests/e2e/support/wait.h"
@@ -36,9 +37,21 @@ std::vector<ChildWindow> childWindows(HWND parent);
 // Only those whose parent is the window itself.
 std::vector<ChildWindow> directChildWindows(HWND parent);
 
-// Text through WM_GETTEXT with a timeout, so a hung target fails instead of blocking.
+// Sends a message with kMessageTimeout, so a hung target fails instead of blocking; the
+// failure names `what` (the message) and the window.
+DWORD_PTR sendMessageTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
+                        std::wstring_view what);
+// Whether the window's thread handles a sent message within `timeout`.
+bool answersMessages(HWND hwnd, std::chrono::milliseconds timeout);
+
+// Text through WM_GETTEXT, sent as above.
 std::wstring windowText(HWND hwnd);
+// The caption as the system keeps it for a window of another process: no message is
+// sent, so it can be read while the window's thread is busy.
+std::wstring windowCaption(HWND hwnd);
 std::wstring windowClassName(HWND hwnd);
+// "window 0x... of class '...' captioned '...'", for failure messages.
+std::wstring nameWindow(HWND hwnd);
 // The window's client rectangle in screen coordinates.
 RECT clientRectOnScreen(HWND hwnd);
 

@@ -2,14 +2,12 @@
 
 #include <dlgs.h>
 
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/message_box.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {
-
-constexpr UINT kSendTimeoutMs = 2000;
 
 // The file-name field: an edit (edt1) in the classic template, or the edit inside the
 // combo box cmb13 in the Explorer-style one.
@@ -47,23 +45,15 @@ void postCommand(HWND dialog, int id) {
 std::vector<std::wstring> FileDialogWindow::fileTypes() const {
     const auto list = tryFindChildById(hwnd, cmb1);
     if (!list) fail(L"the file dialog has no file-type list:" + describeChildren(hwnd));
-    DWORD_PTR count = 0;
-    if (!SendMessageTimeoutW(list->hwnd, CB_GETCOUNT, 0, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                             &count)) {
-        failWithLastError(L"CB_GETCOUNT");
-    }
+    const DWORD_PTR count = sendMessageTo(list->hwnd, CB_GETCOUNT, 0, 0, L"CB_GETCOUNT");
     std::vector<std::wstring> types;
     for (WPARAM index = 0; index < count; ++index) {
-        DWORD_PTR length = 0;
-        SendMessageTimeoutW(list->hwnd, CB_GETLBTEXTLEN, index, 0, SMTO_ABORTIFHUNG, kSendTimeoutMs,
-                            &length);
+        const DWORD_PTR length =
+            sendMessageTo(list->hwnd, CB_GETLBTEXTLEN, index, 0, L"CB_GETLBTEXTLEN");
         std::wstring text(static_cast<size_t>(length) + 1, L'\0');
-        DWORD_PTR copied = 0;
-        if (!SendMessageTimeoutW(list->hwnd, CB_GETLBTEXT, index,
-                                 reinterpret_cast<LPARAM>(text.data()), SMTO_ABORTIFHUNG,
-                                 kSendTimeoutMs, &copied)) {
-            failWithLastError(L"CB_GETLBTEXT");
-        }
+        const DWORD_PTR copied =
+            sendMessageTo(list->hwnd, CB_GETLBTEXT, index, reinterpret_cast<LPARAM>(text.data()),
+                          L"CB_GETLBTEXT");
         text.resize(static_cast<size_t>(copied));
         types.push_back(std::move(text));
     }
@@ -84,11 +74,7 @@ void FileDialogWindow::cancel() const {
 void FileDialogWindow::choose(const std::wstring& path) const {
     const auto field = fileNameField(hwnd);
     if (!field) fail(L"the file dialog has no file-name field:" + describeChildren(hwnd));
-    DWORD_PTR ignored = 0;
-    if (!SendMessageTimeoutW(*field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()),
-                             SMTO_ABORTIFHUNG, kSendTimeoutMs, &ignored)) {
-        failWithLastError(L"WM_SETTEXT");
-    }
+    sendMessageTo(*field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), L"WM_SETTEXT");
     postCommand(hwnd, IDOK);
     if (!pollUntil([&] { return !IsWindow(hwnd); }, kUiTimeout)) {
         fail(L"the file dialog stayed open after choosing " + path);

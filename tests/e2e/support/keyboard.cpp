@@ -2,8 +2,8 @@
 
 #include <vector>
 
-#include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/failure.h"
 
 namespace korvelle::e2e {
 namespace {

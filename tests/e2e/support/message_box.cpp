@@ -1,7 +1,7 @@
 #include "tests/e2e/support/message_box.h"
 
-#include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/failure.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -22,8 +22,7 @@ std::optional<MessageBoxWindow> findMessageBox(DWORD processId) {
                 box.buttonIds.push_back(child.id);
             } else if (child.className == L"Static" && (child.style & SS_TYPEMASK) == SS_ICON) {
                 // The icon control is there even in a box without an icon; it is empty then.
-                DWORD_PTR icon = 0;
-                SendMessageTimeoutW(child.hwnd, STM_GETICON, 0, 0, SMTO_ABORTIFHUNG, 2000, &icon);
+                const DWORD_PTR icon = sendMessageTo(child.hwnd, STM_GETICON, 0, 0, L"STM_GETICON");
                 box.hasIcon = child.visible && icon != 0;
             }
         }

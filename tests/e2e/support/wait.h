@@ -14,6 +14,9 @@ using namespace std::chrono_literals;
 inline constexpr std::chrono::milliseconds kStartTimeout = 15s;
 // Long enough for a window of a running process to react to a click or key.
 inline constexpr std::chrono::milliseconds kUiTimeout = 5s;
+// How long one message sent to another process's window (a text read, a query) may take:
+// Wine under parallel load can leave a working window seconds behind.
+inline constexpr std::chrono::milliseconds kMessageTimeout = 5s;
 
 // Calls done() until it returns true or the timeout passes; false on timeout.
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);

@@ -1,10 +1,16 @@
 // A small dialog window for proving the e2e harness: message boxes, a counter, the common
 // file dialog, a shell "open" of a loopback address, and two ways to end with exit codes.
+// With the argument --warm-up it draws Chinese and Latin text in the fonts the product
+// uses and ends by itself (exit code 0): the fixture runs it once, so that Wine's font
+// loading in a fresh prefix is paid there rather than by the first test's window.
+// With "--busy MS" its thread sleeps MS milliseconds once the window is shown, as a first
+// window does while Wine loads fonts: shown, but not answering messages.
 #include <windows.h>
 
 #include <commdlg.h>
 #include <shellapi.h>
 
+#include <cwchar>
 #include <string>
 
 #include "tests/e2e/support/sample_app/sample_app_ids.h"
@@ -12,6 +18,35 @@
 namespace {
 
 int clicks = 0;
+bool warmingUp = false;
+DWORD busyMs = 0;
+constexpr UINT_PTR kWarmUpTimer = 1;
+
+// The product's fonts: GB2312 character set, these faces, normal and bold.
+void drawInProductFonts(HWND dialog) {
+    HDC dc = GetDC(dialog);
+    if (!dc) return;
+    const wchar_t* const faces[] = {L"MS Sans Serif", L"宋体"};
+    const wchar_t text[] = L"Korvelle  1.08~1.16各版本合集 没有找到《星际争霸》";
+    RECT area{};
+    GetClientRect(dialog, &area);
+    for (const wchar_t* face : faces) {
+        for (LONG weight : {FW_NORMAL, FW_BOLD}) {
+            LOGFONTW logFont{};
+            logFont.lfHeight = -12;
+            logFont.lfWeight = weight;
+            logFont.lfCharSet = GB2312_CHARSET;
+            lstrcpynW(logFont.lfFaceName, face, LF_FACESIZE);
+            HFONT font = CreateFontIndirectW(&logFont);
+            if (!font) continue;
+            HGDIOBJ old = SelectObject(dc, font);
+            DrawTextW(dc, text, -1, &area, DT_SINGLELINE | DT_NOPREFIX);
+            SelectObject(dc, old);
+            DeleteObject(font);
+        }
+    }
+    ReleaseDC(dialog, dc);
+}
 
 void setStatus(HWND dialog, const std::wstring& text) {
     SetDlgItemTextW(dialog, SAMPLE_STATUS, text.c_str());
@@ -44,7 +79,24 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
             SetDlgItemTextW(dialog, SAMPLE_QUIT_BUTTON, L"退出");
             SetDlgItemTextW(dialog, SAMPLE_ERROR_BUTTON, L"错误");
             setStatus(dialog, L"就绪");
+            // A timer message comes only once nothing else is queued: after the first paint.
+            if (warmingUp) SetTimer(dialog, kWarmUpTimer, 10, nullptr);
+            if (busyMs) {
+                // Shown first, so it is never seen visible and answering before the sleep.
+                ShowWindow(dialog, SW_SHOWNORMAL);
+                UpdateWindow(dialog);
+                Sleep(busyMs);
+            }
             return TRUE;
+        case WM_TIMER:
+            if (wParam == kWarmUpTimer) {
+                KillTimer(dialog, kWarmUpTimer);
+                drawInProductFonts(dialog);
+                // Ended without closing the window: Wine waits about 2 s for a window
+                // manager when a captioned window closes, and Xvfb has none.
+                ExitProcess(0);
+            }
+            break;
         case WM_COMMAND:
             switch (LOWORD(wParam)) {
                 case SAMPLE_MESSAGE_BUTTON:
@@ -82,7 +134,10 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 }  // namespace
 
-int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
+int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
+    const std::wstring options = arguments ? arguments : L"";
+    warmingUp = options == L"--warm-up";
+    if (options.rfind(L"--busy ", 0) == 0) busyMs = std::wcstoul(options.c_str() + 7, nullptr, 10);
     // The dialog's own class, so tests find it by class name.
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof windowClass;
