@@ -84,9 +84,9 @@ TEST(IdentificationTest, AnExecutableOfNoKnownLevelIsUnknown) {
         const wchar_t* name;
         std::vector<unsigned char> contents;
     };
-    // A known level's executable with one byte changed must not pass for that level.
+    // A known level's executable with its last byte changed must not pass for that level.
     std::vector<unsigned char> altered = readFileBytes(payloadFile(7, 4));
-    altered[altered.size() / 2] ^= 0x01;
+    altered.back() ^= 0x01;
     const Case cases[] = {
         {L"random", randomBytes(70000)},
         {L"empty", {}},
