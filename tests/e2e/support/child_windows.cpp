@@ -114,7 +114,15 @@ std::vector<ChildWindow> childWindows(HWND parent) {
     EnumChildWindows(parent, collectChild, reinterpret_cast<LPARAM>(&handles));
     std::vector<ChildWindow> children;
     children.reserve(handles.size());
-    for (HWND hwnd : handles) children.push_back(describeWindow(hwnd));
+    for (HWND hwnd : handles) {
+        // The list is a snapshot: a child destroyed since (a closing box's buttons) is
+        // left out rather than failing the read of its text.
+        try {
+            children.push_back(describeWindow(hwnd));
+        } catch (const HarnessFailure&) {
+            if (IsWindow(hwnd)) throw;
+        }
+    }
     return children;
 }
 

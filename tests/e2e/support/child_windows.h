@@ -32,7 +32,8 @@ struct ChildWindow {
 // Describes one window as above.
 ChildWindow describeWindow(HWND hwnd);
 
-// All descendants of the window, in Z order per level (EnumChildWindows).
+// All descendants of the window, in Z order per level (EnumChildWindows); those
+// destroyed while being described are left out.
 std::vector<ChildWindow> childWindows(HWND parent);
 // Only those whose parent is the window itself.
 std::vector<ChildWindow> directChildWindows(HWND parent);
