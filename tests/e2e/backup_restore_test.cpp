@@ -7,6 +7,7 @@
 
 #include <optional>
 #include <string>
+#include <string_view>
 #include <utility>
 #include <vector>
 
@@ -85,8 +86,12 @@ private:
     bool find() {
         for (HWND window = GetTopWindow(nullptr); window != nullptr;
              window = GetWindow(window, GW_HWNDNEXT)) {
+            // GetWindowTextW reads another process's caption without a message, so a
+            // window that closes meanwhile (another test's) just reads as empty.
+            wchar_t caption[64] = {};
+            GetWindowTextW(window, caption, 64);
             if (!IsWindowVisible(window) ||
-                windowText(window).find(L"StarCraft sample") == std::wstring::npos)
+                !std::wstring_view(caption).starts_with(L"StarCraft sample"))
                 continue;
             DWORD processId = 0;
             GetWindowThreadProcessId(window, &processId);
