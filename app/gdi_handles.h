@@ -3,52 +3,29 @@
 
 #include <windows.h>
 
-#include <utility>
+#include "platform/win32/handles.h"
 
 namespace korvelle::app {
 
-template <class Handle, class Traits>
-class UniqueHandle {
-public:
-    UniqueHandle() = default;
-    explicit UniqueHandle(Handle handle) : handle_(handle) {}
-    ~UniqueHandle() { reset(); }
-    UniqueHandle(const UniqueHandle&) = delete;
-    UniqueHandle& operator=(const UniqueHandle&) = delete;
-    UniqueHandle(UniqueHandle&& other) noexcept : handle_(other.release()) {}
-    UniqueHandle& operator=(UniqueHandle&& other) noexcept {
-        if (this != &other) reset(other.release());
-        return *this;
-    }
+using platform::win32::UniqueResource;
 
-    Handle get() const { return handle_; }
-    explicit operator bool() const { return handle_ != Handle{}; }
-    Handle release() { return std::exchange(handle_, Handle{}); }
-    void reset(Handle handle = Handle{}) {
-        if (handle_ != Handle{}) Traits::close(handle_);
-        handle_ = handle;
-    }
-
-private:
-    Handle handle_{};
-};
-
-struct WindowTraits {
+struct WindowTraits : platform::win32::NullEmptyTraits<HWND> {
     static void close(HWND window) { DestroyWindow(window); }
 };
-struct GdiObjectTraits {
-    static void close(HGDIOBJ object) { DeleteObject(object); }
+template <class GdiObject>
+struct GdiObjectTraits : platform::win32::NullEmptyTraits<GdiObject> {
+    static void close(GdiObject object) { DeleteObject(object); }
 };
-struct MemoryDcTraits {
+struct MemoryDcTraits : platform::win32::NullEmptyTraits<HDC> {
     static void close(HDC dc) { DeleteDC(dc); }
 };
 
-using UniqueWindow = UniqueHandle<HWND, WindowTraits>;
-using UniqueFont = UniqueHandle<HFONT, GdiObjectTraits>;
-using UniqueBrush = UniqueHandle<HBRUSH, GdiObjectTraits>;
-using UniquePen = UniqueHandle<HPEN, GdiObjectTraits>;
-using UniqueBitmap = UniqueHandle<HBITMAP, GdiObjectTraits>;
-using UniqueMemoryDc = UniqueHandle<HDC, MemoryDcTraits>;
+using UniqueWindow = UniqueResource<WindowTraits>;
+using UniqueFont = UniqueResource<GdiObjectTraits<HFONT>>;
+using UniqueBrush = UniqueResource<GdiObjectTraits<HBRUSH>>;
+using UniquePen = UniqueResource<GdiObjectTraits<HPEN>>;
+using UniqueBitmap = UniqueResource<GdiObjectTraits<HBITMAP>>;
+using UniqueMemoryDc = UniqueResource<MemoryDcTraits>;
 
 // BeginPaint .. EndPaint.
 class PaintScope {

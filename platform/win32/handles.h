@@ -12,32 +12,86 @@
 
 namespace korvelle::platform::win32 {
 
-// A kernel object handle (file, mapping, process, thread). Both null and
-// INVALID_HANDLE_VALUE count as empty, since APIs disagree on which they return.
-class KernelHandle {
+// Owns one resource described by Traits:
+//   using Value = ...;                 the raw handle type
+//   static Value empty();              the value that owns nothing
+//   static bool isEmpty(Value);        also true for any other "no handle" value
+//   static void close(Value);          frees a non-empty value
+template <class Traits>
+class UniqueResource {
 public:
-    KernelHandle() = default;
-    explicit KernelHandle(HANDLE handle) : handle_(handle) {}
-    ~KernelHandle() { reset(); }
-    KernelHandle(const KernelHandle&) = delete;
-    KernelHandle& operator=(const KernelHandle&) = delete;
-    KernelHandle(KernelHandle&& other) noexcept : handle_(other.release()) {}
-    KernelHandle& operator=(KernelHandle&& other) noexcept {
+    using Value = typename Traits::Value;
+
+    UniqueResource() = default;
+    explicit UniqueResource(Value value) : value_(value) {}
+    ~UniqueResource() { reset(); }
+    UniqueResource(const UniqueResource&) = delete;
+    UniqueResource& operator=(const UniqueResource&) = delete;
+    UniqueResource(UniqueResource&& other) noexcept : value_(other.release()) {}
+    UniqueResource& operator=(UniqueResource&& other) noexcept {
         if (this != &other) reset(other.release());
         return *this;
     }
 
-    static bool isEmpty(HANDLE handle) {
+    bool valid() const { return !Traits::isEmpty(value_); }
+    explicit operator bool() const { return valid(); }
+    Value get() const { return value_; }
+    Value release() { return std::exchange(value_, Traits::empty()); }
+    void reset(Value value = Traits::empty()) {
+        if (valid()) Traits::close(value_);
+        value_ = value;
+    }
+    // For out-parameters; frees anything held first.
+    Value* receive() {
+        reset();
+        return &value_;
+    }
+
+private:
+    Value value_ = Traits::empty();
+};
+
+// Traits for a pointer-like handle whose only empty value is null.
+template <class Handle>
+struct NullEmptyTraits {
+    using Value = Handle;
+    static Value empty() { return nullptr; }
+    static bool isEmpty(Value value) { return value == nullptr; }
+};
+
+// Both null and INVALID_HANDLE_VALUE count as empty, since APIs disagree on
+// which they return.
+struct KernelHandleTraits {
+    using Value = HANDLE;
+    static Value empty() { return nullptr; }
+    static bool isEmpty(Value handle) {
         return handle == nullptr || handle == INVALID_HANDLE_VALUE;
     }
-    bool valid() const { return !isEmpty(handle_); }
-    explicit operator bool() const { return valid(); }
-    HANDLE get() const { return handle_; }
-    HANDLE release() { return std::exchange(handle_, nullptr); }
-    void reset(HANDLE handle = nullptr) {
-        if (valid()) ::CloseHandle(handle_);
-        handle_ = handle;
-    }
+    static void close(Value handle) { ::CloseHandle(handle); }
+};
+
+struct MappedViewTraits : NullEmptyTraits<const void*> {
+    static void close(const void* address) { ::UnmapViewOfFile(address); }
+};
+
+struct RegistryKeyTraits : NullEmptyTraits<HKEY> {
+    static void close(HKEY key) { ::RegCloseKey(key); }
+};
+
+struct ItemIdListTraits : NullEmptyTraits<LPITEMIDLIST> {
+    static void close(LPITEMIDLIST list) { ::CoTaskMemFree(list); }
+};
+
+template <class Interface>
+struct ComInterfaceTraits : NullEmptyTraits<Interface*> {
+    static void close(Interface* pointer) { pointer->Release(); }
+};
+
+// A kernel object handle (file, mapping, process, thread).
+class KernelHandle : public UniqueResource<KernelHandleTraits> {
+public:
+    using UniqueResource::UniqueResource;
+
     // Closes now and reports whether CloseHandle succeeded; for callers that
     // must know the close went through (it can report a late write error).
     bool close() {
@@ -45,123 +99,24 @@ public:
         const BOOL ok = ::CloseHandle(release());
         return ok != FALSE;
     }
-
-private:
-    HANDLE handle_ = nullptr;
 };
 
 // A mapped view of a file (MapViewOfFile).
-class MappedView {
-public:
-    MappedView() = default;
-    explicit MappedView(const void* address) : address_(address) {}
-    ~MappedView() { reset(); }
-    MappedView(const MappedView&) = delete;
-    MappedView& operator=(const MappedView&) = delete;
-    MappedView(MappedView&& other) noexcept : address_(std::exchange(other.address_, nullptr)) {}
-    MappedView& operator=(MappedView&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.address_, nullptr));
-        return *this;
-    }
-
-    explicit operator bool() const { return address_ != nullptr; }
-    const void* get() const { return address_; }
-    void reset(const void* address = nullptr) {
-        if (address_ != nullptr) ::UnmapViewOfFile(address_);
-        address_ = address;
-    }
-
-private:
-    const void* address_ = nullptr;
-};
-
+using MappedView = UniqueResource<MappedViewTraits>;
 // An open registry key.
-class RegistryKeyHandle {
-public:
-    RegistryKeyHandle() = default;
-    explicit RegistryKeyHandle(HKEY key) : key_(key) {}
-    ~RegistryKeyHandle() { reset(); }
-    RegistryKeyHandle(const RegistryKeyHandle&) = delete;
-    RegistryKeyHandle& operator=(const RegistryKeyHandle&) = delete;
-    RegistryKeyHandle(RegistryKeyHandle&& other) noexcept
-        : key_(std::exchange(other.key_, nullptr)) {}
-    RegistryKeyHandle& operator=(RegistryKeyHandle&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.key_, nullptr));
-        return *this;
-    }
-
-    explicit operator bool() const { return key_ != nullptr; }
-    HKEY get() const { return key_; }
-    void reset(HKEY key = nullptr) {
-        if (key_ != nullptr) ::RegCloseKey(key_);
-        key_ = key;
-    }
-
-private:
-    HKEY key_ = nullptr;
-};
-
+using RegistryKeyHandle = UniqueResource<RegistryKeyTraits>;
 // A shell item id list allocated by the shell (freed with CoTaskMemFree).
-class ItemIdList {
-public:
-    ItemIdList() = default;
-    explicit ItemIdList(LPITEMIDLIST list) : list_(list) {}
-    ~ItemIdList() { reset(); }
-    ItemIdList(const ItemIdList&) = delete;
-    ItemIdList& operator=(const ItemIdList&) = delete;
-    ItemIdList(ItemIdList&& other) noexcept : list_(std::exchange(other.list_, nullptr)) {}
-    ItemIdList& operator=(ItemIdList&& other) noexcept {
-        if (this != &other) reset(std::exchange(other.list_, nullptr));
-        return *this;
-    }
-
-    explicit operator bool() const { return list_ != nullptr; }
-    LPITEMIDLIST get() const { return list_; }
-    // For out-parameters; frees any list held first.
-    LPITEMIDLIST* receive() {
-        reset();
-        return &list_;
-    }
-    void reset(LPITEMIDLIST list = nullptr) {
-        if (list_ != nullptr) ::CoTaskMemFree(list_);
-        list_ = list;
-    }
-
-private:
-    LPITEMIDLIST list_ = nullptr;
-};
+using ItemIdList = UniqueResource<ItemIdListTraits>;
 
 // A COM interface pointer that releases its reference.
 template <class Interface>
-class ComPtr {
+class ComPtr : public UniqueResource<ComInterfaceTraits<Interface>> {
+    using Base = UniqueResource<ComInterfaceTraits<Interface>>;
+
 public:
-    ComPtr() = default;
-    ~ComPtr() { reset(); }
-    ComPtr(const ComPtr&) = delete;
-    ComPtr& operator=(const ComPtr&) = delete;
-    ComPtr(ComPtr&& other) noexcept : pointer_(std::exchange(other.pointer_, nullptr)) {}
-    ComPtr& operator=(ComPtr&& other) noexcept {
-        if (this != &other) {
-            reset();
-            pointer_ = std::exchange(other.pointer_, nullptr);
-        }
-        return *this;
-    }
-
-    explicit operator bool() const { return pointer_ != nullptr; }
-    Interface* get() const { return pointer_; }
-    Interface* operator->() const { return pointer_; }
+    Interface* operator->() const { return this->get(); }
     // For out-parameters of CoCreateInstance / QueryInterface.
-    void** receive() {
-        reset();
-        return reinterpret_cast<void**>(&pointer_);
-    }
-    void reset() {
-        if (pointer_ != nullptr) std::exchange(pointer_, nullptr)->Release();
-    }
-
-private:
-    Interface* pointer_ = nullptr;
+    void** receive() { return reinterpret_cast<void**>(Base::receive()); }
 };
 
 // OleInitialize for the life of the object; OleUninitialize only when the

@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
@@ -19,11 +20,12 @@
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
-#include "tests/e2e/support/unique_handle.h"
 #include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 namespace {
+
+using platform::win32::KernelHandle;
 
 namespace id = app::control_id;
 
@@ -95,7 +97,7 @@ private:
                 continue;
             DWORD processId = 0;
             GetWindowThreadProcessId(window, &processId);
-            UniqueHandle process(
+            KernelHandle process(
                 OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
                             FALSE, processId));
             if (!process) continue;
@@ -112,7 +114,7 @@ private:
 
     std::wstring exePath_;
     HWND window_ = nullptr;
-    UniqueHandle process_;
+    KernelHandle process_;
 };
 
 // A game folder of level 1.13 with korvelle.exe in it; `start()` runs the program there.

@@ -12,19 +12,21 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
-#include "tests/e2e/support/unique_handle.h"
 #include "tests/e2e/support/wait.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {
+
+using platform::win32::KernelHandle;
 
 const WindowMatch kMainWindow{L"", L"Korvelle  1.08~1.16"};
 const std::wstring kDone = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
@@ -146,7 +148,7 @@ private:
                 continue;
             DWORD processId = 0;
             GetWindowThreadProcessId(window, &processId);
-            UniqueHandle process(
+            KernelHandle process(
                 OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
                             FALSE, processId));
             if (!process) continue;
@@ -163,7 +165,7 @@ private:
 
     std::wstring exePath_;
     HWND window_ = nullptr;
-    UniqueHandle process_;
+    KernelHandle process_;
 };
 
 TEST_F(ConversionTest, WhileTheGameRunsIsRefusedAndChangesNothing) {
@@ -183,7 +185,7 @@ TEST_F(ConversionTest, AFileHeldOpenWithoutDeleteSharingChangesNothing) {
                               FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) failWithLastError(L"opening STORM.DLL");
-    const UniqueHandle held(file);
+    const KernelHandle held(file);
 
     const std::wstring message = clickAndReadMessage(kLevels[12].caption);
     expectUnchanged(message);

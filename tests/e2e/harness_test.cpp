@@ -4,7 +4,9 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/file_dialog.h"
@@ -12,10 +14,11 @@
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/sample_app/sample_window.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {
+
+using platform::win32::KernelHandle;
 
 TEST(Harness, FindsTheWindowOfItsOwnProcessAndReadsChildren) {
     SampleWindow sample;
@@ -161,10 +164,10 @@ TEST(Harness, ExitCodesOfQuitAndClose) {
 }
 
 TEST(Harness, EndingTheTestEndsTheProgram) {
-    UniqueHandle watched;
+    KernelHandle watched;
     {
         SampleWindow sample;
-        watched = UniqueHandle(OpenProcess(SYNCHRONIZE, FALSE, sample.app.processId()));
+        watched = KernelHandle(OpenProcess(SYNCHRONIZE, FALSE, sample.app.processId()));
         ASSERT_TRUE(watched);
         ASSERT_EQ(WaitForSingleObject(watched.get(), 0), static_cast<DWORD>(WAIT_TIMEOUT));
     }

@@ -20,7 +20,6 @@
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
-#include "tests/e2e/support/unique_handle.h"
 #include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {

@@ -45,7 +45,7 @@ AppUnderTest::AppUnderTest(const std::wstring& exePath, const std::wstring& work
         failWithLastError(L"CreateProcessW(" + exePath + L") in '" + workingDir + L"'");
     }
     CloseHandle(info.hThread);
-    process_ = UniqueHandle(info.hProcess);
+    process_ = platform::win32::KernelHandle(info.hProcess);
     processId_ = info.dwProcessId;
 }
 

@@ -8,7 +8,7 @@
 #include <optional>
 #include <string>
 
-#include "tests/e2e/support/unique_handle.h"
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
@@ -52,7 +52,7 @@ public:
 private:
     [[noreturn]] void failExited(const std::wstring& before) const;
 
-    UniqueHandle process_;
+    platform::win32::KernelHandle process_;
     DWORD processId_ = 0;
     std::wstring exePath_;
 };
