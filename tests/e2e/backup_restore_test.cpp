@@ -7,29 +7,25 @@
 
 #include <optional>
 #include <string>
-#include <string_view>
-#include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
-#include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/sample_game.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 namespace {
 
-using platform::win32::KernelHandle;
-
 namespace id = app::control_id;
 
-const WindowMatch kMainWindow{L"TForm1", L"Korvelle  1.08~1.16"};
 const std::wstring kRestored = L"还原成功";
 const std::wstring kRestoreRefused = L"还原没有进行";
 
@@ -58,65 +54,6 @@ std::vector<std::wstring> namesOf(const std::vector<int>& fileNumbers) {
     return names;
 }
 
-// The sample game of the folder, started by the program's own button; ended when the test
-// ends if it still runs.
-class RunningGame {
-public:
-    RunningGame(HWND mainWindow, const std::wstring& exePath) : exePath_(exePath) {
-        clickButton(findChildById(mainWindow, id::btn14).hwnd);
-        waitUntil([this] { return find(); }, L"the sample game's window", kStartTimeout);
-    }
-    ~RunningGame() {
-        if (process_) {
-            TerminateProcess(process_.get(), 1);
-            WaitForSingleObject(process_.get(), 5000);
-        }
-    }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-
-    void close() {
-        closeWindow(window_);
-        if (WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0)
-            fail(L"the sample game did not end");
-        process_.reset();
-    }
-
-private:
-    // A window of a process running this folder's executable: parallel tests run sample
-    // games of their own.
-    bool find() {
-        for (HWND window = GetTopWindow(nullptr); window != nullptr;
-             window = GetWindow(window, GW_HWNDNEXT)) {
-            // GetWindowTextW reads another process's caption without a message, so a
-            // window that closes meanwhile (another test's) just reads as empty.
-            wchar_t caption[64] = {};
-            GetWindowTextW(window, caption, 64);
-            if (!IsWindowVisible(window) ||
-                !std::wstring_view(caption).starts_with(L"StarCraft sample"))
-                continue;
-            DWORD processId = 0;
-            GetWindowThreadProcessId(window, &processId);
-            KernelHandle process(
-                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
-                            FALSE, processId));
-            if (!process) continue;
-            wchar_t image[MAX_PATH];
-            DWORD size = MAX_PATH;
-            if (!QueryFullProcessImageNameW(process.get(), 0, image, &size)) continue;
-            if (CompareStringOrdinal(image, -1, exePath_.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
-            window_ = window;
-            process_ = std::move(process);
-            return true;
-        }
-        return false;
-    }
-
-    std::wstring exePath_;
-    HWND window_ = nullptr;
-    KernelHandle process_;
-};
-
 // A game folder of level 1.13 with korvelle.exe in it; `start()` runs the program there.
 class BackupRestoreTest : public ::testing::Test {
 protected:
@@ -127,33 +64,28 @@ protected:
     static constexpr const wchar_t* kConvertedLabel = L"1.14";
 
     GameFolder game_ = GameFolder::create({.versionIndex = kOriginal, .withKorvelle = true});
-    std::optional<AppUnderTest> app_;
+    std::optional<KorvelleWindow> korvelle_;
     HWND window_ = nullptr;
 
     std::wstring backupFolder() const { return game_.file(L"备份"); }
 
     void start(const std::wstring& expectedLabel) {
-        app_.reset();
-        app_.emplace(game_.korvelleExe(), game_.path());
-        window_ = app_->waitForWindow(kMainWindow);
+        korvelle_.reset();
+        korvelle_.emplace(game_);
+        window_ = korvelle_->window;
         waitForText(versionDisplay(), expectedLabel);
     }
 
-    HWND versionDisplay() const { return findChildById(window_, id::lbl6).hwnd; }
+    HWND versionDisplay() const { return korvelle_->versionDisplay(); }
 
     std::optional<MessageBoxWindow> clickAndMaybeReadMessage(HWND button) {
         clickButton(button);
-        auto box = tryWaitForMessageBox(app_->processId(), 1500ms);
+        auto box = tryWaitForMessageBox(korvelle_->app.processId(), 1500ms);
         if (box) box->press(IDOK);
         return box;
     }
 
-    std::wstring clickAndReadMessage(HWND button) {
-        clickButton(button);
-        const MessageBoxWindow box = waitForMessageBox(app_->processId());
-        box.press(IDOK);
-        return box.text;
-    }
+    std::wstring clickAndReadMessage(HWND button) { return korvelle_->clickAndConfirm(button); }
 
     void convert() {
         EXPECT_TRUE(
@@ -168,7 +100,7 @@ protected:
 
 TEST_F(BackupRestoreTest, FirstStartBacksUpTheFiveFilesSilentlyAndLaterStartsKeepThem) {
     start(kOriginalLabel);
-    EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), 1s).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle_->app.processId(), 1s).has_value());
     EXPECT_EQ(backupDiffersFrom(game_, kOriginal), std::vector<std::wstring>{});
 
     convert();
@@ -227,7 +159,7 @@ TEST_F(BackupRestoreTest, RestoreWithoutABackupChangesNothingAndShowsNoMessage) 
     EXPECT_FALSE(clickAndMaybeReadMessage(restoreButton()).has_value());
     EXPECT_EQ(namesOf(game_.filesDifferingFrom(kConverted)), std::vector<std::wstring>{});
     EXPECT_EQ(windowText(versionDisplay()), kConvertedLabel);
-    EXPECT_TRUE(app_->isRunning());
+    EXPECT_TRUE(korvelle_->app.isRunning());
 }
 
 }  // namespace

@@ -8,10 +8,8 @@
 #include <array>
 #include <optional>
 #include <string>
-#include <utility>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
@@ -19,7 +17,8 @@
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
-#include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/sample_game.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
 
@@ -28,7 +27,6 @@ namespace {
 
 using platform::win32::KernelHandle;
 
-const WindowMatch kMainWindow{L"", L"Korvelle  1.08~1.16"};
 const std::wstring kDone = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
 const std::wstring kNothingChanged = L"没有任何改动";
 
@@ -75,19 +73,16 @@ protected:
 
     void SetUp() override {
         game_.emplace(GameFolder::create({.versionIndex = kInstalled, .withKorvelle = true}));
-        app_.emplace(game_->korvelleExe(), game_->path());
-        window_ = app_->waitForWindow(kMainWindow);
+        korvelle_.emplace(*game_);
+        window_ = korvelle_->window;
         waitForText(versionDisplay(), kLevels[kInstalled].label);
     }
 
-    HWND versionDisplay() const { return findChildById(window_, app::control_id::lbl6).hwnd; }
+    HWND versionDisplay() const { return korvelle_->versionDisplay(); }
 
     // Clicks the button and returns the text of the message that follows, after OK.
     std::wstring clickAndReadMessage(const std::wstring& caption) {
-        clickButton(findChildByText(window_, caption).hwnd);
-        const MessageBoxWindow box = waitForMessageBox(app_->processId());
-        box.press(IDOK);
-        return box.text;
+        return korvelle_->clickAndConfirm(findChildByText(window_, caption).hwnd);
     }
 
     void expectUnchanged(const std::wstring& message) {
@@ -98,7 +93,7 @@ protected:
     }
 
     std::optional<GameFolder> game_;
-    std::optional<AppUnderTest> app_;
+    std::optional<KorvelleWindow> korvelle_;
     HWND window_ = nullptr;
 };
 
@@ -112,61 +107,6 @@ TEST_F(ConversionTest, EachButtonInstallsExactlyTheEmbeddedFilesOfItsLevel) {
         EXPECT_EQ(temporariesIn(game_->path()), std::vector<std::wstring>{});
     }
 }
-
-// The sample game of the folder, started by the program's own button. Ended when the
-// test ends.
-class RunningGame {
-public:
-    RunningGame(HWND mainWindow, const std::wstring& exePath) : exePath_(exePath) {
-        clickButton(findChildByText(mainWindow, L"运行星际").hwnd);
-        waitUntil([this] { return find(); }, L"the sample game's window", kStartTimeout);
-    }
-    ~RunningGame() {
-        if (process_) {
-            TerminateProcess(process_.get(), 1);
-            WaitForSingleObject(process_.get(), 5000);
-        }
-    }
-    RunningGame(const RunningGame&) = delete;
-    RunningGame& operator=(const RunningGame&) = delete;
-
-    void close() {
-        closeWindow(window_);
-        if (WaitForSingleObject(process_.get(), 5000) != WAIT_OBJECT_0)
-            fail(L"the sample game did not end");
-        process_.reset();
-    }
-
-private:
-    // A window of a process running this folder's executable: tests in parallel run
-    // sample games of their own. The caption is read without a message: this looks at
-    // every process's windows, and any of them may be busy or just closing.
-    bool find() {
-        for (HWND window = GetTopWindow(nullptr); window != nullptr;
-             window = GetWindow(window, GW_HWNDNEXT)) {
-            if (!IsWindowVisible(window) || !contains(windowCaption(window), L"StarCraft sample"))
-                continue;
-            DWORD processId = 0;
-            GetWindowThreadProcessId(window, &processId);
-            KernelHandle process(
-                OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION | PROCESS_TERMINATE | SYNCHRONIZE,
-                            FALSE, processId));
-            if (!process) continue;
-            wchar_t image[MAX_PATH];
-            DWORD size = MAX_PATH;
-            if (!QueryFullProcessImageNameW(process.get(), 0, image, &size)) continue;
-            if (CompareStringOrdinal(image, -1, exePath_.c_str(), -1, TRUE) != CSTR_EQUAL) continue;
-            window_ = window;
-            process_ = std::move(process);
-            return true;
-        }
-        return false;
-    }
-
-    std::wstring exePath_;
-    HWND window_ = nullptr;
-    KernelHandle process_;
-};
 
 TEST_F(ConversionTest, WhileTheGameRunsIsRefusedAndChangesNothing) {
     RunningGame running(window_, game_->file(L"StarCraft.exe"));
@@ -204,9 +144,8 @@ TEST(InterruptedConversion, IsRolledBackAtTheNextStart) {
     for (const wchar_t* name : {L"Patch_rt.mpq", L"STANDARD.SNP", L"StarCraft.exe", L"STORM.DLL"})
         writeFileBytes(game.file(name) + L".korvelle-new", {'n', 'e', 'w'});
 
-    AppUnderTest app(game.korvelleExe(), game.path());
-    const HWND window = app.waitForWindow(kMainWindow);
-    waitForText(findChildById(window, app::control_id::lbl6).hwnd, L"1.15.1");
+    const KorvelleWindow korvelle(game);
+    waitForText(korvelle.versionDisplay(), L"1.15.1");
 
     EXPECT_EQ(game.filesDifferingFrom(9), std::vector<int>{});
     EXPECT_EQ(temporariesIn(game.path()), std::vector<std::wstring>{});

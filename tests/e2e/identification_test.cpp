@@ -10,12 +10,11 @@
 #include <string>
 #include <vector>
 
-#include "app/control_ids.h"
 #include "tests/e2e/support/app_under_test.h"
-#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
@@ -23,9 +22,6 @@
 namespace korvelle::e2e {
 namespace {
 
-namespace id = app::control_id;
-
-const WindowMatch kMainWindow{L"TForm1", L"Korvelle  1.08~1.16"};
 const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 const std::wstring kUnknown = L"未知";
 
@@ -38,12 +34,10 @@ struct Shown {
 // Starts the program in its folder and reads both displays. Both are set before the
 // window first shows, so there is no placeholder to wait past.
 Shown startAndRead(const GameFolder& folder) {
-    AppUnderTest app(folder.korvelleExe(), folder.path());
-    const HWND window = app.waitForWindow(kMainWindow);
-    Shown shown{windowText(findChildById(window, id::lbl5).hwnd),
-                windowText(findChildById(window, id::lbl6).hwnd)};
+    const KorvelleWindow korvelle(folder);
+    Shown shown{korvelle.directoryShown(), korvelle.versionShown()};
     // Identification never reports through a box.
-    EXPECT_FALSE(tryWaitForMessageBox(app.processId(), 300ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 300ms).has_value());
     return shown;
 }
 

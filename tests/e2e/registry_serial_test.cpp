@@ -18,6 +18,7 @@
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
@@ -27,7 +28,6 @@ namespace {
 
 namespace id = app::control_id;
 
-const WindowMatch kMainWindow{L"TForm1", L"Korvelle  1.08~1.16"};
 const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 
 const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";

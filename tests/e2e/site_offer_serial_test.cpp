@@ -21,6 +21,7 @@
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/child_windows.h"
@@ -32,7 +33,6 @@ using platform::win32::ComPtr;
 using platform::win32::OleScope;
 
 const wchar_t kLinkName[] = L"Tamsa网.lnk";
-const WindowMatch kMainWindow{L"", L"Korvelle  1.08~1.16"};
 // Long enough for a question that is coming to have shown up.
 constexpr auto kNoBoxWait = std::chrono::milliseconds(2000);
 

@@ -10,19 +10,19 @@
 
 #include "app/control_ids.h"
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/keyboard.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/sample_game.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {
 
 namespace id = app::control_id;
-
-const WindowMatch kMainWindow{L"TForm1", L"Korvelle  1.08~1.16"};
 
 const std::wstring kConverted = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
 const std::wstring kRestored = L"还原成功";
@@ -32,36 +32,6 @@ const std::vector<int> kTabOrder = {
     id::btn1, id::btn2, id::RzButton1, id::btn3,  id::btn4,  id::btn5,  id::btn6,      id::btn7,
     id::btn8, id::btn9, id::btn10,     id::btn11, id::btn12, id::btn13, id::RzButton2, id::btn14};
 
-struct GameSearch {
-    std::wstring prefix;
-    bool found = false;
-};
-
-BOOL CALLBACK checkForGameWindow(HWND window, LPARAM param) {
-    auto& search = *reinterpret_cast<GameSearch*>(param);
-    if (windowClassName(window) != L"KorvelleSampleGame") return TRUE;
-    DWORD pid = 0;
-    GetWindowThreadProcessId(window, &pid);
-    HANDLE process = OpenProcess(PROCESS_QUERY_LIMITED_INFORMATION, FALSE, pid);
-    if (!process) return TRUE;
-    wchar_t path[MAX_PATH * 2];
-    DWORD size = MAX_PATH * 2;
-    if (QueryFullProcessImageNameW(process, 0, path, &size) &&
-        _wcsnicmp(path, search.prefix.c_str(), search.prefix.size()) == 0) {
-        search.found = true;
-    }
-    CloseHandle(process);
-    return search.found ? FALSE : TRUE;
-}
-
-// Whether a sample game started from this folder shows a window (other tests may run
-// games of their own at the same time).
-bool gameRunningFrom(const std::wstring& folder) {
-    GameSearch search{folder + L"\\"};
-    EnumWindows(&checkForGameWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // korvelle.exe started in a game folder of level 1.14; the start-up backup holds 1.14.
 class WindowKeysTest : public ::testing::Test {
 protected:
@@ -69,8 +39,8 @@ protected:
 
     void SetUp() override {
         game_.emplace(GameFolder::create({.versionIndex = kInstalled, .withKorvelle = true}));
-        app_.emplace(game_->korvelleExe(), game_->path());
-        window_ = app_->waitForWindow(kMainWindow);
+        korvelle_.emplace(*game_);
+        window_ = korvelle_->window;
         waitForText(control(id::lbl6), L"1.14");
     }
 
@@ -83,13 +53,13 @@ protected:
     // The message the keys lead to, after OK.
     std::wstring messageAfter(std::initializer_list<Key> keys) {
         pressKeys(window_, keys);
-        const MessageBoxWindow box = waitForMessageBox(app_->processId());
+        const MessageBoxWindow box = waitForMessageBox(korvelle_->app.processId());
         box.press(IDOK);
         return box.text;
     }
 
     std::optional<GameFolder> game_;
-    std::optional<AppUnderTest> app_;
+    std::optional<KorvelleWindow> korvelle_;
     HWND window_ = nullptr;
 };
 
@@ -124,7 +94,8 @@ TEST_F(WindowKeysTest, EscRestoresWhereverTheFocusIs) {
     waitForFocus(window_, control(id::btn14));
     EXPECT_EQ(messageAfter({Key::Escape}), kRestored);
     EXPECT_EQ(windowText(control(id::lbl6)), L"1.14");
-    EXPECT_FALSE(pollUntil([&] { return gameRunningFrom(game_->path()); }, 1s));
+    EXPECT_FALSE(
+        pollUntil([&] { return findSampleGame(game_->file(L"StarCraft.exe")).has_value(); }, 1s));
 }
 
 TEST_F(WindowKeysTest, TabAndShiftTabVisitTheTabOrderAndSkipTheGroupBox) {

@@ -8,20 +8,22 @@
 #include <algorithm>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "app/control_ids.h"
 #include "shell/site_offer.h"
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/file_dialog.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -29,7 +31,8 @@ namespace {
 namespace id = app::control_id;
 
 const std::wstring kCaption = L"Korvelle  1.08~1.16各版本合集";
-const WindowMatch kMainWindow{L"TForm1", kCaption};
+// The whole caption; kMainWindow matches only its start.
+const WindowMatch kFullCaptionWindow{L"TForm1", kCaption};
 
 const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 const std::wstring kNoGameMessage = L"没找到游戏目录！！";
@@ -77,10 +80,13 @@ bool gameRegistryKeyPresent() {
 }
 
 // korvelle.exe alone in an empty folder: it finds no game (the prefix has no game key).
-struct NoGameStart {
-    GameFolder folder = GameFolder::create({.name = L"nogame", .withKorvelle = true});
-    AppUnderTest app{folder.korvelleExe(), folder.path()};
-    HWND window = app.waitForWindow(kMainWindow);
+struct NoGameStart : KorvelleWindow {
+    NoGameStart() : NoGameStart(GameFolder::create({.name = L"nogame", .withKorvelle = true})) {}
+    GameFolder folder;
+
+private:
+    explicit NoGameStart(GameFolder created)
+        : KorvelleWindow(created, kFullCaptionWindow), folder(std::move(created)) {}
 };
 
 // The link shows the site's address without its scheme, then "Tamsa网".
@@ -132,9 +138,9 @@ const ControlRow kControls[] = {
 
 TEST(MainWindowTest, EveryControlHasItsClassTextPlaceAndSize) {
     const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
-    AppUnderTest app(game.korvelleExe(), game.path());
-    const HWND window = app.waitForWindow(kMainWindow);
-    waitForText(findChildById(window, id::lbl6).hwnd, L"1.15.1");
+    const KorvelleWindow korvelle(game, kFullCaptionWindow);
+    const HWND window = korvelle.window;
+    waitForText(korvelle.versionDisplay(), L"1.15.1");
 
     const std::vector<ChildWindow> direct = directChildWindows(window);
     std::vector<int> directIds;
@@ -200,13 +206,12 @@ TEST(MainWindowTest, WindowIsAFixedDialogCentredOnTheDesktop) {
 
 TEST(MainWindowTest, StartInTheGameFolderShowsTheDirectoryAndTheLevel) {
     const GameFolder game = GameFolder::create({.versionIndex = 7, .withKorvelle = true});
-    AppUnderTest app(game.korvelleExe(), game.path());
-    const HWND window = app.waitForWindow(kMainWindow);
+    const KorvelleWindow korvelle(game, kFullCaptionWindow);
 
     // Both are set before the window is first shown: no "lbl5" placeholder to wait past.
-    EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), game.pathWithBackslash());
-    EXPECT_EQ(windowText(findChildById(window, id::lbl6).hwnd), L"1.14");
-    EXPECT_FALSE(tryWaitForMessageBox(app.processId(), 500ms).has_value());
+    EXPECT_EQ(korvelle.directoryShown(), game.pathWithBackslash());
+    EXPECT_EQ(korvelle.versionShown(), L"1.14");
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 500ms).has_value());
 }
 
 TEST(MainWindowTest, StartWithoutAGameShowsTheNotFoundTextAndNoLevel) {
@@ -298,7 +303,7 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
 
     HWND window = nullptr;
     if (c.buttonId) {
-        window = app.waitForWindow(kMainWindow);
+        window = app.waitForWindow(kFullCaptionWindow);
         clickButton(findChildById(window, c.buttonId).hwnd);
     }
     const MessageBoxWindow box = waitForMessageBox(app.processId(), kStartTimeout);
@@ -310,7 +315,7 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
 
     // The program goes on: the window is there (after FormCreate, still with its initial
     // texts) and answers.
-    if (!window) window = app.waitForWindow(kMainWindow);
+    if (!window) window = app.waitForWindow(kFullCaptionWindow);
     EXPECT_TRUE(app.isRunning());
     EXPECT_TRUE(IsWindowVisible(window));
     if (!c.buttonId) EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), L"lbl5");
@@ -331,7 +336,7 @@ TEST(MainWindowTest, AnExceptionInTheCloseQueryKeepsTheWindowOpen) {
     ScopedEnvironment handler(L"KORVELLE_FAULT_IN", L"FormCloseQuery");
     ScopedEnvironment message(L"KORVELLE_FAULT_MESSAGE", L"cannot close now");
     AppUnderTest app(faultBuildPath(), folder.path());
-    const HWND window = app.waitForWindow(kMainWindow);
+    const HWND window = app.waitForWindow(kFullCaptionWindow);
 
     closeWindow(window);
     const MessageBoxWindow box = waitForMessageBox(app.processId());
