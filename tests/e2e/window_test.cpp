@@ -150,7 +150,9 @@ TEST(MainWindowTest, EveryControlHasItsClassTextPlaceAndSize) {
         SCOPED_TRACE(toUtf8(row.name));
         const ChildWindow control = findChildById(window, row.id);
         EXPECT_EQ(control.className, row.className);
-        if (row.text) EXPECT_EQ(control.text, row.text);
+        if (row.text) {
+            EXPECT_EQ(control.text, row.text);
+        }
         EXPECT_EQ(control.parent, row.parentId ? findChildById(window, row.parentId).hwnd : window);
         EXPECT_EQ(control.rect.left, row.left);
         EXPECT_EQ(control.rect.top, row.top);
@@ -318,7 +320,9 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
     if (!window) window = app.waitForWindow(kFullCaptionWindow);
     EXPECT_TRUE(app.isRunning());
     EXPECT_TRUE(IsWindowVisible(window));
-    if (!c.buttonId) EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), L"lbl5");
+    if (!c.buttonId) {
+        EXPECT_EQ(windowText(findChildById(window, id::lbl5).hwnd), L"lbl5");
+    }
     clickButton(findChildById(window, id::btn14).hwnd);
     waitForFileDialog(app.processId()).cancel();
 }
