@@ -34,12 +34,8 @@ inline constexpr ErrorCode kCancelled = 1223;
 // A registry value exists but is not a string.
 inline constexpr ErrorCode kDatatypeMismatch = 1629;
 
-inline bool isInUse(ErrorCode code) {
-    return code == kSharingViolation || code == kLockViolation;
-}
-inline bool isDiskFull(ErrorCode code) {
-    return code == kDiskFull || code == kHandleDiskFull;
-}
+inline bool isInUse(ErrorCode code) { return code == kSharingViolation || code == kLockViolation; }
+inline bool isDiskFull(ErrorCode code) { return code == kDiskFull || code == kHandleDiskFull; }
 }  // namespace error
 
 // A value or the error that prevented it.

@@ -55,8 +55,8 @@ public:
                                    std::span<const std::uint8_t> bytes) = 0;
     // Copies a file; overwrite=false fails if the target exists. With flush the
     // copy is on disk before this returns.
-    virtual ErrorCode copyFile(const std::wstring& from, const std::wstring& to,
-                               bool overwrite, bool flush) = 0;
+    virtual ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
+                               bool flush) = 0;
     // Renames without replacing an existing target, written through to disk.
     virtual ErrorCode moveFile(const std::wstring& from, const std::wstring& to) = 0;
 

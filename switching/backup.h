@@ -11,11 +11,11 @@
 namespace korvelle::switching {
 
 enum class BackupResult {
-    NothingDone,       // backup already there, or restore without a backup
+    NothingDone,  // backup already there, or restore without a backup
     BackupTaken,
     BackupIncomplete,  // some copy failed; no marker left, the next start tries again
     Restored,
-    RestoreFailed,     // nothing was changed; see replace
+    RestoreFailed,  // nothing was changed; see replace
 };
 
 struct BackupOutcome {

@@ -17,6 +17,7 @@
 #include "platform/win32/handles.h"
 #include "shell/site_offer.h"
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
@@ -24,7 +25,6 @@
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 namespace {

@@ -4,9 +4,9 @@
 #include <string>
 
 #include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/sample_app/sample_app_ids.h"
-#include "tests/e2e/support/child_windows.h"
 
 namespace korvelle::e2e {
 
