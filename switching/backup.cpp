@@ -22,6 +22,12 @@ std::wstring inFolder(const std::wstring& folder, std::wstring_view name) {
     return folder + std::wstring(name);
 }
 
+// A copy keeps its source's attributes, and a read-only one refuses both an
+// overwrite and a delete; what an earlier attempt left is made writable first.
+void makeWritable(platform::FileSystem& files, const std::wstring& path) {
+    if (files.fileExists(path)) files.setAttributes(path, platform::attributes::kArchive);
+}
+
 BackupOutcome incomplete(std::wstring_view fileName, platform::ErrorCode code) {
     BackupOutcome outcome;
     outcome.result = BackupResult::BackupIncomplete;
@@ -47,9 +53,11 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
         if (!files.fileExists(source)) {
             // A leftover of an earlier attempt would put back a file this
             // installation no longer has.
+            makeWritable(files, copy);
             files.deleteFile(copy);
             continue;
         }
+        makeWritable(files, copy);
         if (auto code = files.copyFile(source, copy, true, true);
             code != platform::error::kSuccess) {
             return incomplete(name, code);
@@ -63,6 +71,7 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
     if (auto code = files.copyFile(exeSource, marker, true, true);
         code != platform::error::kSuccess) {
         // A partial copy would pass for the marker.
+        makeWritable(files, marker);
         files.deleteFile(marker);
         return incomplete(game_paths::kGameExe, code);
     }

@@ -102,6 +102,41 @@ TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
     }
 }
 
+TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
+    // Files installed from a CD are read-only, and a copy keeps that
+    // attribute; the first attempt's copies must not block the next one.
+    for (const std::wstring& failing : kFiles) {
+        SCOPED_TRACE(failing);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) {
+            os.addFile(game(name), original(name), platform::attributes::kReadOnly);
+        }
+        os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
+
+        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+        // A partial copy of the executable must not pass for the marker.
+        EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
+
+        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        for (const std::wstring& name : kFiles) {
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+        }
+    }
+}
+
+TEST_F(BackupTest, RetriedBackupDropsReadOnlyCopiesOfFilesSinceRemoved) {
+    os.addFile(game(L"BATTLE.SNP"), original(L"BATTLE.SNP"), platform::attributes::kReadOnly);
+    os.failOn(FileOp::CopyFile, L"STANDARD.SNP", error::kWriteFault);
+    BackGame(os, state, true);
+    ASSERT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
+    os.setAttributes(game(L"BATTLE.SNP"), platform::attributes::kArchive);
+    os.deleteFile(game(L"BATTLE.SNP"));
+
+    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+
+    EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP")));
+}
+
 TEST_F(BackupTest, RetriedBackupDropsCopiesOfFilesSinceRemoved) {
     os.failOn(FileOp::CopyFile, L"STANDARD.SNP", error::kWriteFault);
     BackGame(os, state, true);
