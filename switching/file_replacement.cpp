@@ -137,7 +137,7 @@ private:
         for (auto it = progress_.rbegin(); it != progress_.rend(); ++it) {
             Progress& p = *it;
             if (p.swappedIn) {
-                if (files_.deleteFile(p.paths.target) != error::kSuccess) {
+                if (replacement::deleteOwnFile(files_, p.paths.target) != error::kSuccess) {
                     restored = false;
                     continue;
                 }
@@ -162,7 +162,7 @@ private:
 
     void deleteTemporaries() {
         for (Progress& p : progress_) {
-            if (p.freshWritten) files_.deleteFile(p.paths.fresh);
+            if (p.freshWritten) replacement::deleteOwnFile(files_, p.paths.fresh);
             if (p.absentMarked) files_.deleteFile(p.paths.absent);
         }
     }

@@ -44,7 +44,7 @@ void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstri
 
     if (!anySetAside) {
         for (const Leftovers& l : found) {
-            if (l.fresh) files.deleteFile(l.paths.fresh);
+            if (l.fresh) replacement::deleteOwnFile(files, l.paths.fresh);
         }
         return;
     }
@@ -64,7 +64,7 @@ void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstri
             // Swapped in already: the target holds new content.
             if (!l.old && !l.absent) continue;  // this replacement never touched it
             if (files.fileExists(l.paths.target) &&
-                files.deleteFile(l.paths.target) != error::kSuccess) {
+                replacement::deleteOwnFile(files, l.paths.target) != error::kSuccess) {
                 restored = false;
                 continue;
             }
@@ -76,7 +76,7 @@ void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstri
     }
     if (!restored) return;
     for (const Leftovers& l : found) {
-        if (l.fresh) files.deleteFile(l.paths.fresh);
+        if (l.fresh) replacement::deleteOwnFile(files, l.paths.fresh);
         if (l.absent) files.deleteFile(l.paths.absent);
     }
 }

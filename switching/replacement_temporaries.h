@@ -4,6 +4,8 @@
 
 #include <string>
 
+#include "platform/file_system.h"
+
 namespace korvelle::switching::replacement {
 
 struct TemporaryPaths {
@@ -17,6 +19,13 @@ inline TemporaryPaths temporaryPaths(const std::wstring& folder, const std::wstr
     const std::wstring target = folder + fileName;
     return {target, target + L".korvelle-new", target + L".korvelle-old",
             target + L".korvelle-none"};
+}
+
+// Deletes a new file this replacement wrote or swapped in. A copy keeps its
+// source's attributes, and a read-only file refuses deletion until they go.
+inline platform::ErrorCode deleteOwnFile(platform::FileSystem& files, const std::wstring& path) {
+    files.setAttributes(path, platform::attributes::kArchive);
+    return files.deleteFile(path);
 }
 
 }  // namespace korvelle::switching::replacement

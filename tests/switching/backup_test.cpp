@@ -221,6 +221,44 @@ TEST_F(BackupTest, RestoreThatCannotCompleteChangesNothingAndSaysWhy) {
     }
 }
 
+TEST_F(BackupTest, FailedRestoreOfReadOnlyCopiesChangesNothingAndCanBeRetried) {
+    // Copies keep the read-only attribute of files installed from a CD, and
+    // the restore's new files are copies of them.
+    struct Case {
+        const char* name;
+        FileOp op;
+        std::wstring pathPart;
+        FaultEffect effect;
+    };
+    const Case cases[] = {
+        {"copy dies part-way", FileOp::CopyFile, L"STORM.DLL", FaultEffect::HalfWritten},
+        {"last rename refused", FileOp::MoveFile, L"STORM.DLL.korvelle-new",
+         FaultEffect::Immediate},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) {
+            os.addFile(game(name), original(name), platform::attributes::kReadOnly);
+        }
+        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        const auto before = os.snapshot();
+        os.failOn(c.op, c.pathPart, error::kWriteFault, 1, c.effect);
+
+        const BackupOutcome failed = BackGame(os, state, false);
+
+        EXPECT_EQ(failed.result, BackupResult::RestoreFailed);
+        EXPECT_FALSE(failed.replace.rollbackIncomplete);
+        EXPECT_EQ(os.snapshot(), before);
+
+        EXPECT_EQ(BackGame(os, state, false).result, BackupResult::Restored);
+        for (const std::wstring& name : kFiles) {
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+        }
+    }
+}
+
 TEST_F(BackupTest, NothingHappensWithoutABackupOrAGameFolder) {
     struct Case {
         const char* name;
