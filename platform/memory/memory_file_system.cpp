@@ -419,7 +419,9 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
         if (target.key == source.key) return error::kSharingViolation;
         if (existing->lock != FileLock::None) return error::kSharingViolation;
         if (existing->mapped()) return windows_error::kUserMappedFile;
-        if (existing->attrs & attributes::kReadOnly) return error::kAccessDenied;
+        // As CopyFile: a read-only or hidden target is not overwritten.
+        if (existing->attrs & (attributes::kReadOnly | attributes::kHidden))
+            return error::kAccessDenied;
         releaseSpace(*existing);
         existing->bytes.clear();
         existing->attrs = attrs;

@@ -68,6 +68,7 @@ TEST_P(LockTable, GivesTheWindowsResultAndChangesNothingOnFailure) {
 using enum FileLock;
 constexpr std::uint32_t kArc = attributes::kArchive;
 constexpr std::uint32_t kRO = attributes::kReadOnly | attributes::kArchive;
+constexpr std::uint32_t kHid = attributes::kHidden | attributes::kArchive;
 INSTANTIATE_TEST_SUITE_P(
     AllLocks, LockTable,
     testing::Values(LockCase{"free_check", None, kArc, Step::CheckNotInUse, 0},
@@ -95,7 +96,10 @@ INSTANTIATE_TEST_SUITE_P(
                     LockCase{"readonly_delete", None, kRO, Step::Delete, 5},
                     LockCase{"readonly_copy_onto", None, kRO, Step::CopyOnto, 5},
                     LockCase{"readonly_move", None, kRO, Step::MoveAway, 0},
-                    LockCase{"readonly_attrs", None, kRO, Step::SetAttributes, 0}),
+                    LockCase{"readonly_attrs", None, kRO, Step::SetAttributes, 0},
+                    // CopyFile refuses to overwrite a hidden file, too.
+                    LockCase{"hidden_copy_onto", None, kHid, Step::CopyOnto, 5},
+                    LockCase{"hidden_delete", None, kHid, Step::Delete, 0}),
     [](const testing::TestParamInfo<LockCase>& info) { return std::string(info.param.name); });
 
 TEST(MemoryFileSystem, NamesMatchWithoutCaseAndKeepTheCaseTheyWereCreatedWith) {
