@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digest/md5.h"
+#include "switching/conversion.h"
 #include "switching/game_paths.h"
 
 namespace korvelle::switching {
@@ -48,6 +49,9 @@ std::wstring labelForDigest(const std::string& digestText, VersionCatalogue cata
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry) {
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
+    // A conversion cut off here may have left the executable set aside; it is
+    // put back first, so the game is still found in the tool's own folder.
+    recoverGameFolder(files, state);
     if (files.fileExists(gameExePath(state.GameDir))) return;
     if (auto installPath = readInstallPath(registry)) state.GameDir = std::move(*installPath);
 }

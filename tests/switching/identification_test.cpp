@@ -85,6 +85,26 @@ TEST_F(IdentificationTest, GameInOwnFolderIsFoundWithoutTouchingTheRegistry) {
     EXPECT_EQ(texts.versionText, L"未知");
 }
 
+TEST_F(IdentificationTest, ExecutableSetAsideByAConversionCutShortIsPutBackAndFound) {
+    // Killed mid-swap: the original executable is set aside and its new one
+    // not yet in place. The registry names another installation.
+    const std::wstring exe = std::wstring(kToolDir) + L"StarCraft.exe";
+    os.addFile(exe + L".korvelle-old", "original level");
+    os.addFile(exe + L".korvelle-new", "new level");
+    os.addFile(L"D:\\Other\\StarCraft.exe", "other installation");
+    os.setRegistryString(kGameKey, L"InstallPath", L"D:\\Other\\");
+
+    const IdentificationTexts texts = findAndIdentify();
+
+    EXPECT_TRUE(state.GameFound);
+    EXPECT_EQ(state.GameDir, kToolDir);
+    EXPECT_EQ(texts.directoryText, kToolDir);
+    const std::string original = "original level";
+    EXPECT_EQ(os.fileBytes(exe), std::vector<std::uint8_t>(original.begin(), original.end()));
+    EXPECT_FALSE(os.fileExists(exe + L".korvelle-old"));
+    EXPECT_FALSE(os.fileExists(exe + L".korvelle-new"));
+}
+
 TEST_F(IdentificationTest, InstallPathLocatesTheGameReadOnly) {
     struct Case {
         const wchar_t* installPath;
