@@ -436,7 +436,9 @@ LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
                                                                         : btn1->hwnd());
             return 0;
         case WM_CLOSE:
-            closeIfPermitted();
+            // Disabled means a modal box is open and its handler still runs: a close
+            // request (the taskbar's, posted) is ignored then, like a click.
+            if (IsWindowEnabled(window)) closeIfPermitted();
             return 0;
         case WM_QUERYENDSESSION:
             return FormCloseQuery() ? TRUE : FALSE;

@@ -353,5 +353,41 @@ TEST(MainWindowTest, AnExceptionInTheCloseQueryKeepsTheWindowOpen) {
     EXPECT_TRUE(IsWindowVisible(window));
 }
 
+// The taskbar entry's "close" reaches the window also while one of its modal boxes is
+// open. That request is ignored like a click: the close question must not open over the
+// box, nor the window go away under the handler that is still running.
+TEST(MainWindowTest, ACloseRequestWhileAMessageIsOpenIsIgnored) {
+    const GameFolder game =
+        GameFolder::create({.name = L"closeinbox", .versionIndex = 3, .withKorvelle = true});
+    KorvelleWindow start(game);
+    clickButton(start.control(id::btn1));
+    const MessageBoxWindow box = waitForMessageBox(start.app.processId());
+
+    HWND taskbarEntry = nullptr;
+    for (HWND hwnd : topLevelWindowsOf(start.app.processId(), false)) {
+        if (hwnd != start.window && hwnd != box.hwnd && windowClassName(hwnd) != L"#32770" &&
+            GetWindow(start.window, GW_OWNER) == hwnd) {
+            taskbarEntry = hwnd;
+        }
+    }
+    ASSERT_NE(taskbarEntry, nullptr);
+    PostMessageW(taskbarEntry, WM_SYSCOMMAND, SC_CLOSE, 0);
+    closeWindow(start.window);
+
+    const auto otherBox = [&] {
+        for (HWND hwnd : topLevelWindowsOf(start.app.processId())) {
+            if (hwnd != box.hwnd && windowClassName(hwnd) == L"#32770") return true;
+        }
+        return false;
+    };
+    EXPECT_FALSE(pollUntil(otherBox, 1500ms));
+    EXPECT_TRUE(IsWindow(box.hwnd));
+    box.press(IDOK);
+
+    EXPECT_FALSE(start.app.tryWaitForExit(1s).has_value());
+    EXPECT_TRUE(IsWindowVisible(start.window));
+    EXPECT_TRUE(game.holdsVersion(9));
+}
+
 }  // namespace
 }  // namespace korvelle::e2e
