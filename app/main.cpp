@@ -202,7 +202,9 @@ void TForm1::applyDpi(UINT dpi) {
     for (controls::Control* control :
          std::initializer_list<controls::Control*>{lbl1.get(), lbl3.get(), lbl4.get(), lbl5.get(),
                                                    lbl6.get(), rzgrpbx1.get(), lbl2.get()}) {
-        control->applyDpi(dpi);
+        // Placing the window can move it to a monitor of another DPI before the
+        // controls exist.
+        if (control) control->applyDpi(dpi);
     }
     for (FlatButton* button : buttons_) button->applyDpi(dpi);
 }
