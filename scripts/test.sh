@@ -14,4 +14,6 @@ ctest --test-dir build/native --output-on-failure -j "$jobs"
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
     -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
 cmake --build build/windows -j "$jobs"
-ctest --test-dir build/windows --output-on-failure -j 4
+# Wine tests wait for windows with timeouts: on a small machine run fewer at once.
+wine_jobs=$(( jobs >= 8 ? 4 : (jobs >= 4 ? 2 : 1) ))
+ctest --test-dir build/windows --output-on-failure -j "$wine_jobs"
