@@ -67,6 +67,16 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return reinterpret_cast<LRESULT>(font_.get());
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers the whole client area
+        case WM_PAINT: {
+            PaintScope paintScope(hwnd());
+            paint(paintScope.dc());
+            return 0;
+        }
+        case WM_SETTEXT: {
+            LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
+            invalidate();
+            return result;
+        }
         default:
             return DefWindowProcW(hwnd(), message, wParam, lParam);
     }

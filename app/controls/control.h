@@ -50,7 +50,11 @@ protected:
     void create(const wchar_t* className, HWND parent, const std::wstring& text, DWORD style,
                 DWORD exStyle = 0);
 
+    // Handles painting (through paint) and repaints after a text change; derived
+    // classes pass on what they do not handle themselves.
     virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    // Draws the whole client area.
+    virtual void paint(HDC dc) const = 0;
 
     HFONT font() const { return font_.get(); }
     UINT dpi() const { return dpi_; }

@@ -48,11 +48,6 @@ bool FlatButton::pointerInside(LPARAM lParam) const {
 
 LRESULT FlatButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PaintScope paint(hwnd());
-            this->paint(paint.dc());
-            return 0;
-        }
         case WM_GETDLGCODE:
             return DLGC_BUTTON | (default_ ? DLGC_DEFPUSHBUTTON : DLGC_UNDEFPUSHBUTTON);
         case BM_CLICK:
@@ -66,8 +61,7 @@ LRESULT FlatButton::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             }
             invalidate();
             return 0;
-        case WM_ENABLE:
-        case WM_SETTEXT: {
+        case WM_ENABLE: {
             LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
             invalidate();
             return result;

@@ -34,7 +34,7 @@ protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc) const;
+    void paint(HDC dc) const override;
     void setPressed(bool pressed);
     bool pointerInside(LPARAM lParam) const;
 

@@ -12,16 +12,6 @@ FlatGroupBox::FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstrin
 
 LRESULT FlatGroupBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PaintScope paint(hwnd());
-            this->paint(paint.dc());
-            return 0;
-        }
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
-            invalidate();
-            return result;
-        }
         case WM_LBUTTONDOWN:
             return 0;  // a click on the frame does not take the focus
         default:

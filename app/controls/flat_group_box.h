@@ -20,7 +20,7 @@ protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc) const;
+    void paint(HDC dc) const override;
 };
 
 }  // namespace korvelle::app::controls

@@ -30,16 +30,6 @@ void Label::click() {
 
 LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
-        case WM_PAINT: {
-            PaintScope paint(hwnd());
-            this->paint(paint.dc());
-            return 0;
-        }
-        case WM_SETTEXT: {
-            LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
-            invalidate();
-            return result;
-        }
         case WM_SETCURSOR:
             if (style_.handCursor && LOWORD(lParam) == HTCLIENT) {
                 SetCursor(LoadCursorW(nullptr, IDC_HAND));

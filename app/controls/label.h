@@ -38,7 +38,7 @@ protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
 private:
-    void paint(HDC dc) const;
+    void paint(HDC dc) const override;
 
     LabelStyle style_;
     bool mouseDown_ = false;
