@@ -6,6 +6,7 @@
 
 #include "switching/conversion.h"
 #include "switching/game_paths.h"
+#include "switching/level_table.h"
 
 namespace korvelle::switching {
 
@@ -13,10 +14,14 @@ namespace {
 
 constexpr wchar_t kBackupFolder[] = L"备份\\";
 
-// The executable comes first: its copy is the marker of a complete backup.
-constexpr std::array<std::wstring_view, 5> kBackupFiles{
-    game_paths::kGameExe, L"BATTLE.SNP", L"Patch_rt.mpq", L"STANDARD.SNP", L"STORM.DLL",
-};
+// In the table's backup order; the executable's copy is the marker of a
+// complete backup.
+constexpr std::array<std::wstring_view, kGameFileCount> kBackupFiles = [] {
+    std::array<std::wstring_view, kGameFileCount> names{};
+    for (std::size_t i = 0; i < names.size(); ++i)
+        names[i] = gameFile(backupOrder()[i]).backupName;
+    return names;
+}();
 
 std::wstring inFolder(const std::wstring& folder, std::wstring_view name) {
     return folder + std::wstring(name);

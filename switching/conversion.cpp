@@ -3,6 +3,7 @@
 #include <vector>
 
 #include "switching/extract_res.h"
+#include "switching/level_table.h"
 
 namespace korvelle::switching {
 
@@ -12,12 +13,16 @@ constexpr wchar_t kPayloadType[] = L"myexe";
 
 }  // namespace
 
-const std::array<std::wstring, 5> kConversionFileNames{
-    L"BATTLE.SNP", L"Patch_rt.mpq", L"STANDARD.SNP", L"starcraft.exe", L"STORM.DLL",
-};
+const std::array<std::wstring, 5> kConversionFileNames = [] {
+    std::array<std::wstring, 5> names;
+    for (const GameFile& file : gameFiles())
+        names[static_cast<std::size_t>(file.number - 1)] = file.conversionName;
+    return names;
+}();
 
 std::wstring payloadName(int versionIndex, int fileNumber) {
-    return std::to_wstring(versionIndex) + std::to_wstring(fileNumber) + L"EXE";
+    return std::wstring(levels()[static_cast<std::size_t>(versionIndex)]
+                            .payloadNames[static_cast<std::size_t>(fileNumber - 1)]);
 }
 
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,

@@ -3,9 +3,11 @@
 
 #include <string_view>
 
+#include "switching/level_table.h"
+
 namespace korvelle::switching::game_paths {
 
 // The executable whose presence means the game is installed in a folder.
-inline constexpr std::wstring_view kGameExe = L"StarCraft.exe";
+inline constexpr std::wstring_view kGameExe = gameExecutable().backupName;
 
 }  // namespace korvelle::switching::game_paths

@@ -1,9 +1,11 @@
-// The thirteen patch levels, in version-index order, each with the MD5 text of
-// that level's game executable.
+// A catalogue the identification looks digests up in: per version index, the
+// label and the MD5 text of that level's game executable.
 #pragma once
 
 #include <span>
 #include <string_view>
+
+#include "switching/level_table.h"
 
 namespace korvelle::switching {
 
@@ -12,7 +14,7 @@ struct VersionEntry {
     std::string_view digest;  // 32 lowercase hex characters
 };
 
-inline constexpr int kVersionCount = 13;
+inline constexpr int kVersionCount = kLevelCount;
 
 using VersionCatalogue = std::span<const VersionEntry>;
 

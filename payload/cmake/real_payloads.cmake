@@ -2,7 +2,7 @@
 # the payload folder: each must exist with its shipped size, and each game
 # executable must digest to its level's catalogue entry.
 # Arguments: -DSRC_DIR=<folder with 01EXE ... 125EXE> -DOUT_DIR=<folder>
-include(${CMAKE_CURRENT_LIST_DIR}/../payload_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 
 set(problems "")
 foreach(index RANGE 0 12)

@@ -1,7 +1,7 @@
 # Writes the catalogue of a sample build: the shipped labels with the digests
 # of the sample game executables, so the tool names the sample levels.
 # Arguments: -DFILES_DIR=<payload folder> -DOUT=<source file>
-include(${CMAKE_CURRENT_LIST_DIR}/../payload_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 
 set(entries "")
 foreach(index RANGE 0 12)

@@ -2,7 +2,7 @@
 # a few hundred bytes naming the level and the file, or padded to the shipped
 # size with FULL_SIZE.
 # Arguments: -DINDEX=<version index> -DOUT_DIR=<folder> -DFULL_SIZE=<ON|OFF>
-include(${CMAKE_CURRENT_LIST_DIR}/../payload_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/padding.cmake)
 
 list(GET KORVELLE_LEVEL_LABELS ${INDEX} label)

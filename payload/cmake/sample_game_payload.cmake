@@ -2,7 +2,7 @@
 # padded with overlay bytes to the shipped size with FULL_SIZE; the padded
 # program still runs.
 # Arguments: -DINDEX=<version index> -DIN=<exe> -DOUT_DIR=<folder> -DFULL_SIZE=<ON|OFF>
-include(${CMAKE_CURRENT_LIST_DIR}/../payload_table.cmake)
+include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 include(${CMAKE_CURRENT_LIST_DIR}/padding.cmake)
 
 set(path "${OUT_DIR}/${INDEX}4EXE")

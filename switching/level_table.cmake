@@ -1,7 +1,15 @@
-# The thirteen levels in version-index order: label, digest of the game
+# The one table of the thirteen levels and the five game files. The build
+# generates the program's C++ table from it (switching/cmake/level_table_source.cmake)
+# and makes, checks and embeds the payloads from it, so the two cannot disagree.
+#
+# Levels, in version-index order (never reorder: the index names the payloads
+# "<index><file number>EXE"): the label the version display shows, the name
+# the conversion button gives the level, the digest of the level's game
 # executable, and the sizes of the five shipped files (file numbers 1..5).
 set(KORVELLE_LEVEL_LABELS
     1.08 1.09 1.10 1.11 1.12 1.13 1.13F 1.14 1.15 1.15.1 1.15.3 1.13E 1.16.1)
+set(KORVELLE_LEVEL_BUTTON_NAMES
+    1.08B 1.09 1.10 1.11 1.12 1.13 1.13F 1.14 1.15 1.15.1 1.15.3 1.13e "sc 1.16.1")
 set(KORVELLE_LEVEL_DIGESTS
     f6d3f6a97b74fb35a0d434720ec1e95b
     fdfca9e266b89954179cd1314c8e9d2a
@@ -29,5 +37,11 @@ set(KORVELLE_LEVEL_SIZES_9 557310 982923 127767 1220608 409600)
 set(KORVELLE_LEVEL_SIZES_10 557310 1026685 127767 1220608 409600)
 set(KORVELLE_LEVEL_SIZES_11 512254 1485343 127767 1093632 335872)
 set(KORVELLE_LEVEL_SIZES_12 557310 1790082 127767 1220608 409600)
-# The game file each file number replaces.
+# The five game files, by file number 1..5: the spelling the conversion writes,
+# the spelling the backup and the restore use, the file numbers in the order
+# the backup copies them (and the restore puts them back), and the file whose
+# backup copy marks a complete backup: the game executable.
 set(KORVELLE_GAME_FILE_NAMES BATTLE.SNP Patch_rt.mpq STANDARD.SNP starcraft.exe STORM.DLL)
+set(KORVELLE_GAME_FILE_BACKUP_NAMES BATTLE.SNP Patch_rt.mpq STANDARD.SNP StarCraft.exe STORM.DLL)
+set(KORVELLE_GAME_FILE_BACKUP_ORDER 4 1 2 3 5)
+set(KORVELLE_GAME_FILE_MARKER 4)
