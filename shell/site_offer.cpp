@@ -8,8 +8,6 @@ namespace {
 
 constexpr wchar_t kShortcutName[] = L"\\Tamsa网.lnk";
 constexpr wchar_t kBrowserUnderProgramFiles[] = L"\\Internet Explorer\\iexplore.exe";
-constexpr wchar_t kQuestion[] = L"是否在桌面上建立Tamsa网的快捷方式？";
-constexpr wchar_t kQuestionCaption[] = L"Tamsa提示您!!";
 
 std::wstring specialFolder(platform::Shell& shell, int csidl) {
     std::wstring path;
@@ -35,7 +33,7 @@ platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSyst
 
     if (files.fileExists(desktopLink)) return platform::error::kSuccess;
 
-    if (!ask(kQuestion, kQuestionCaption)) {
+    if (!ask()) {
         // The site opens or it does not; nothing to tell the user either way.
         (void)shell.openDocument(L"open", siteHomePage());
         return platform::error::kSuccess;

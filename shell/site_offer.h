@@ -15,8 +15,9 @@ std::wstring siteAddress();
 // The home page with a trailing slash, as the link label and the declined offer open it.
 std::wstring siteHomePage();
 
-// Asks a Yes/No question; true for Yes.
-using YesNoQuestion = std::function<bool(const std::wstring& text, const std::wstring& caption)>;
+// Asks the user whether to place the shortcuts (the caller words the question);
+// true for Yes.
+using YesNoQuestion = std::function<bool()>;
 
 // A non-success result is an error that must keep the window open.
 platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,

@@ -124,20 +124,4 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
     return {};
 }
 
-std::optional<std::wstring> restoreMessage(const BackupOutcome& outcome) {
-    switch (outcome.result) {
-        case BackupResult::Restored:
-            return L"还原成功";
-        case BackupResult::RestoreFailed:
-            if (outcome.replace.rollbackIncomplete) {
-                return L"还原没有完成，部分游戏文件未能恢复原状。" +
-                       replaceFailureReason(outcome.replace) +
-                       L"请关闭游戏后重新启动本工具，它会把游戏文件恢复到还原前的状态。";
-            }
-            return L"还原没有进行，游戏文件没有任何改动。" + replaceFailureReason(outcome.replace);
-        default:
-            return std::nullopt;
-    }
-}
-
 }  // namespace korvelle::switching

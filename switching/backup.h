@@ -25,7 +25,4 @@ struct BackupOutcome {
 
 BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup);
 
-// The message to show after a restore request, if any.
-std::optional<std::wstring> restoreMessage(const BackupOutcome& outcome);
-
 }  // namespace korvelle::switching

@@ -48,15 +48,6 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     return replaceFilesAllOrNothing(files, state.GameDir, items);
 }
 
-std::wstring conversionMessage(const ReplaceOutcome& outcome) {
-    if (outcome.ok()) return L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
-    if (outcome.rollbackIncomplete) {
-        return L"版本转换没有完成，部分游戏文件未能恢复原状。" + replaceFailureReason(outcome) +
-               L"请关闭游戏后重新启动本工具，它会把游戏文件恢复到转换前的状态。";
-    }
-    return L"版本转换没有进行，游戏文件没有任何改动。" + replaceFailureReason(outcome);
-}
-
 void recoverGameFolder(platform::FileSystem& files, const GameState& state) {
     if (state.GameDir.empty()) return;
     std::wstring folder = state.GameDir;

@@ -22,9 +22,6 @@ std::wstring payloadName(int versionIndex, int fileNumber);
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
                                 const GameState& state, int versionIndex);
 
-// The message shown after a conversion attempt.
-std::wstring conversionMessage(const ReplaceOutcome& outcome);
-
 // Puts the game folder right after an interrupted conversion or restore.
 void recoverGameFolder(platform::FileSystem& files, const GameState& state);
 

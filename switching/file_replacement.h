@@ -43,10 +43,6 @@ struct ReplacementItem {
 ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
                                         std::span<const ReplacementItem> items);
 
-// Why a replacement did not happen and what the user can do, in Chinese;
-// shared by the conversion and the restore messages. Empty when it succeeded.
-std::wstring replaceFailureReason(const ReplaceOutcome& outcome);
-
 // Undoes what an interrupted replacement (power loss, killed process) left in
 // folder: temporaries removed, set-aside originals put back or discarded so
 // that the folder holds one whole set.

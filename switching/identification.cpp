@@ -4,18 +4,18 @@
 #include <string>
 
 #include "digest/md5.h"
-#include "switching/conversion.h"
 #include "switching/game_paths.h"
+#include "switching/level_table.h"
 
 namespace korvelle::switching {
 
 namespace {
 
 constexpr wchar_t kGameKey[] = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
-constexpr wchar_t kNotFoundText[] = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
-constexpr wchar_t kUnknownVersion[] = L"未知";
-// One entry whose description and pattern are both the file name.
-constexpr wchar_t kDialogFilter[] = L"starcraft.exe|starcraft.exe";
+// One entry whose description and pattern are both the file name, as the
+// conversion spells it.
+const std::wstring kDialogFilter = std::wstring(gameExecutable().conversionName) + L"|" +
+                                   std::wstring(gameExecutable().conversionName);
 
 std::wstring gameExePath(const std::wstring& gameDir) {
     return gameDir + std::wstring(game_paths::kGameExe);
@@ -37,11 +37,14 @@ std::optional<std::wstring> readInstallPath(platform::Registry& registry) {
     }
 }
 
-std::wstring labelForDigest(const std::string& digestText, VersionCatalogue catalogue) {
-    for (const VersionEntry& entry : catalogue) {
-        if (entry.digest == digestText) return std::wstring(entry.label);
+void lookUp(const std::string& digestText, VersionCatalogue catalogue, Identification& facts) {
+    for (std::size_t index = 0; index < catalogue.size(); ++index) {
+        if (catalogue[index].digest == digestText) {
+            facts.levelIndex = static_cast<int>(index);
+            facts.levelLabel = catalogue[index].label;
+            return;
+        }
     }
-    return kUnknownVersion;
 }
 
 }  // namespace
@@ -49,48 +52,45 @@ std::wstring labelForDigest(const std::string& digestText, VersionCatalogue cata
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry) {
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
-    // A conversion cut off here may have left the executable set aside; it is
-    // put back first, so the game is still found in the tool's own folder.
-    recoverGameFolder(files, state);
     if (files.fileExists(gameExePath(state.GameDir))) return;
     if (auto installPath = readInstallPath(registry)) state.GameDir = std::move(*installPath);
 }
 
-IdentificationTexts vList(GameState& state, platform::FileSystem& files,
-                          VersionCatalogue catalogue) {
+Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue) {
     // An empty GameDir becomes a lone backslash: the root of the current drive.
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
     const std::wstring exePath = gameExePath(state.GameDir);
     state.GameFound = files.fileExists(exePath);
 
-    IdentificationTexts texts;
-    if (!state.GameFound) {
-        texts.directoryText = kNotFoundText;
-        return texts;
-    }
+    Identification facts;
+    facts.gameFound = state.GameFound;
+    facts.gameDir = state.GameDir;
+    if (!state.GameFound) return facts;
 
     digest::TDigest fileDigest{};
     digest::FileDigest(files, exePath, fileDigest);
-    texts.versionText = labelForDigest(digest::DigestHex(fileDigest), catalogue);
-    texts.directoryText = state.GameDir;
-    texts.directoryHint = state.GameDir;
-    return texts;
+    lookUp(digest::DigestHex(fileDigest), catalogue, facts);
+    return facts;
 }
 
-std::optional<IdentificationTexts> openDlg(GameState& state, platform::FileSystem& files,
-                                           platform::FileDialog& dialog,
-                                           VersionCatalogue catalogue) {
-    if (state.GameFound) return std::nullopt;
+bool chooseGameDir(GameState& state, platform::FileSystem& files, platform::FileDialog& dialog) {
+    if (state.GameFound) return false;
 
     const auto chosen = dialog.chooseFile(kDialogFilter, files.currentDirectory());
-    if (!chosen) return std::nullopt;
+    if (!chosen) return false;
 
     // Only the folder matters: vList looks for the executable there, whatever
     // file the user picked.
     const auto lastSeparator = chosen->find_last_of(L'\\');
     state.GameDir =
         lastSeparator == std::wstring::npos ? std::wstring() : chosen->substr(0, lastSeparator + 1);
+    return true;
+}
+
+std::optional<Identification> openDlg(GameState& state, platform::FileSystem& files,
+                                      platform::FileDialog& dialog, VersionCatalogue catalogue) {
+    if (!chooseGameDir(state, files, dialog)) return std::nullopt;
     return vList(state, files, catalogue);
 }
 

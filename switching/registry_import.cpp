@@ -66,8 +66,4 @@ RegistryImportOutcome refReg(platform::Registry& registry, const GameState& stat
     return RegistryImportOutcome{};
 }
 
-std::wstring registryFailureText(const RegistryImportOutcome& outcome) {
-    return L"Failed to set data for '" + outcome.failedValueName + L"'";
-}
-
 }  // namespace korvelle::switching

@@ -16,7 +16,4 @@ struct RegistryImportOutcome {
 
 RegistryImportOutcome refReg(platform::Registry& registry, const GameState& state);
 
-// "Failed to set data for '<name>'".
-std::wstring registryFailureText(const RegistryImportOutcome& outcome);
-
 }  // namespace korvelle::switching

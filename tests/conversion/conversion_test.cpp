@@ -6,6 +6,7 @@
 #include <string>
 
 #include "game_folder.h"
+#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/conversion.h"
 
@@ -166,7 +167,7 @@ const Fault kFaults[] = {
      [](MemoryPlatform& os, const std::wstring& file) {
          os.failOn(FileOp::WriteNewFile, file, error::kWriteFault, 1, FaultEffect::HalfWritten);
      },
-     ReplaceFailure::Other, L"错误代码 29"},
+     ReplaceFailure::Other, L"时出错（<系统说明 29>）"},
     {"disk_full",
      [](MemoryPlatform& os, const std::wstring& file) {
          os.failOn(FileOp::WriteNewFile, file, error::kDiskFull, 1, FaultEffect::HalfWritten);

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "game_folder.h"
+#include "tests/support/wording.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
 #include "switching/conversion.h"

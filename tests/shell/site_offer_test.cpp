@@ -25,11 +25,6 @@ const std::wstring kBrowser = L"C:\\Program Files\\Internet Explorer\\iexplore.e
 // REGDB_E_CLASSNOTREG, as CoCreateInstance returns it without a shell link class.
 constexpr ErrorCode kClassNotRegistered = 0x80040154;
 
-struct Question {
-    std::wstring text;
-    std::wstring caption;
-};
-
 class SiteOffer : public ::testing::Test {
 protected:
     SiteOffer() {
@@ -41,28 +36,26 @@ protected:
     }
 
     ErrorCode closeAnswering(bool yes) {
-        return OfferSiteShortcut(os, os,
-                                 [&](const std::wstring& text, const std::wstring& caption) {
-                                     questions.push_back({text, caption});
-                                     return yes;
-                                 });
+        return OfferSiteShortcut(os, os, [&] {
+            ++questions;
+            return yes;
+        });
     }
 
     MemoryPlatform os;
-    std::vector<Question> questions;
+    int questions = 0;
 };
 
-TEST_F(SiteOffer, AsksTheQuestionWithItsCaption) {
+// The question's words are the texts library's (tests/texts).
+TEST_F(SiteOffer, AsksTheQuestionOnce) {
     closeAnswering(false);
-    ASSERT_EQ(questions.size(), 1u);
-    EXPECT_EQ(questions[0].text, L"是否在桌面上建立Tamsa网的快捷方式？");
-    EXPECT_EQ(questions[0].caption, L"Tamsa提示您!!");
+    EXPECT_EQ(questions, 1);
 }
 
 TEST_F(SiteOffer, ExistingDesktopShortcutSkipsTheOffer) {
     os.addFile(kDesktopLink, "link");
     EXPECT_EQ(closeAnswering(true), error::kSuccess);
-    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(questions, 0);
     EXPECT_TRUE(os.shortcutRequests().empty());
     EXPECT_TRUE(os.openedDocuments().empty());
 }
@@ -70,7 +63,7 @@ TEST_F(SiteOffer, ExistingDesktopShortcutSkipsTheOffer) {
 TEST_F(SiteOffer, FavoritesShortcutAloneDoesNotSkipTheOffer) {
     os.addFile(kFavoritesLink, "link");
     closeAnswering(false);
-    EXPECT_EQ(questions.size(), 1u);
+    EXPECT_EQ(questions, 1);
 }
 
 TEST_F(SiteOffer, YesWritesTheDesktopThenTheFavoritesShortcut) {
@@ -91,9 +84,9 @@ TEST_F(SiteOffer, YesWritesTheDesktopThenTheFavoritesShortcut) {
     EXPECT_TRUE(os.openedDocuments().empty());
 
     // The desktop shortcut now stands for "already offered".
-    questions.clear();
+    questions = 0;
     closeAnswering(true);
-    EXPECT_TRUE(questions.empty());
+    EXPECT_EQ(questions, 0);
 }
 
 TEST_F(SiteOffer, NoOpensTheHomePageWritesNothingAndAsksAgainNextTime) {
@@ -104,7 +97,7 @@ TEST_F(SiteOffer, NoOpensTheHomePageWritesNothingAndAsksAgainNextTime) {
     EXPECT_EQ(closeAnswering(false), error::kSuccess);
     EXPECT_EQ(closeAnswering(false), error::kSuccess);
 
-    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions, 2);
     const OpenedDocument homePage{L"open", siteHomePage()};
     EXPECT_EQ(os.openedDocuments(), (std::vector<OpenedDocument>{homePage, homePage}));
     EXPECT_TRUE(os.shortcutRequests().empty());
@@ -119,7 +112,7 @@ TEST_F(SiteOffer, MissingLinkObjectEscapesAndTheNextCloseAsksAgain) {
 
     os.setShortcutError(error::kSuccess);
     EXPECT_EQ(closeAnswering(true), error::kSuccess);
-    EXPECT_EQ(questions.size(), 2u);
+    EXPECT_EQ(questions, 2);
     EXPECT_TRUE(os.hasFile(kDesktopLink));
 }
 
@@ -131,7 +124,7 @@ TEST_F(SiteOffer, ShortcutThatCannotBeSavedIsNotReportedAndTheNextCloseAsksAgain
     unwritable.setSpecialFolder(folder::kFavorites, kFavorites);
     unwritable.addDirectory(kFavorites);
     int asked = 0;
-    const auto yes = [&](const std::wstring&, const std::wstring&) {
+    const auto yes = [&] {
         ++asked;
         return true;
     };

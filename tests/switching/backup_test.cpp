@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
 
 namespace korvelle::switching {

@@ -10,6 +10,8 @@
 #include <string_view>
 
 #include "digest/md5.h"
+#include "switching/game_session.h"
+#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
 
 namespace korvelle::switching {
@@ -37,9 +39,12 @@ class IdentificationTest : public ::testing::Test {
 protected:
     IdentificationTest() { os.setOwnExeDirectory(kToolDir); }
 
+    // As the program starts: the session recovers the own folder, then finds and identifies.
     IdentificationTexts findAndIdentify() {
-        FindGameDir(state, os, os);
-        return vList(state, os, shippedCatalogue());
+        GameSession session(os, os, os, os, shippedCatalogue());
+        const Identification facts = session.find();
+        state = session.state();
+        return shown(facts);
     }
 
     MemoryPlatform os;
@@ -131,7 +136,7 @@ TEST_F(IdentificationTest, InstallPathLocatesTheGameReadOnly) {
         FindGameDir(state, os, os);
         EXPECT_EQ(state.GameDir, c.installPath);
         EXPECT_FALSE(state.GameFound);
-        const IdentificationTexts texts = vList(state, os, shippedCatalogue());
+        const IdentificationTexts texts = shown(vList(state, os, shippedCatalogue()));
 
         EXPECT_TRUE(state.GameFound);
         EXPECT_EQ(state.GameDir, L"D:\\SC\\");
@@ -172,7 +177,7 @@ TEST_F(IdentificationTest, RegistryProblemsAreSwallowed) {
 
         FindGameDir(state, os, os);
         EXPECT_EQ(state.GameDir, c.gameDirAfterDiscovery);
-        const IdentificationTexts texts = vList(state, os, shippedCatalogue());
+        const IdentificationTexts texts = shown(vList(state, os, shippedCatalogue()));
 
         EXPECT_FALSE(state.GameFound);
         EXPECT_EQ(state.GameDir.back(), L'\\');
@@ -212,7 +217,7 @@ TEST_F(IdentificationTest, DigestIsLookedUpInCatalogueOrder) {
         SCOPED_TRACE(c.content);
         os.addFile(L"D:\\SC\\StarCraft.exe", c.content);
         state.GameDir = L"D:\\SC\\";
-        EXPECT_EQ(vList(state, os, catalogue).versionText, c.label);
+        EXPECT_EQ(shown(vList(state, os, catalogue)).versionText, c.label);
         EXPECT_TRUE(state.GameFound);
     }
 }
@@ -254,7 +259,7 @@ TEST_F(OpenDlgTest, ChosenFolderWithoutTheGameKeepsAsking) {
     os.queueDialogAnswer(L"E:\\Empty\\readme.txt");
     os.queueDialogAnswer(std::nullopt);
 
-    const auto texts = openDlg(state, os, os, shippedCatalogue());
+    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->directoryText, kNotFoundText);
     EXPECT_FALSE(state.GameFound);
@@ -269,7 +274,7 @@ TEST_F(OpenDlgTest, ChosenFileNameIsNotExamined) {
     os.addFile(L"D:\\SC\\StarCraft.exe", "exe");
     os.queueDialogAnswer(L"D:\\SC\\whatever.exe");
 
-    const auto texts = openDlg(state, os, os, shippedCatalogue());
+    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
 
     ASSERT_TRUE(texts.has_value());
     EXPECT_TRUE(state.GameFound);

@@ -6,6 +6,7 @@
 #include <optional>
 #include <string>
 
+#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
 
 namespace korvelle::switching {

@@ -1,0 +1,59 @@
+// The names of every text the program shows. A language is one table with a
+// text for each name (see language.h).
+#pragma once
+
+#include <cstddef>
+
+namespace korvelle::texts {
+
+// Patterns hold {0}, {1} where their arguments go, so another language can
+// place them where its grammar wants them.
+enum class TextId : std::size_t {
+    // The window.
+    WindowCaption,
+    SampleBuildMark,
+    GameDirLabel,
+    GameVersionLabel,
+    ConvertToButton,  // {0}: the level as the button names it
+    RegistryButton,
+    RestoreButton,
+    RunGameButton,
+    NoticeCaption,
+    NoticeText,
+    SiteLink,  // {0}: the site address without its scheme
+    // Identification.
+    GameNotFoundDirectory,
+    UnknownVersion,
+    GameNotFound,
+    // Conversion and restore.
+    ConversionDone,
+    ConversionNotDone,     // {0}: the reason
+    ConversionIncomplete,  // {0}: the reason
+    Restored,
+    RestoreNotDone,     // {0}: the reason
+    RestoreIncomplete,  // {0}: the reason
+    // Reasons a replacement did not happen; {0}: the quoted file name, or nothing.
+    QuotedFileName,  // {0}: the file name
+    ReasonFileInUse,
+    ReasonAccessDenied,
+    ReasonDiskFull,
+    ReasonPayloadMissing,
+    ReasonOther,  // {1}: the system's text for the error code
+    // Registry import.
+    RegistryWriteFailed,  // {0}: the value name
+    // The offer at close.
+    SiteShortcutQuestion,
+    SiteShortcutCaption,
+    // Failures that stop a handler.
+    UnexpectedError,
+    CannotRegisterApplicationClass,
+    CannotCreateApplicationWindow,
+    CannotRegisterMainWindowClass,
+    CannotCreateMainWindow,
+    CannotCreateControl,
+    Count,
+};
+
+inline constexpr std::size_t kTextCount = static_cast<std::size_t>(TextId::Count);
+
+}  // namespace korvelle::texts

@@ -1,0 +1,110 @@
+#include "app/texts/texts.h"
+
+#include <utility>
+
+namespace korvelle::texts {
+
+std::wstring fill(std::wstring_view pattern, std::initializer_list<std::wstring_view> arguments) {
+    std::wstring result;
+    result.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == L'{' && i + 2 < pattern.size() && pattern[i + 2] == L'}' &&
+            pattern[i + 1] >= L'0' && pattern[i + 1] <= L'9') {
+            const auto index = static_cast<std::size_t>(pattern[i + 1] - L'0');
+            if (index < arguments.size()) result += *(arguments.begin() + index);
+            i += 2;
+            continue;
+        }
+        result += pattern[i];
+    }
+    return result;
+}
+
+Texts::Texts(const Language& language, ErrorFormatter formatError)
+    : language_(language), formatError_(std::move(formatError)) {}
+
+std::wstring Texts::windowCaption(bool sampleBuild) const {
+    std::wstring caption = text(TextId::WindowCaption);
+    if (sampleBuild) caption += (*this)[TextId::SampleBuildMark];
+    return caption;
+}
+
+std::wstring Texts::conversionButton(const switching::Level& level) const {
+    return fill((*this)[TextId::ConvertToButton], {level.buttonName});
+}
+
+std::wstring Texts::siteLink(std::wstring_view address) const {
+    for (std::wstring_view scheme : {std::wstring_view(L"http://"), std::wstring_view(L"https://")}) {
+        if (address.substr(0, scheme.size()) == scheme) {
+            address.remove_prefix(scheme.size());
+            break;
+        }
+    }
+    return fill((*this)[TextId::SiteLink], {address});
+}
+
+IdentificationTexts Texts::identification(const switching::Identification& facts) const {
+    IdentificationTexts texts;
+    if (!facts.gameFound) {
+        texts.directoryText = text(TextId::GameNotFoundDirectory);
+        return texts;
+    }
+    texts.directoryText = facts.gameDir;
+    texts.directoryHint = facts.gameDir;
+    texts.versionText = facts.levelIndex ? facts.levelLabel : text(TextId::UnknownVersion);
+    return texts;
+}
+
+std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcome) const {
+    using switching::ReplaceFailure;
+    const std::wstring file =
+        outcome.fileName.empty() ? L"" : fill((*this)[TextId::QuotedFileName], {outcome.fileName});
+    switch (outcome.failure) {
+        case ReplaceFailure::None:
+            return L"";
+        case ReplaceFailure::FileInUse:
+            return fill((*this)[TextId::ReasonFileInUse], {file});
+        case ReplaceFailure::AccessDenied:
+            return fill((*this)[TextId::ReasonAccessDenied], {file});
+        case ReplaceFailure::DiskFull:
+            return fill((*this)[TextId::ReasonDiskFull], {file});
+        case ReplaceFailure::PayloadMissing:
+            return fill((*this)[TextId::ReasonPayloadMissing], {file});
+        case ReplaceFailure::Other:
+            break;
+    }
+    // The system's sentence goes inside the pattern's own, without its full stop.
+    std::wstring reason = systemError(outcome.code);
+    while (!reason.empty() &&
+           (reason.back() == L'。' || reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    return fill((*this)[TextId::ReasonOther], {file, reason});
+}
+
+std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) const {
+    if (outcome.ok()) return text(TextId::ConversionDone);
+    const TextId pattern =
+        outcome.rollbackIncomplete ? TextId::ConversionIncomplete : TextId::ConversionNotDone;
+    return fill((*this)[pattern], {replaceFailureReason(outcome)});
+}
+
+std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome& outcome) const {
+    using switching::BackupResult;
+    switch (outcome.result) {
+        case BackupResult::Restored:
+            return text(TextId::Restored);
+        case BackupResult::RestoreFailed: {
+            const TextId pattern = outcome.replace.rollbackIncomplete ? TextId::RestoreIncomplete
+                                                                      : TextId::RestoreNotDone;
+            return fill((*this)[pattern], {replaceFailureReason(outcome.replace)});
+        }
+        default:
+            return std::nullopt;
+    }
+}
+
+std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
+    return fill((*this)[TextId::RegistryWriteFailed], {outcome.failedValueName});
+}
+
+}  // namespace korvelle::texts

@@ -1,0 +1,66 @@
+// Words the outcomes of the game session and the window's texts in one
+// language. Portable: the reason for a system error code comes from the
+// formatter the program passes in (the Win32 one in the window, a fake in tests).
+#pragma once
+
+#include <functional>
+#include <initializer_list>
+#include <optional>
+#include <string>
+#include <string_view>
+
+#include "app/texts/language.h"
+#include "platform/error.h"
+#include "switching/backup.h"
+#include "switching/file_replacement.h"
+#include "switching/identification.h"
+#include "switching/level_table.h"
+#include "switching/registry_import.h"
+
+namespace korvelle::texts {
+
+// The system's own text for an error code.
+using ErrorFormatter = std::function<std::wstring(platform::ErrorCode)>;
+
+// What the window shows after an identification.
+struct IdentificationTexts {
+    std::wstring directoryText;
+    // nullopt: leave the hint as it was.
+    std::optional<std::wstring> directoryHint;
+    std::wstring versionText;
+};
+
+// Puts the arguments in place of {0}, {1}, ... in pattern.
+std::wstring fill(std::wstring_view pattern, std::initializer_list<std::wstring_view> arguments);
+
+class Texts {
+public:
+    Texts(const Language& language, ErrorFormatter formatError);
+
+    std::wstring_view operator[](TextId id) const { return language_[static_cast<std::size_t>(id)]; }
+    std::wstring text(TextId id) const { return std::wstring((*this)[id]); }
+
+    std::wstring windowCaption(bool sampleBuild) const;
+    // "转换为 <the level's button name>".
+    std::wstring conversionButton(const switching::Level& level) const;
+    // The address as people write it, without the scheme, then the site's name.
+    std::wstring siteLink(std::wstring_view address) const;
+
+    IdentificationTexts identification(const switching::Identification& facts) const;
+    // After a conversion attempt.
+    std::wstring conversionMessage(const switching::ReplaceOutcome& outcome) const;
+    // After a restore request, if there is anything to say.
+    std::optional<std::wstring> restoreMessage(const switching::BackupOutcome& outcome) const;
+    // Why a replacement did not happen and what the user can do; empty when it
+    // succeeded. Shared by the conversion and the restore messages.
+    std::wstring replaceFailureReason(const switching::ReplaceOutcome& outcome) const;
+    std::wstring registryFailure(const switching::RegistryImportOutcome& outcome) const;
+    // The system's text for an error code.
+    std::wstring systemError(platform::ErrorCode code) const { return formatError_(code); }
+
+private:
+    const Language& language_;
+    ErrorFormatter formatError_;
+};
+
+}  // namespace korvelle::texts

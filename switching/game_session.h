@@ -1,0 +1,85 @@
+// One game session: where the game is, and the use cases on it. The window and
+// a command line call the same session and word its outcomes themselves; it
+// shows nothing and asks nothing (the file dialog is passed in by a caller
+// that has one).
+#pragma once
+
+#include <optional>
+#include <set>
+#include <string>
+
+#include "platform/dialogs.h"
+#include "platform/error.h"
+#include "platform/file_system.h"
+#include "platform/payload_store.h"
+#include "platform/registry.h"
+#include "platform/shell.h"
+#include "switching/backup.h"
+#include "switching/file_replacement.h"
+#include "switching/game_state.h"
+#include "switching/identification.h"
+#include "switching/registry_import.h"
+#include "switching/version_catalogue.h"
+
+namespace korvelle::switching {
+
+struct StartOutcome {
+    Identification identification;
+    // The first-time backup; NothingDone when the game was not found or a
+    // complete backup was there already.
+    BackupOutcome backup;
+};
+
+class GameSession {
+public:
+    GameSession(platform::FileSystem& files, platform::Registry& registry,
+                platform::PayloadStore& payloads, platform::Shell& shell,
+                VersionCatalogue catalogue);
+
+    // Finds the game (the tool's own folder, else the registry's installation)
+    // and identifies it.
+    Identification find();
+    // find(), then the first-time backup when the game was found.
+    StartOutcome start();
+
+    // Identifies the game in GameDir again.
+    Identification identify();
+    // While the game is not found: asks dialog for the executable and
+    // identifies the chosen folder. nullopt when the dialog was not shown
+    // (the game is found) or the user cancelled.
+    std::optional<Identification> locate(platform::FileDialog& dialog);
+
+    // The use cases below need the game found (state().GameFound).
+    // Converts to the level of versionIndex (0..12), all or nothing.
+    ReplaceOutcome convert(int versionIndex);
+    // Puts the original files back from the backup, all or nothing.
+    BackupOutcome restore();
+    // Writes the game's registry entries for GameDir.
+    RegistryImportOutcome importRegistry();
+    // Starts the game's executable in the game folder.
+    platform::ErrorCode startGame();
+
+    // Opens the game folder in a folder window; kPathNotFound without one.
+    platform::ErrorCode openFolder();
+
+    const GameState& state() const { return state_; }
+    const Identification& lastIdentification() const { return identification_; }
+    // Forgets the game folder (the program's end).
+    void clear();
+
+private:
+    // An interrupted conversion or restore is finished once per folder, before
+    // anything reads that folder.
+    void recoverOnce(const std::wstring& folder);
+
+    platform::FileSystem& files_;
+    platform::Registry& registry_;
+    platform::PayloadStore& payloads_;
+    platform::Shell& shell_;
+    VersionCatalogue catalogue_;
+    GameState state_;
+    Identification identification_;
+    std::set<std::wstring> recovered_;  // folders, lowercase, with a trailing backslash
+};
+
+}  // namespace korvelle::switching
