@@ -1,1 +1,116 @@
+// The game session's use cases against the in-memory platform: outcomes as
+// data, recovery once per folder, the dialog only where the caller passes one.
+#include "switching/game_session.h"
 
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "platform/memory/memory_platform.h"
+#include "switching/level_table.h"
+#include "tests/conversion/game_folder.h"
+
+namespace korvelle::switching {
+namespace {
+
+using platform::memory::FileOp;
+using platform::memory::MemoryPlatform;
+using platform::memory::StartedProgram;
+namespace error = platform::error;
+
+constexpr wchar_t kGameKey[] = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
+const std::wstring kOwnDir = testing::kGameDir;
+
+class GameSessionTest : public ::testing::Test {
+protected:
+    GameSessionTest() {
+        os.setOwnExeDirectory(kOwnDir);
+        testing::addPayloads(os);
+    }
+
+    std::size_t recoveryLooks() const {
+        std::size_t looks = 0;
+        for (const auto& call : os.calls()) {
+            if (call.op == FileOp::FileExists && call.path.ends_with(L".korvelle-new")) ++looks;
+        }
+        return looks;
+    }
+
+    MemoryPlatform os;
+    GameSession session{os, os, os, os, shippedCatalogue()};
+};
+
+TEST_F(GameSessionTest, StartFindsTheGameRecoversItsFolderOnceAndTakesTheFirstBackup) {
+    testing::installOriginals(os);
+    // A conversion cut short before its swap: only new files were written.
+    os.addFile(kOwnDir + L"STORM.DLL.korvelle-new", "half written");
+    os.clearCalls();
+
+    const StartOutcome outcome = session.start();
+
+    EXPECT_TRUE(outcome.identification.gameFound);
+    EXPECT_EQ(outcome.identification.gameDir, kOwnDir);
+    EXPECT_EQ(outcome.identification.levelIndex, std::nullopt);
+    EXPECT_EQ(outcome.backup.result, BackupResult::BackupTaken);
+    // One look per game file: the own folder is the game folder, recovered once.
+    EXPECT_EQ(recoveryLooks(), static_cast<std::size_t>(kGameFileCount));
+    EXPECT_FALSE(os.fileExists(kOwnDir + L"STORM.DLL.korvelle-new"));
+
+    // Later identifications of the same folder do not recover it again.
+    os.addFile(kOwnDir + L"STORM.DLL.korvelle-new", "left by someone else");
+    os.clearCalls();
+    session.identify();
+    EXPECT_EQ(recoveryLooks(), 0u);
+    EXPECT_EQ(session.start().backup.result, BackupResult::NothingDone);
+}
+
+TEST_F(GameSessionTest, LocatedFolderIsRecoveredBeforeItIsIdentified) {
+    os.setRegistryString(kGameKey, L"InstallPath", L"E:\\Missing\\");
+    EXPECT_FALSE(session.start().identification.gameFound);
+
+    const std::wstring chosen = L"D:\\SC\\";
+    os.addFile(chosen + L"StarCraft.exe.korvelle-old", "original executable");
+    os.addFile(chosen + L"StarCraft.exe.korvelle-new", "new executable");
+    os.queueDialogAnswer(chosen + L"StarCraft.exe");
+
+    const auto identification = session.locate(os);
+
+    ASSERT_TRUE(identification.has_value());
+    EXPECT_TRUE(identification->gameFound);
+    EXPECT_EQ(session.state().GameDir, chosen);
+    EXPECT_FALSE(os.fileExists(chosen + L"StarCraft.exe.korvelle-old"));
+    // Found now: the dialog is not shown again.
+    EXPECT_EQ(session.locate(os), std::nullopt);
+    EXPECT_EQ(os.dialogCalls().size(), 1u);
+}
+
+TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
+    testing::installOriginals(os);
+    session.start();
+
+    const ReplaceOutcome converted = session.convert(12);
+    EXPECT_TRUE(converted.ok());
+    EXPECT_EQ(session.identify().levelIndex, std::nullopt);  // sample payloads: unknown digest
+
+    EXPECT_EQ(session.restore().result, BackupResult::Restored);
+
+    os.failRegistryWrite(L"StarCD", error::kAccessDenied);
+    const RegistryImportOutcome imported = session.importRegistry();
+    EXPECT_FALSE(imported.ok);
+    EXPECT_EQ(imported.failedValueName, L"StarCD");
+    EXPECT_EQ(imported.code, error::kAccessDenied);
+
+    os.setStartProgramResult(error::kAccessDenied);
+    EXPECT_EQ(session.startGame(), error::kAccessDenied);
+    ASSERT_EQ(os.startedPrograms().size(), 1u);
+    EXPECT_EQ(os.startedPrograms()[0], (StartedProgram{kOwnDir + L"StarCraft.exe", kOwnDir}));
+
+    os.setExploreResult(error::kFileNotFound);
+    EXPECT_EQ(session.openFolder(), error::kFileNotFound);
+    session.clear();
+    EXPECT_EQ(session.openFolder(), error::kPathNotFound);
+    EXPECT_EQ(os.exploredFolders().size(), 1u);
+}
+
+}  // namespace
+}  // namespace korvelle::switching

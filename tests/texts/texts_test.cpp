@@ -1,1 +1,113 @@
-int main_placeholder;
+#include "app/texts/texts.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <utility>
+
+#include "switching/level_table.h"
+#include "tests/support/wording.h"
+
+namespace korvelle::texts {
+namespace {
+
+using test_wording::wording;
+
+TEST(Fill, PutsEachArgumentInPlaceOfItsNumberInAnyOrder) {
+    EXPECT_EQ(fill(L"a{0}b{1}c", {L"X", L"Y"}), L"aXbYc");
+    EXPECT_EQ(fill(L"{1} before {0}", {L"X", L"Y"}), L"Y before X");
+    // An argument is not read as a pattern, and a missing one is left out.
+    EXPECT_EQ(fill(L"“{0}”{1}", {L"{1}"}), L"“{1}”");
+    EXPECT_EQ(fill(L"{x} {} {0", {L"X"}), L"{x} {} {0");
+}
+
+// The button captions read as they always have, from the level table's names.
+TEST(Words, ConversionButtonsNameTheirLevels) {
+    const wchar_t* const captions[] = {
+        L"转换为 1.08B", L"转换为 1.09", L"转换为 1.10",   L"转换为 1.11",   L"转换为 1.12",
+        L"转换为 1.13",  L"转换为 1.13F", L"转换为 1.14",  L"转换为 1.15",   L"转换为 1.15.1",
+        L"转换为 1.15.3", L"转换为 1.13e", L"转换为 sc 1.16.1",
+    };
+    ASSERT_EQ(std::size(captions), switching::levels().size());
+    for (const switching::Level& level : switching::levels())
+        EXPECT_EQ(wording().conversionButton(level), captions[level.index]) << level.index;
+}
+
+TEST(Words, WindowCaptionSiteLinkAndTheOfferAtClose) {
+    EXPECT_EQ(wording().windowCaption(false), L"Korvelle  1.08~1.16各版本合集");
+    EXPECT_EQ(wording().windowCaption(true),
+              L"Korvelle  1.08~1.16各版本合集  [样例构建 sample build]");
+    EXPECT_EQ(wording().siteLink(L"http://www.tamsa.example"), L"www.tamsa.example Tamsa网");
+    EXPECT_EQ(wording().siteLink(L"https://tamsa.example/x"), L"tamsa.example/x Tamsa网");
+    EXPECT_EQ(wording()[TextId::SiteShortcutQuestion], L"是否在桌面上建立Tamsa网的快捷方式？");
+    EXPECT_EQ(wording()[TextId::SiteShortcutCaption], L"Tamsa提示您!!");
+}
+
+TEST(Words, IdentificationShowsTheFolderAndTheLevelOrSaysWhatIsMissing) {
+    switching::Identification facts;
+    facts.gameDir = L"D:\\SC\\";
+    IdentificationTexts notFound = wording().identification(facts);
+    EXPECT_EQ(notFound.directoryText, L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行");
+    EXPECT_EQ(notFound.directoryHint, std::nullopt);
+    EXPECT_EQ(notFound.versionText, L"");
+
+    facts.gameFound = true;
+    IdentificationTexts unknown = wording().identification(facts);
+    EXPECT_EQ(unknown.directoryText, L"D:\\SC\\");
+    EXPECT_EQ(unknown.directoryHint, std::optional<std::wstring>(L"D:\\SC\\"));
+    EXPECT_EQ(unknown.versionText, L"未知");
+
+    facts.levelIndex = 6;
+    facts.levelLabel = L"1.13F";
+    EXPECT_EQ(wording().identification(facts).versionText, L"1.13F");
+}
+
+// An error the replacement cannot name is worded by the system's text for its code.
+TEST(Words, UnnamedFailureCarriesTheSystemsTextWithoutItsFullStop) {
+    switching::ReplaceOutcome outcome{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
+    EXPECT_EQ(wording().replaceFailureReason(outcome),
+              L"写入游戏文件“STORM.DLL”时出错（<系统说明 1117>）。");
+    outcome.fileName.clear();
+    const Texts english(simplifiedChinese(), [](platform::ErrorCode) {
+        return std::wstring(L"The request could not be performed. ");
+    });
+    EXPECT_EQ(english.replaceFailureReason(outcome),
+              L"写入游戏文件时出错（The request could not be performed）。");
+}
+
+TEST(Words, RestoreSaysNothingUnlessItRan) {
+    switching::BackupOutcome outcome;
+    for (auto result : {switching::BackupResult::NothingDone, switching::BackupResult::BackupTaken,
+                        switching::BackupResult::BackupIncomplete}) {
+        outcome.result = result;
+        EXPECT_EQ(wording().restoreMessage(outcome), std::nullopt);
+    }
+    outcome.result = switching::BackupResult::Restored;
+    EXPECT_EQ(wording().restoreMessage(outcome), std::optional<std::wstring>(L"还原成功"));
+}
+
+// Another language is another table: every outcome is worded from it alone.
+TEST(Words, AnotherLanguageIsAnotherTable) {
+    Language other = simplifiedChinese();
+    other[static_cast<std::size_t>(TextId::ConversionNotDone)] = L"Nothing changed. {0}";
+    other[static_cast<std::size_t>(TextId::QuotedFileName)] = L"\"{0}\"";
+    other[static_cast<std::size_t>(TextId::ReasonFileInUse)] = L"{0} is in use.";
+    other[static_cast<std::size_t>(TextId::ConvertToButton)] = L"{0} (convert)";
+    const Texts texts(other, &test_wording::fakeSystemText);
+
+    switching::ReplaceOutcome inUse{switching::ReplaceFailure::FileInUse, L"STORM.DLL", 32};
+    EXPECT_EQ(texts.conversionMessage(inUse), L"Nothing changed. \"STORM.DLL\" is in use.");
+    EXPECT_EQ(texts.conversionButton(switching::levels()[12]), L"sc 1.16.1 (convert)");
+    // The Simplified Chinese table is untouched.
+    EXPECT_EQ(wording().conversionMessage(inUse),
+              L"版本转换没有进行，游戏文件没有任何改动。游戏文件“STORM.DLL”正在被使用（游戏可能"
+              L"正在运行）。请先关闭游戏，然后再试一次。");
+}
+
+TEST(Words, RegistryFailureNamesTheValue) {
+    switching::RegistryImportOutcome outcome{false, L"StarCD", 5};
+    EXPECT_EQ(wording().registryFailure(outcome), L"Failed to set data for 'StarCD'");
+}
+
+}  // namespace
+}  // namespace korvelle::texts
