@@ -5,6 +5,7 @@
 #include <stdexcept>
 
 #include "app/resources/resource_ids.h"
+#include "app/wording.h"
 
 namespace korvelle::app {
 namespace {
@@ -22,7 +23,7 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
 
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &Application::windowProc;
+    windowClass.lpfnWndProc = &WindowBase::windowProc;
     windowClass.hInstance = instance;
     windowClass.hIcon = static_cast<HICON>(LoadImageW(instance, MAKEINTRESOURCEW(IDI_KORVELLE),
                                                       IMAGE_ICON, GetSystemMetrics(SM_CXICON),
@@ -32,15 +33,16 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
                                                         GetSystemMetrics(SM_CYSMICON), LR_SHARED));
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("无法注册应用程序窗口类");
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error(exceptionText(texts::TextId::CannotRegisterApplicationClass));
 
     // A visible window of no size at the screen's centre: it is only the taskbar entry.
     HWND window = CreateWindowExW(
         0, kClassName, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
         GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-        nullptr, instance, this);
-    if (!window) throw std::runtime_error("无法创建应用程序窗口");
-    window_.reset(window);
+        nullptr, instance, creationParameter());
+    if (!window)
+        throw std::runtime_error(exceptionText(texts::TextId::CannotCreateApplicationWindow));
     // Only Restore, Minimize and Close make sense on the taskbar entry.
     HMENU systemMenu = GetSystemMenu(window, FALSE);
     DeleteMenu(systemMenu, SC_MAXIMIZE, MF_BYCOMMAND);
@@ -49,9 +51,7 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
     ShowWindow(window, SW_SHOWNOACTIVATE);
 }
 
-void Application::setTitle(const std::wstring& title) {
-    SetWindowTextW(window_.get(), title.c_str());
-}
+void Application::setTitle(const std::wstring& title) { SetWindowTextW(hwnd(), title.c_str()); }
 
 int Application::run(const std::function<bool(MSG&)>& keyFilter) {
     MSG message{};
@@ -63,26 +63,8 @@ int Application::run(const std::function<bool(MSG&)>& keyFilter) {
     return static_cast<int>(message.wParam);
 }
 
-LRESULT CALLBACK Application::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        SetWindowLongPtrW(window, GWLP_USERDATA,
-                          reinterpret_cast<LONG_PTR>(create->lpCreateParams));
-    }
-    auto* application = reinterpret_cast<Application*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!application || message == WM_NCCREATE) {
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        application->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    return application->onMessage(message, wParam, lParam);
-}
-
 LRESULT Application::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
-    HWND window = window_.get();
+    HWND window = hwnd();
     switch (message) {
         case WM_ACTIVATE:
             if (LOWORD(wParam) != WA_INACTIVE && mainWindow_) {

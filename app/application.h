@@ -9,19 +9,18 @@
 #include <string>
 
 #include "app/gdi_handles.h"
+#include "app/window_base.h"
 
 namespace korvelle::app {
 
-class Application {
+class Application : public WindowBase {
 public:
     static constexpr const wchar_t* kClassName = L"TApplication";
 
     explicit Application(HINSTANCE instance);
-    Application(const Application&) = delete;
-    Application& operator=(const Application&) = delete;
 
     void setTitle(const std::wstring& title);
-    HWND handle() const { return window_.get(); }
+    HWND handle() const { return hwnd(); }
     HINSTANCE instance() const { return instance_; }
 
     // The window that activation and the taskbar's commands are handed to.
@@ -32,11 +31,9 @@ public:
     int run(const std::function<bool(MSG&)>& keyFilter);
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     HINSTANCE instance_;
-    UniqueWindow window_;
     HWND mainWindow_ = nullptr;
 };
 

@@ -5,6 +5,7 @@
 
 #include "app/message_boxes.h"
 #include "app/text_conversion.h"
+#include "app/wording.h"
 
 namespace korvelle::app {
 
@@ -16,7 +17,7 @@ void reportCurrentException(HWND owner) noexcept {
         } catch (const std::exception& error) {
             text = fromExceptionText(error.what());
         } catch (...) {
-            text = L"发生了意外错误";
+            text = wording().text(texts::TextId::UnexpectedError);
         }
         showErrorBox(owner ? GetAncestor(owner, GA_ROOT) : nullptr, text);
     } catch (...) {

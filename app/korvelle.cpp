@@ -21,6 +21,5 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         Form1.show();
         exitCode = application.run([&Form1](MSG& message) { return Form1.dialogKey(message); });
     });
-    app::finalizeMain();
     return started ? exitCode : 1;
 }

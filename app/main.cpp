@@ -11,12 +11,10 @@
 #include "app/error_reporting.h"
 #include "app/fault_point.h"
 #include "app/message_boxes.h"
+#include "app/wording.h"
 #include "payload/active_catalogue.h"
-#include "platform/win32/error_text.h"
 #include "shell/site_offer.h"
-#include "switching/backup.h"
-#include "switching/conversion.h"
-#include "switching/registry_import.h"
+#include "switching/level_table.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -30,9 +28,7 @@ using controls::FlatButton;
 using controls::FontStyle;
 using controls::Label;
 using controls::LabelStyle;
-
-// GameDir and GameFound, shared by every handler.
-switching::GameState gameState;
+using texts::TextId;
 
 constexpr DWORD kWindowStyle = WS_POPUP | WS_CAPTION | WS_SYSMENU | WS_CLIPCHILDREN;
 constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
@@ -44,40 +40,20 @@ const FontStyle kFormFont{L"MS Sans Serif", 11};
 const FontStyle kBoldFormFont{L"MS Sans Serif", 11, true};
 const FontStyle kNoticeFont{L"宋体", 12};
 
-constexpr const wchar_t* kSampleBuildMark = L"  [样例构建 sample build]";
-constexpr const wchar_t* kGameNotFoundMessage = L"没找到游戏目录！！";
-constexpr const wchar_t* kGameExecutable = L"StarCraft.exe";
-
-// The text before "Tamsa网": the address as people write it, without the scheme.
-std::wstring siteLinkText() {
-    std::wstring address = shell::siteAddress();
-    for (const wchar_t* scheme : {L"http://", L"https://"}) {
-        std::wstring prefix = scheme;
-        if (address.compare(0, prefix.size(), prefix) == 0) {
-            address.erase(0, prefix.size());
-            break;
-        }
-    }
-    return address + L" Tamsa网";
-}
-
-std::wstring windowCaption() {
-    std::wstring caption = TForm1::kCaption;
-    if (payload::isSampleBuild()) caption += kSampleBuildMark;
-    return caption;
-}
-
+// A conversion button: its level's version index is its HelpContext.
 struct ButtonRow {
     std::unique_ptr<FlatButton> TForm1::*member;
     int id;
     Bounds bounds;
-    const wchar_t* caption;
-    int helpContext;
+    int versionIndex;
 };
 
 }  // namespace
 
-TForm1::TForm1(Application& application, platform::Platform platform) : platform_(platform) {
+TForm1::TForm1(Application& application, platform::Platform platform)
+    : platform_(platform),
+      session_(platform.files, platform.registry, platform.payloads, platform.shell,
+               payload::activeCatalogue()) {
     createWindow(application);
     createControls();
     trimSystemMenu();
@@ -85,25 +61,26 @@ TForm1::TForm1(Application& application, platform::Platform platform) : platform
     runGuarded(window, [&] { FormCreate(); });
 }
 
-TForm1::~TForm1() {
-    if (HWND window = handle()) SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-}
+// Messages sent while the controls go away must not reach a half-destroyed window.
+TForm1::~TForm1() { detach(); }
 
 void TForm1::createWindow(Application& application) {
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
-    windowClass.lpfnWndProc = &TForm1::windowProc;
+    windowClass.lpfnWndProc = &WindowBase::windowProc;
     windowClass.hInstance = application.instance();
     windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
     windowClass.hbrBackground = reinterpret_cast<HBRUSH>(COLOR_BTNFACE + 1);
     windowClass.lpszClassName = kClassName;
-    if (!RegisterClassExW(&windowClass)) throw std::runtime_error("无法注册主窗口类");
+    if (!RegisterClassExW(&windowClass))
+        throw std::runtime_error(exceptionText(TextId::CannotRegisterMainWindowClass));
 
     // Placed once the DPI of the monitor it lands on is known.
+    const std::wstring caption = wording().windowCaption(payload::isSampleBuild());
     HWND window =
-        CreateWindowExW(kWindowExStyle, kClassName, windowCaption().c_str(), kWindowStyle, 0, 0, 0,
-                        0, application.handle(), nullptr, application.instance(), this);
-    if (!window) throw std::runtime_error("无法创建主窗口");
+        CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
+                        application.handle(), nullptr, application.instance(), creationParameter());
+    if (!window) throw std::runtime_error(exceptionText(TextId::CannotCreateMainWindow));
     dpi_ = dpiForWindow(window);
 
     // Centred on the whole virtual desktop, never off its top-left corner.
@@ -130,14 +107,15 @@ void TForm1::createWindow(Application& application) {
 void TForm1::createControls() {
     namespace id = control_id;
     HWND window = handle();
+    const texts::Texts& words = wording();
 
     lbl1 = std::make_unique<controls::LinkLabel>(window, id::lbl1, Bounds{280, 491, 118, 13},
-                                                 siteLinkText(), shell::siteHomePage(),
-                                                 platform_.shell, kFormFont);
-    lbl3 =
-        std::make_unique<Label>(window, id::lbl3, Bounds{16, 8, 60, 13}, L"游戏目录:", kFormFont);
-    lbl4 =
-        std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13}, L"游戏版本:", kFormFont);
+                                                 words.siteLink(shell::siteAddress()),
+                                                 shell::siteHomePage(), platform_.shell, kFormFont);
+    lbl3 = std::make_unique<Label>(window, id::lbl3, Bounds{16, 8, 60, 13},
+                                   words.text(TextId::GameDirLabel), kFormFont);
+    lbl4 = std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13},
+                                   words.text(TextId::GameVersionLabel), kFormFont);
     // The directory is drawn as it is: an "&" in it is no accelerator prefix.
     lbl5 = std::make_unique<Label>(window, id::lbl5, Bounds{80, 8, 321, 13}, L"lbl5", kFormFont,
                                    LabelStyle{kBlue, true, false, true});
@@ -146,27 +124,34 @@ void TForm1::createControls() {
     lbl6 = std::make_unique<Label>(window, id::lbl6, Bounds{81, 26, 272, 13}, L"lbl5",
                                    kBoldFormFont, LabelStyle{kRed});
 
-    // Conversion buttons carry their version index as HelpContext.
+    // Conversion buttons carry their version index as HelpContext and take
+    // their captions from the level table; btn4 (no level) imports the registry.
+    constexpr int kNoLevel = -1;
     const ButtonRow rows[] = {
-        {&TForm1::btn1, id::btn1, {227, 240, 160, 30}, L"转换为 1.15.1", 9},
-        {&TForm1::btn2, id::btn2, {227, 288, 160, 30}, L"转换为 1.13e", 11},
-        {&TForm1::RzButton1, id::RzButton1, {32, 47, 160, 30}, L"转换为 1.08B", 0},
-        {&TForm1::btn3, id::btn3, {32, 95, 160, 30}, L"转换为 1.10", 2},
-        {&TForm1::btn4, id::btn4, {227, 336, 160, 30}, L"导入注册表", 0},
-        {&TForm1::btn5, id::btn5, {32, 335, 160, 30}, L"转换为 sc 1.16.1", 12},
-        {&TForm1::btn6, id::btn6, {32, 287, 160, 30}, L"转换为 1.15.3", 10},
-        {&TForm1::btn7, id::btn7, {227, 192, 160, 30}, L"转换为 1.14", 7},
-        {&TForm1::btn8, id::btn8, {227, 96, 160, 30}, L"转换为 1.11", 3},
-        {&TForm1::btn9, id::btn9, {227, 144, 160, 30}, L"转换为 1.13", 5},
-        {&TForm1::btn10, id::btn10, {32, 143, 160, 30}, L"转换为 1.12", 4},
-        {&TForm1::btn11, id::btn11, {227, 48, 160, 30}, L"转换为 1.09", 1},
-        {&TForm1::btn12, id::btn12, {32, 239, 160, 30}, L"转换为 1.15", 8},
-        {&TForm1::btn13, id::btn13, {32, 191, 160, 30}, L"转换为 1.13F", 6},
+        {&TForm1::btn1, id::btn1, {227, 240, 160, 30}, 9},
+        {&TForm1::btn2, id::btn2, {227, 288, 160, 30}, 11},
+        {&TForm1::RzButton1, id::RzButton1, {32, 47, 160, 30}, 0},
+        {&TForm1::btn3, id::btn3, {32, 95, 160, 30}, 2},
+        {&TForm1::btn4, id::btn4, {227, 336, 160, 30}, kNoLevel},
+        {&TForm1::btn5, id::btn5, {32, 335, 160, 30}, 12},
+        {&TForm1::btn6, id::btn6, {32, 287, 160, 30}, 10},
+        {&TForm1::btn7, id::btn7, {227, 192, 160, 30}, 7},
+        {&TForm1::btn8, id::btn8, {227, 96, 160, 30}, 3},
+        {&TForm1::btn9, id::btn9, {227, 144, 160, 30}, 5},
+        {&TForm1::btn10, id::btn10, {32, 143, 160, 30}, 4},
+        {&TForm1::btn11, id::btn11, {227, 48, 160, 30}, 1},
+        {&TForm1::btn12, id::btn12, {32, 239, 160, 30}, 8},
+        {&TForm1::btn13, id::btn13, {32, 191, 160, 30}, 6},
     };
     for (const ButtonRow& row : rows) {
         auto& member = this->*row.member;
-        member = std::make_unique<FlatButton>(window, row.id, row.bounds, row.caption,
-                                              row.helpContext, kFormFont);
+        const bool converts = row.versionIndex != kNoLevel;
+        const std::wstring caption =
+            converts ? words.conversionButton(
+                           switching::levels()[static_cast<std::size_t>(row.versionIndex)])
+                     : words.text(TextId::RegistryButton);
+        member = std::make_unique<FlatButton>(window, row.id, row.bounds, caption,
+                                              converts ? row.versionIndex : 0, kFormFont);
         member->onClick = [this](FlatButton& sender) {
             runGuarded(handle(), [&] { RzButton1Click(sender); });
         };
@@ -175,19 +160,19 @@ void TForm1::createControls() {
     }
     btn4->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { btn4Click(); }); };
 
-    rzgrpbx1 = std::make_unique<controls::FlatGroupBox>(
-        window, id::rzgrpbx1, Bounds{32, 408, 353, 78}, L"注意", kFormFont);
+    rzgrpbx1 =
+        std::make_unique<controls::FlatGroupBox>(window, id::rzgrpbx1, Bounds{32, 408, 353, 78},
+                                                 words.text(TextId::NoticeCaption), kFormFont);
     focusOrder_.add(rzgrpbx1->hwnd(), false);
     lbl2 = std::make_unique<Label>(rzgrpbx1->hwnd(), id::lbl2, Bounds{16, 16, 329, 57},
-                                   L"在使用前请将本工具放置到《星际争霸》的根目录下,\r\n"
-                                   L"或者在运行的时候手动指定根目录。",
-                                   kNoticeFont, LabelStyle{CLR_INVALID, false, true, false});
+                                   words.text(TextId::NoticeText), kNoticeFont,
+                                   LabelStyle{CLR_INVALID, false, true, false});
 
     RzButton2 = std::make_unique<FlatButton>(window, id::RzButton2, Bounds{32, 377, 153, 25},
-                                             L"还原最初版本", 0, kFormFont);
+                                             words.text(TextId::RestoreButton), 0, kFormFont);
     RzButton2->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { RzButton2Click(); }); };
-    btn14 = std::make_unique<FlatButton>(window, id::btn14, Bounds{224, 377, 153, 25}, L"运行星际",
-                                         0, kFormFont);
+    btn14 = std::make_unique<FlatButton>(window, id::btn14, Bounds{224, 377, 153, 25},
+                                         words.text(TextId::RunGameButton), 0, kFormFont);
     btn14->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { btn14Click(); }); };
     for (FlatButton* marked : {RzButton2.get(), btn14.get()}) {
         marked->setDefault(true);
@@ -244,42 +229,39 @@ void TForm1::show() {
 
 // Identification and the display of its result.
 
-void TForm1::showIdentification(const switching::IdentificationTexts& texts) {
+void TForm1::showIdentification(const switching::Identification& facts) {
+    const texts::IdentificationTexts texts = wording().identification(facts);
     lbl5->setText(texts.directoryText);
     if (texts.directoryHint) lbl5Hint->setText(*texts.directoryHint);
     lbl6->setText(texts.versionText);
 }
 
-void TForm1::vList() {
-    showIdentification(switching::vList(gameState, platform_.files, payload::activeCatalogue()));
-}
+void TForm1::vList() { showIdentification(session_.identify()); }
 
 void TForm1::openDlg() {
-    if (auto texts = switching::openDlg(gameState, platform_.files, platform_.fileDialog,
-                                        payload::activeCatalogue())) {
-        showIdentification(*texts);
-    }
+    if (auto facts = session_.locate(platform_.fileDialog)) showIdentification(*facts);
 }
 
-// Event handlers.
+// Event handlers: ask the session, then show its outcome.
 
 void TForm1::FormCreate() {
     faultPoint("FormCreate");
-    switching::FindGameDir(gameState, platform_.files, platform_.registry);
-    // Finishes a conversion or restore that was cut off, before anything reads the files.
-    switching::recoverGameFolder(platform_.files, gameState);
-    vList();
-    if (gameState.GameFound) switching::BackGame(platform_.files, gameState, true);
+    // Recovers an interrupted conversion or restore before anything reads the
+    // files, identifies, and takes the first-time backup (it shows nothing).
+    showIdentification(session_.start().identification);
 }
 
 bool TForm1::FormCloseQuery() {
     bool canClose = true;
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
-        platform::ErrorCode code =
-            shell::OfferSiteShortcut(platform_.shell, platform_.files, &askYesNo);
+        const texts::Texts& words = wording();
+        platform::ErrorCode code = shell::OfferSiteShortcut(platform_.shell, platform_.files, [&] {
+            return askYesNo(words.text(TextId::SiteShortcutQuestion),
+                            words.text(TextId::SiteShortcutCaption));
+        });
         if (code != platform::error::kSuccess) {
-            showErrorBox(handle(), platform::win32::formatWindowsError(code));
+            showErrorBox(handle(), words.systemError(code));
             canClose = false;
         }
     });
@@ -289,48 +271,44 @@ bool TForm1::FormCloseQuery() {
 void TForm1::RzButton1Click(FlatButton& sender) {
     faultPoint("RzButton1Click");
     openDlg();
-    if (!gameState.GameFound) {
-        showMessage(handle(), kGameNotFoundMessage);
+    if (!session_.state().GameFound) {
+        showMessage(handle(), wording().text(TextId::GameNotFound));
         return;
     }
-    int index = sender.helpContext();
-    switching::ReplaceOutcome outcome =
-        switching::convertToVersion(platform_.files, platform_.payloads, gameState, index);
+    switching::ReplaceOutcome outcome = session_.convert(sender.helpContext());
     vList();
-    showMessage(handle(), switching::conversionMessage(outcome));
+    showMessage(handle(), wording().conversionMessage(outcome));
 }
 
 void TForm1::RzButton2Click() {
     faultPoint("RzButton2Click");
     openDlg();
-    if (!gameState.GameFound) return;
-    switching::BackupOutcome outcome = switching::BackGame(platform_.files, gameState, false);
+    if (!session_.state().GameFound) return;
+    switching::BackupOutcome outcome = session_.restore();
     // The restore reports before the display is refreshed.
-    if (auto message = switching::restoreMessage(outcome)) showMessage(handle(), *message);
+    if (auto message = wording().restoreMessage(outcome)) showMessage(handle(), *message);
     vList();
 }
 
 void TForm1::btn4Click() {
     faultPoint("btn4Click");
     openDlg();
-    if (!gameState.GameFound) return;
-    switching::RegistryImportOutcome outcome = switching::refReg(platform_.registry, gameState);
-    if (!outcome.ok) showErrorBox(handle(), switching::registryFailureText(outcome));
+    if (!session_.state().GameFound) return;
+    switching::RegistryImportOutcome outcome = session_.importRegistry();
+    if (!outcome.ok) showErrorBox(handle(), wording().registryFailure(outcome));
 }
 
 void TForm1::btn14Click() {
     faultPoint("btn14Click");
     openDlg();
-    if (!gameState.GameFound) return;
-    // Named explicitly and started in the game folder, where the game looks for its files.
-    platform_.shell.startProgram(gameState.GameDir + kGameExecutable, gameState.GameDir);
+    if (!session_.state().GameFound) return;
+    // The result is the session's to report; the window shows nothing today.
+    (void)session_.startGame();
 }
 
 void TForm1::lbl5Click() {
     faultPoint("lbl5Click");
-    if (platform_.files.directoryExists(gameState.GameDir)) {
-        platform_.shell.exploreFolder(gameState.GameDir);
-    }
+    (void)session_.openFolder();
 }
 
 // Keyboard.
@@ -400,27 +378,6 @@ void TForm1::closeIfPermitted() {
     if (FormCloseQuery()) DestroyWindow(handle());
 }
 
-LRESULT CALLBACK TForm1::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* form = static_cast<TForm1*>(create->lpCreateParams);
-        form->window_ = UniqueWindow(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(form));
-    }
-    auto* form = reinterpret_cast<TForm1*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!form) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        form->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    if (!runGuarded(window, [&] { result = form->onMessage(message, wParam, lParam); })) {
-        result = 0;
-    }
-    return result;
-}
-
 LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     HWND window = handle();
     switch (message) {
@@ -464,7 +421,5 @@ LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             return DefWindowProcW(window, message, wParam, lParam);
     }
 }
-
-void finalizeMain() { gameState.GameDir.clear(); }
 
 }  // namespace korvelle::app

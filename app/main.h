@@ -1,5 +1,6 @@
-// Unit main: the main window TForm1 with its controls and event handlers.
-// The state they share (GameDir, GameFound) is the unit's own, not the window's.
+// Unit main: the main window TForm1 with its controls and event handlers. The
+// handlers ask the game session, which holds GameDir and GameFound, and show
+// its outcomes in the texts library's words.
 #pragma once
 
 #include <windows.h>
@@ -15,17 +16,18 @@
 #include "app/controls/link_label.h"
 #include "app/focus_order.h"
 #include "app/gdi_handles.h"
+#include "app/window_base.h"
 #include "platform/platform.h"
+#include "switching/game_session.h"
 #include "switching/identification.h"
 
 namespace korvelle::app {
 
 class Application;
 
-class TForm1 {
+class TForm1 : public WindowBase {
 public:
     static constexpr const wchar_t* kClassName = L"TForm1";
-    static constexpr const wchar_t* kCaption = L"Korvelle  1.08~1.16各版本合集";
     static constexpr int kClientWidth = 403;
     static constexpr int kClientHeight = 513;
 
@@ -33,10 +35,8 @@ public:
     // shown by show(), so the first view already holds what FormCreate found.
     TForm1(Application& application, platform::Platform platform);
     ~TForm1();
-    TForm1(const TForm1&) = delete;
-    TForm1& operator=(const TForm1&) = delete;
 
-    HWND handle() const { return window_.get(); }
+    HWND handle() const { return hwnd(); }
     void show();
 
     // Dialog keys (Tab, arrows, Enter, Esc) for this window; true when handled.
@@ -52,8 +52,7 @@ public:
     void lbl5Click();
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 
     void createWindow(Application& application);
     void createControls();
@@ -61,16 +60,17 @@ private:
     void trimSystemMenu();
     void closeIfPermitted();
 
+    // Identify the game again / let the user locate it, and show the result.
     void vList();
     void openDlg();
-    void showIdentification(const switching::IdentificationTexts& texts);
+    void showIdentification(const switching::Identification& facts);
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;
     controls::FlatButton* firstCancelButton() const;
 
     platform::Platform platform_;
-    UniqueWindow window_;
+    switching::GameSession session_;
     UINT dpi_ = 96;
     HWND focusOnDeactivate_ = nullptr;
     FocusOrder focusOrder_;
@@ -102,8 +102,5 @@ private:
     std::unique_ptr<controls::FlatButton> RzButton2;
     std::unique_ptr<controls::FlatButton> btn14;
 };
-
-// The unit's end: GameDir is cleared when the program ends.
-void finalizeMain();
 
 }  // namespace korvelle::app

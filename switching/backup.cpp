@@ -18,8 +18,7 @@ constexpr wchar_t kBackupFolder[] = L"备份\\";
 // complete backup.
 constexpr std::array<std::wstring_view, kGameFileCount> kBackupFiles = [] {
     std::array<std::wstring_view, kGameFileCount> names{};
-    for (std::size_t i = 0; i < names.size(); ++i)
-        names[i] = gameFile(backupOrder()[i]).backupName;
+    for (std::size_t i = 0; i < names.size(); ++i) names[i] = gameFile(backupOrder()[i]).backupName;
     return names;
 }();
 

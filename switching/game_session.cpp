@@ -26,7 +26,10 @@ std::wstring folderKey(const std::wstring& folder) {
 GameSession::GameSession(platform::FileSystem& files, platform::Registry& registry,
                          platform::PayloadStore& payloads, platform::Shell& shell,
                          VersionCatalogue catalogue)
-    : files_(files), registry_(registry), payloads_(payloads), shell_(shell),
+    : files_(files),
+      registry_(registry),
+      payloads_(payloads),
+      shell_(shell),
       catalogue_(catalogue) {}
 
 void GameSession::recoverOnce(const std::wstring& folder) {
@@ -71,8 +74,7 @@ RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, s
 
 platform::ErrorCode GameSession::startGame() {
     // Named explicitly and started in the game folder, where the game looks for its files.
-    return shell_.startProgram(state_.GameDir + std::wstring(game_paths::kGameExe),
-                               state_.GameDir);
+    return shell_.startProgram(state_.GameDir + std::wstring(game_paths::kGameExe), state_.GameDir);
 }
 
 platform::ErrorCode GameSession::openFolder() {

@@ -14,16 +14,16 @@ inline constexpr int kLevelCount = 13;
 inline constexpr int kGameFileCount = 5;
 
 struct Level {
-    int index;                       // version index: the payload names and the button's number
-    std::wstring_view label;         // as the version display names it
-    std::wstring_view buttonName;    // as the conversion button names it
-    std::string_view digest;         // MD5 of the shipped game executable, lowercase hex
+    int index;                     // version index: the payload names and the button's number
+    std::wstring_view label;       // as the version display names it
+    std::wstring_view buttonName;  // as the conversion button names it
+    std::string_view digest;       // MD5 of the shipped game executable, lowercase hex
     std::array<std::wstring_view, kGameFileCount> payloadNames;  // by file number 1..5
-    std::array<std::uint32_t, kGameFileCount> sizes;              // of the shipped files
+    std::array<std::uint32_t, kGameFileCount> sizes;             // of the shipped files
 };
 
 struct GameFile {
-    int number;                       // 1..5: the payload's file number
+    int number;                        // 1..5: the payload's file number
     std::wstring_view conversionName;  // the spelling a conversion writes
     std::wstring_view backupName;      // the spelling the backup and the restore use
     bool marksBackup;                  // its backup copy, written last, marks a complete backup

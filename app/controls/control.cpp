@@ -5,15 +5,12 @@
 
 #include "app/dpi.h"
 #include "app/error_reporting.h"
+#include "app/wording.h"
 
 namespace korvelle::app::controls {
 
-Control::~Control() {
-    if (HWND window = hwnd()) {
-        // Messages sent while the window goes away must not reach a half-destroyed object.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-    }
-}
+// Messages sent while the window goes away must not reach a half-destroyed object.
+Control::~Control() { detach(); }
 
 std::wstring Control::text() const {
     int length = GetWindowTextLengthW(hwnd());
@@ -29,7 +26,7 @@ void Control::setText(const std::wstring& text) {
 
 void Control::applyDpi(UINT dpi) {
     dpi_ = dpi;
-    font_ = createFont(fontSpec_, dpi);
+    font_ = createFont(fontStyle_, dpi);
     SetWindowPos(hwnd(), nullptr, scaleToDpi(bounds_.left, dpi), scaleToDpi(bounds_.top, dpi),
                  scaleToDpi(bounds_.width, dpi), scaleToDpi(bounds_.height, dpi),
                  SWP_NOZORDER | SWP_NOACTIVATE);
@@ -44,21 +41,21 @@ void Control::create(const wchar_t* className, HWND parent, const std::wstring& 
     if (!GetClassInfoExW(instance, className, &existing)) {
         WNDCLASSEXW windowClass{};
         windowClass.cbSize = sizeof(windowClass);
-        windowClass.lpfnWndProc = &Control::windowProc;
+        windowClass.lpfnWndProc = &WindowBase::windowProc;
         windowClass.hInstance = instance;
         windowClass.hCursor = LoadCursorW(nullptr, IDC_ARROW);
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass);
     }
     dpi_ = dpiForWindow(parent);
-    font_ = createFont(fontSpec_, dpi_);
-    HWND window =
-        CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                        scaleToDpi(bounds_.left, dpi_), scaleToDpi(bounds_.top, dpi_),
-                        scaleToDpi(bounds_.width, dpi_), scaleToDpi(bounds_.height, dpi_), parent,
-                        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), instance, this);
+    font_ = createFont(fontStyle_, dpi_);
+    HWND window = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
+                                  scaleToDpi(bounds_.left, dpi_), scaleToDpi(bounds_.top, dpi_),
+                                  scaleToDpi(bounds_.width, dpi_), scaleToDpi(bounds_.height, dpi_),
+                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
+                                  instance, creationParameter());
     // WM_NCCREATE has adopted the handle already.
-    if (!window) throw std::runtime_error("无法创建窗口控件");
+    if (!window) throw std::runtime_error(exceptionText(texts::TextId::CannotCreateControl));
 }
 
 LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
@@ -80,28 +77,6 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcW(hwnd(), message, wParam, lParam);
     }
-}
-
-LRESULT CALLBACK Control::windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam) {
-    if (message == WM_NCCREATE) {
-        auto* create = reinterpret_cast<CREATESTRUCTW*>(lParam);
-        auto* control = static_cast<Control*>(create->lpCreateParams);
-        control->window_ = UniqueWindow(window);
-        SetWindowLongPtrW(window, GWLP_USERDATA, reinterpret_cast<LONG_PTR>(control));
-    }
-    auto* control = reinterpret_cast<Control*>(GetWindowLongPtrW(window, GWLP_USERDATA));
-    if (!control) return DefWindowProcW(window, message, wParam, lParam);
-    if (message == WM_NCDESTROY) {
-        // Destroyed with its parent: nothing left to destroy later.
-        SetWindowLongPtrW(window, GWLP_USERDATA, 0);
-        control->window_.release();
-        return DefWindowProcW(window, message, wParam, lParam);
-    }
-    LRESULT result = 0;
-    if (!runGuarded(window, [&] { result = control->onMessage(message, wParam, lParam); })) {
-        result = 0;
-    }
-    return result;
 }
 
 UniqueFont createFont(const FontStyle& style, UINT dpi) {

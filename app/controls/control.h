@@ -7,6 +7,7 @@
 #include <string>
 
 #include "app/gdi_handles.h"
+#include "app/window_base.h"
 
 namespace korvelle::app::controls {
 
@@ -26,13 +27,10 @@ struct FontStyle {
     bool underline = false;
 };
 
-class Control {
+class Control : public WindowBase {
 public:
     virtual ~Control();
-    Control(const Control&) = delete;
-    Control& operator=(const Control&) = delete;
 
-    HWND hwnd() const { return window_.get(); }
     int id() const { return id_; }
     const Bounds& bounds() const { return bounds_; }
 
@@ -43,7 +41,7 @@ public:
     void applyDpi(UINT dpi);
 
 protected:
-    Control(int id, Bounds bounds, FontStyle font) : id_(id), bounds_(bounds), fontSpec_(font) {}
+    Control(int id, Bounds bounds, FontStyle font) : id_(id), bounds_(bounds), fontStyle_(font) {}
 
     // Registers the class on first use and creates the window; called at the
     // end of the derived constructor so creation messages reach the derived class.
@@ -52,7 +50,7 @@ protected:
 
     // Handles painting (through paint) and repaints after a text change; derived
     // classes pass on what they do not handle themselves.
-    virtual LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam);
+    LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Draws the whole client area.
     virtual void paint(HDC dc) const = 0;
 
@@ -61,12 +59,9 @@ protected:
     void invalidate() const { InvalidateRect(hwnd(), nullptr, TRUE); }
 
 private:
-    static LRESULT CALLBACK windowProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
-
-    UniqueWindow window_;
     int id_;
     Bounds bounds_;
-    FontStyle fontSpec_;
+    FontStyle fontStyle_;
     UniqueFont font_;
     UINT dpi_ = 96;
 };

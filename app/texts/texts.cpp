@@ -34,7 +34,8 @@ std::wstring Texts::conversionButton(const switching::Level& level) const {
 }
 
 std::wstring Texts::siteLink(std::wstring_view address) const {
-    for (std::wstring_view scheme : {std::wstring_view(L"http://"), std::wstring_view(L"https://")}) {
+    for (std::wstring_view scheme :
+         {std::wstring_view(L"http://"), std::wstring_view(L"https://")}) {
         if (address.substr(0, scheme.size()) == scheme) {
             address.remove_prefix(scheme.size());
             break;

@@ -37,7 +37,9 @@ class Texts {
 public:
     Texts(const Language& language, ErrorFormatter formatError);
 
-    std::wstring_view operator[](TextId id) const { return language_[static_cast<std::size_t>(id)]; }
+    std::wstring_view operator[](TextId id) const {
+        return language_[static_cast<std::size_t>(id)];
+    }
     std::wstring text(TextId id) const { return std::wstring((*this)[id]); }
 
     std::wstring windowCaption(bool sampleBuild) const;

@@ -7,17 +7,27 @@
 namespace korvelle::platform::win32 {
 namespace {
 
-std::wstring systemMessage(DWORD code) {
+// The program speaks Simplified Chinese: the system's Chinese text when it
+// has one, else its text in the user's language (language 0).
+constexpr DWORD kChineseSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+
+std::wstring systemMessage(DWORD code, DWORD language) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
-        nullptr, code, 0, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
+        nullptr, code, language, reinterpret_cast<wchar_t*>(&buffer), 0, nullptr);
     std::wstring text;
     if (length != 0 && buffer != nullptr) text.assign(buffer, length);
     if (buffer != nullptr) ::LocalFree(buffer);
     while (!text.empty() && (text.back() == L'\r' || text.back() == L'\n' || text.back() == L' ')) {
         text.pop_back();
     }
+    return text;
+}
+
+std::wstring systemMessage(DWORD code) {
+    std::wstring text = systemMessage(code, kChineseSimplified);
+    if (text.empty()) text = systemMessage(code, 0);
     return text;
 }
 

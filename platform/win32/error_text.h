@@ -7,7 +7,8 @@
 
 namespace korvelle::platform::win32 {
 
-// The system's message for a Win32 error code or an HRESULT, without the
+// The system's message for a Win32 error code or an HRESULT, in Simplified
+// Chinese when the system has it, else in its default language, without the
 // trailing line break; a text with the number when the system has none.
 std::wstring formatWindowsError(ErrorCode code);
 

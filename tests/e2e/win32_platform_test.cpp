@@ -700,6 +700,19 @@ TEST(FormatWindowsErrorTest, SystemTextWithoutLineBreakOrNumberWhenUnknown) {
     // An HRESULT wrapping a Win32 code reads like that code.
     EXPECT_EQ(formatWindowsError(0x80070005u), formatWindowsError(error::kAccessDenied));
 
+    // Simplified Chinese first, wherever the system has that text.
+    wchar_t chinese[512] = {};
+    const DWORD chineseLength = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error::kFileNotFound,
+        MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED), chinese, 512, nullptr);
+    if (chineseLength != 0) {
+        std::wstring expected(chinese, chineseLength);
+        while (!expected.empty() &&
+               (expected.back() == L'\r' || expected.back() == L'\n' || expected.back() == L' '))
+            expected.pop_back();
+        EXPECT_EQ(notFound, expected);
+    }
+
     const std::wstring unknown = formatWindowsError(0x2BADF00Du);
     EXPECT_NE(unknown.find(L"0x2BADF00D"), std::wstring::npos);
     EXPECT_NE(unknown.find(std::to_wstring(0x2BADF00Du)), std::wstring::npos);

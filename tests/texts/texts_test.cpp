@@ -24,8 +24,8 @@ TEST(Fill, PutsEachArgumentInPlaceOfItsNumberInAnyOrder) {
 // The button captions read as they always have, from the level table's names.
 TEST(Words, ConversionButtonsNameTheirLevels) {
     const wchar_t* const captions[] = {
-        L"转换为 1.08B", L"转换为 1.09", L"转换为 1.10",   L"转换为 1.11",   L"转换为 1.12",
-        L"转换为 1.13",  L"转换为 1.13F", L"转换为 1.14",  L"转换为 1.15",   L"转换为 1.15.1",
+        L"转换为 1.08B",  L"转换为 1.09",  L"转换为 1.10",      L"转换为 1.11", L"转换为 1.12",
+        L"转换为 1.13",   L"转换为 1.13F", L"转换为 1.14",      L"转换为 1.15", L"转换为 1.15.1",
         L"转换为 1.15.3", L"转换为 1.13e", L"转换为 sc 1.16.1",
     };
     ASSERT_EQ(std::size(captions), switching::levels().size());
