@@ -1,7 +1,5 @@
 #include "app/application.h"
 
-#include <commctrl.h>
-
 #include <stdexcept>
 
 #include "app/resources/resource_ids.h"
@@ -16,11 +14,8 @@ constexpr UINT kActivateMainWindow = WM_APP + 1;
 }  // namespace
 
 Application::Application(HINSTANCE instance) : instance_(instance) {
-    INITCOMMONCONTROLSEX commonControls{};
-    commonControls.dwSize = sizeof(commonControls);
-    commonControls.dwICC = ICC_WIN95_CLASSES;
-    InitCommonControlsEx(&commonControls);
-
+    // No common controls here: the only one, the directory's hint, loads them
+    // when it is first needed.
     WNDCLASSEXW windowClass{};
     windowClass.cbSize = sizeof(windowClass);
     windowClass.lpfnWndProc = &WindowBase::windowProc;

@@ -12,6 +12,11 @@
 
 namespace korvelle::platform::win32 {
 
+// ole32 through system_library.cpp, loaded at the first call.
+HRESULT oleInitialize();
+void oleUninitialize();
+void freeTaskMemory(void* block);
+
 // Owns one resource described by Traits:
 //   using Value = ...;                 the raw handle type
 //   static Value empty();              the value that owns nothing
@@ -79,7 +84,11 @@ struct RegistryKeyTraits : NullEmptyTraits<HKEY> {
 };
 
 struct ItemIdListTraits : NullEmptyTraits<LPITEMIDLIST> {
-    static void close(LPITEMIDLIST list) { ::CoTaskMemFree(list); }
+    static void close(LPITEMIDLIST list) { freeTaskMemory(list); }
+};
+
+struct ModuleTraits : NullEmptyTraits<HMODULE> {
+    static void close(HMODULE module) { ::FreeLibrary(module); }
 };
 
 template <class Interface>
@@ -107,6 +116,8 @@ using MappedView = UniqueResource<MappedViewTraits>;
 using RegistryKeyHandle = UniqueResource<RegistryKeyTraits>;
 // A shell item id list allocated by the shell (freed with CoTaskMemFree).
 using ItemIdList = UniqueResource<ItemIdListTraits>;
+// A DLL loaded with LoadLibraryW.
+using ModuleHandle = UniqueResource<ModuleTraits>;
 
 // A COM interface pointer that releases its reference.
 template <class Interface>
@@ -123,7 +134,7 @@ public:
 // initialisation succeeded (S_FALSE, already initialised, also counts).
 class OleScope {
 public:
-    OleScope() : result_(::OleInitialize(nullptr)), active_(SUCCEEDED(result_)) {}
+    OleScope() : result_(oleInitialize()), active_(SUCCEEDED(result_)) {}
     ~OleScope() { reset(); }
     OleScope(const OleScope&) = delete;
     OleScope& operator=(const OleScope&) = delete;
@@ -143,7 +154,7 @@ public:
 
 private:
     void reset() {
-        if (std::exchange(active_, false)) ::OleUninitialize();
+        if (std::exchange(active_, false)) oleUninitialize();
     }
     HRESULT result_;
     bool active_;

@@ -5,6 +5,8 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/system_library.h"
+
 namespace korvelle::platform::win32 {
 namespace {
 
@@ -39,7 +41,8 @@ std::optional<std::wstring> Win32FileDialog::chooseFile(const std::wstring& filt
     // No existence check on purpose: the caller looks at what was chosen.
     dialog.Flags = OFN_HIDEREADONLY | OFN_ENABLESIZING | OFN_EXPLORER;
 
-    if (!::GetOpenFileNameW(&dialog)) return std::nullopt;  // cancelled or failed
+    auto* open = comdlg32().find<decltype(::GetOpenFileNameW)>("GetOpenFileNameW");
+    if (!open || !open(&dialog)) return std::nullopt;  // cancelled or failed
     lastChoice_.assign(file.data());
     return lastChoice_;
 }

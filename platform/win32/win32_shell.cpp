@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 namespace korvelle::platform::win32 {
 namespace {
@@ -45,8 +46,9 @@ ErrorCode shellExecuteError(HINSTANCE result) {
 }
 
 ErrorCode shellExecute(const std::wstring& verb, const std::wstring& target, int show) {
-    const HINSTANCE result =
-        ::ShellExecuteW(nullptr, verb.c_str(), target.c_str(), nullptr, nullptr, show);
+    auto* execute = shell32().find<decltype(::ShellExecuteW)>("ShellExecuteW");
+    if (!execute) return shell32().error();
+    const HINSTANCE result = execute(nullptr, verb.c_str(), target.c_str(), nullptr, nullptr, show);
     if (reinterpret_cast<INT_PTR>(result) > 32) return error::kSuccess;
     return shellExecuteError(result);
 }
@@ -86,12 +88,14 @@ ErrorCode Win32Shell::startProgram(const std::wstring& exePath, const std::wstri
 }
 
 std::optional<std::wstring> Win32Shell::specialFolderPath(int csidl) {
+    auto* location =
+        shell32().find<decltype(::SHGetSpecialFolderLocation)>("SHGetSpecialFolderLocation");
+    auto* pathFromList = shell32().find<decltype(::SHGetPathFromIDListW)>("SHGetPathFromIDListW");
+    if (!location || !pathFromList) return std::nullopt;
     ItemIdList list;
-    if (FAILED(::SHGetSpecialFolderLocation(nullptr, csidl, list.receive())) || !list) {
-        return std::nullopt;
-    }
+    if (FAILED(location(nullptr, csidl, list.receive())) || !list) return std::nullopt;
     wchar_t path[MAX_PATH] = {};
-    if (!::SHGetPathFromIDListW(list.get(), path)) return std::nullopt;
+    if (!pathFromList(list.get(), path)) return std::nullopt;
     return std::wstring(path);
 }
 
@@ -101,10 +105,12 @@ ErrorCode Win32Shell::createShortcut(const std::wstring& target, const std::wstr
                                      const std::wstring& workingDir) {
     // Declared first so it is undone last, after every interface is released.
     OleScope ole;
+    auto* createInstance = ole32().find<decltype(::CoCreateInstance)>("CoCreateInstance");
+    if (!createInstance) return static_cast<ErrorCode>(HRESULT_FROM_WIN32(ole32().error()));
 
     ComPtr<IShellLinkW> link;
-    HRESULT hr = ::CoCreateInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
-                                    link.receive());
+    HRESULT hr = createInstance(CLSID_ShellLink, nullptr, CLSCTX_INPROC_SERVER, IID_IShellLinkW,
+                                link.receive());
     if (FAILED(hr)) return static_cast<ErrorCode>(hr);
 
     ComPtr<IPersistFile> file;

@@ -1,4 +1,5 @@
-// Shell operations through shell32, ole32 and CreateProcessW.
+// Shell operations through shell32 and ole32 (both loaded at the first call)
+// and CreateProcessW.
 #pragma once
 
 #include "platform/shell.h"

@@ -1,0 +1,73 @@
+#include "platform/win32/system_library.h"
+
+#include <string>
+
+namespace korvelle::platform::win32 {
+
+std::wstring systemFolderPath(const wchar_t* fileName) {
+    wchar_t folder[MAX_PATH];
+    const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
+    if (length == 0 || length >= MAX_PATH) return {};
+    std::wstring path(folder, length);
+    if (path.back() != L'\\') path += L'\\';
+    return path + fileName;
+}
+
+FARPROC SystemLibrary::procedure(const char* name) {
+    if (!tried_) {
+        tried_ = true;
+        const std::wstring path =
+            search_ == Search::sideBySide ? std::wstring(fileName_) : systemFolderPath(fileName_);
+        if (path.empty()) {
+            error_ = ::GetLastError();
+        } else {
+            module_.reset(::LoadLibraryW(path.c_str()));
+            if (!module_) error_ = ::GetLastError();
+        }
+        if (!module_ && error_ == error::kSuccess) error_ = ERROR_MOD_NOT_FOUND;
+    }
+    if (!module_) return nullptr;
+    FARPROC found = ::GetProcAddress(module_.get(), name);
+    if (!found) {
+        const DWORD code = ::GetLastError();
+        error_ = code == ERROR_SUCCESS ? ERROR_PROC_NOT_FOUND : code;
+    }
+    return found;
+}
+
+SystemLibrary& shell32() {
+    static SystemLibrary library(L"shell32.dll");
+    return library;
+}
+
+SystemLibrary& ole32() {
+    static SystemLibrary library(L"ole32.dll");
+    return library;
+}
+
+SystemLibrary& comdlg32() {
+    static SystemLibrary library(L"comdlg32.dll");
+    return library;
+}
+
+SystemLibrary& comctl32() {
+    static SystemLibrary library(L"comctl32.dll", SystemLibrary::Search::sideBySide);
+    return library;
+}
+
+HRESULT oleInitialize() {
+    auto* initialize = ole32().find<decltype(::OleInitialize)>("OleInitialize");
+    if (!initialize) return HRESULT_FROM_WIN32(ole32().error());
+    return initialize(nullptr);
+}
+
+void oleUninitialize() {
+    if (auto* uninitialize = ole32().find<decltype(::OleUninitialize)>("OleUninitialize"))
+        uninitialize();
+}
+
+void freeTaskMemory(void* block) {
+    if (auto* free = ole32().find<decltype(::CoTaskMemFree)>("CoTaskMemFree")) free(block);
+}
+
+}  // namespace korvelle::platform::win32
