@@ -1,7 +1,10 @@
 // One conversion (payloads from this program's resources, written beside the
 // targets, flushed, swapped in by renames) against the floor for a durable
 // write of the same five files: a plain copy of each followed by a flush.
-// Rounds interleave the three so that drift in the machine hits all alike.
+// Each round times a conversion and the flushed copies as a pair, in
+// alternating order, and the ratio is taken per pair, so that drift in the
+// machine hits both alike. Under Wine a rename or delete costs about ten
+// times what it costs on Windows, hence the split of the time by call.
 //
 // Usage: korvelle_conversion_bench <payload folder> <work folder> [rounds]
 #include <windows.h>
@@ -53,12 +56,23 @@ class TimedFileSystem : public platform::FileSystem {
 public:
     explicit TimedFileSystem(platform::FileSystem& inner) : inner_(inner) {}
 
-    void print(int rounds) const {
-        std::wprintf(L"  conversion time by call, ms a conversion:");
-        for (const auto& [name, ms] : totals_) std::wprintf(L" %ls %.2f", name, ms / rounds);
-        std::wprintf(L"\n");
+    // The mean cost of each kind of call in a conversion, and what is left
+    // for the rest (reading the payloads, the conversion's own work).
+    void print(int rounds, double conversionMs) const {
+        std::wprintf(L"  conversion by call, mean ms a conversion:");
+        double calls = 0;
+        for (const auto& [name, ms] : totals_) {
+            std::wprintf(L" %ls %.2f,", name.c_str(), ms / rounds);
+            calls += ms / rounds;
+        }
+        std::wprintf(L" rest %.2f (of the median)\n", conversionMs - calls);
     }
     void reset() { totals_.clear(); }
+    void startRound() { round_.clear(); }
+    double roundMs(const std::wstring& name) const {
+        const auto found = round_.find(name);
+        return found == round_.end() ? 0 : found->second;
+    }
 
     std::wstring ownExeDirectory() override { return inner_.ownExeDirectory(); }
     std::wstring currentDirectory() override { return inner_.currentDirectory(); }
@@ -102,11 +116,14 @@ private:
     auto timed(const wchar_t* name, F call) -> decltype(call()) {
         const double start = nowMs();
         auto result = call();
-        totals_[name] += nowMs() - start;
+        const double ms = nowMs() - start;
+        totals_[name] += ms;
+        round_[name] += ms;
         return result;
     }
     platform::FileSystem& inner_;
-    std::map<const wchar_t*, double> totals_;
+    std::map<std::wstring, double> totals_;
+    std::map<std::wstring, double> round_;
 };
 
 }  // namespace
@@ -118,7 +135,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const std::wstring payloads = argv[1];
     const std::wstring work = argv[2];
-    const int rounds = argc > 3 ? _wtoi(argv[3]) : 15;
+    const int rounds = argc > 3 ? _wtoi(argv[3]) : 40;
     const std::wstring game = work + L"\\game\\";
     const std::wstring flushedCopies = work + L"\\copies-flushed\\";
     const std::wstring plainCopies = work + L"\\copies-plain\\";
@@ -148,22 +165,32 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
 
-    std::vector<double> conversion, flushed, plain;
+    std::vector<double> conversion, flushed, plain, ratios, ratiosWithoutDeletes;
     for (int round = 0; round <= rounds; ++round) {
         const int level = kLevels[round % 2];
-        double start = nowMs();
-        const switching::ReplaceOutcome outcome =
-            switching::convertToVersion(files, store, state, level);
-        const double converted = nowMs() - start;
-        if (!outcome.ok()) {
-            std::fwprintf(stderr, L"conversion failed: %ls\n",
-                          switching::conversionMessage(outcome).c_str());
-            return 1;
+        double converted = 0;
+        double copiedFlushed = 0;
+        files.startRound();
+        // The pair's order alternates: whichever goes second finds the disk
+        // busy with what the first left, and each is second every other round.
+        for (int step = 0; step < 2; ++step) {
+            if ((round + step) % 2 == 0) {
+                const double start = nowMs();
+                const switching::ReplaceOutcome outcome =
+                    switching::convertToVersion(files, store, state, level);
+                converted = nowMs() - start;
+                if (!outcome.ok()) {
+                    std::fwprintf(stderr, L"conversion failed: %ls\n",
+                                  switching::conversionMessage(outcome).c_str());
+                    return 1;
+                }
+            } else {
+                const double start = nowMs();
+                if (!copyFiveFiles(payloads, flushedCopies, level, true)) return 1;
+                copiedFlushed = nowMs() - start;
+            }
         }
-        start = nowMs();
-        if (!copyFiveFiles(payloads, flushedCopies, level, true)) return 1;
-        const double copiedFlushed = nowMs() - start;
-        start = nowMs();
+        const double start = nowMs();
         if (!copyFiveFiles(payloads, plainCopies, level, false)) return 1;
         const double copiedPlain = nowMs() - start;
         // Untimed: dirty data left behind would be written by the next
@@ -176,18 +203,26 @@ int wmain(int argc, wchar_t** argv) {
         conversion.push_back(converted);
         flushed.push_back(copiedFlushed);
         plain.push_back(copiedPlain);
+        ratios.push_back(converted / copiedFlushed);
+        ratiosWithoutDeletes.push_back((converted - files.roundMs(L"delete")) / copiedFlushed);
     }
 
     const auto c = summarise(conversion);
     const auto f = summarise(flushed);
     const auto p = summarise(plain);
+    const auto r = summarise(ratios);
+    const auto d = summarise(ratiosWithoutDeletes);
     std::wprintf(L"five files, about %.1f MB a level, %d rounds (min / median / max ms)\n",
                  bytes / 1e6, rounds);
     std::wprintf(L"  conversion            %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
-    std::wprintf(L"  copies + flush        %8.2f %8.2f %8.2f\n", f.min, f.median, f.max);
-    std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f\n", p.min, p.median, p.max);
-    files.print(rounds);
-    std::wprintf(L"conversion / flushed copies: %.2f (target <= 1.25)\n", c.median / f.median);
-    std::wprintf(L"conversion / plain copies:   %.2f\n", c.median / p.median);
+    std::wprintf(L"  copies + flush        %8.2f %8.2f %8.2f   (the floor: same bytes, one flush a file)\n",
+                 f.min, f.median, f.max);
+    std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
+                 p.median, p.max);
+    files.print(rounds, c.median);
+    std::wprintf(L"  without the deletes of the set-aside originals: %.3f (min %.3f, max %.3f)\n",
+                 d.median, d.min, d.max);
+    std::wprintf(L"ratio %.3f (conversion / copies + flush, per-round pairs: min %.3f, max %.3f)\n",
+                 r.median, r.min, r.max);
     return 0;
 }

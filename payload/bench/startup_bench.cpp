@@ -1,9 +1,14 @@
-// Time from starting a program to its first visible top-level window, for
-// two programs in alternation (e.g. korvelle.exe with small and with
-// full-size payloads), so that both see the same machine.
+// Time from starting a program to its main window, for korvelle.exe and a
+// reference program (an empty window built with the same toolchain), started
+// the same way from the same folder, in pairs whose order alternates so that
+// drift in the machine hits both alike.
 //
-// Usage: korvelle_startup_bench <rounds> <first exe> <second exe>
-// Each program is started in its own folder and ended once its window shows.
+// Usage: korvelle_startup_bench <rounds> <exe> <window class> <reference exe> <window class>
+// The clock stops when a visible top-level window of the named class belongs
+// to the process: for korvelle.exe "TForm1", shown once its controls exist
+// and FormCreate (game search, digest, recovery, backup check) has run. The
+// program is then ended. Two warm-up rounds go first (file cache; the first
+// start in a game folder makes the backup).
 #include <windows.h>
 
 #include <cstdio>
@@ -16,42 +21,62 @@
 namespace {
 
 using korvelle::payload::bench::nowMs;
+using korvelle::payload::bench::Summary;
 using korvelle::payload::bench::summarise;
+
+constexpr int kWarmUpRounds = 2;
+
+struct Program {
+    std::wstring exe;
+    std::wstring windowClass;
+};
 
 struct Search {
     DWORD processId;
+    const wchar_t* windowClass;
+    bool anyVisible;
     bool found;
 };
 
-BOOL CALLBACK findVisibleWindow(HWND window, LPARAM context) {
+BOOL CALLBACK findWindow(HWND window, LPARAM context) {
     auto* search = reinterpret_cast<Search*>(context);
     DWORD owner = 0;
     GetWindowThreadProcessId(window, &owner);
-    if (owner == search->processId && IsWindowVisible(window)) {
+    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
+    search->anyVisible = true;
+    wchar_t className[256] = {};
+    GetClassNameW(window, className, 256);
+    if (std::wcscmp(className, search->windowClass) == 0) {
         search->found = true;
         return FALSE;
     }
     return TRUE;
 }
 
-// Milliseconds to the first window, or a negative value on failure.
-double timeToWindow(const std::wstring& exe) {
-    const std::wstring folder = exe.substr(0, exe.find_last_of(L'\\'));
-    std::wstring commandLine = L"\"" + exe + L"\"";
+struct Timing {
+    double firstWindowMs = -1;  // any visible window (korvelle's application window)
+    double mainWindowMs = -1;
+};
+
+Timing timeStart(const Program& program) {
+    const std::wstring folder = program.exe.substr(0, program.exe.find_last_of(L'\\'));
+    std::wstring commandLine = L"\"" + program.exe + L"\"";
     STARTUPINFOW startup{};
     startup.cb = sizeof(startup);
     PROCESS_INFORMATION process{};
+    Timing timing;
     const double start = nowMs();
-    if (!CreateProcessW(exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
-                        folder.c_str(), &startup, &process)) {
-        return -1;
+    if (!CreateProcessW(program.exe.c_str(), commandLine.data(), nullptr, nullptr, FALSE, 0,
+                        nullptr, folder.c_str(), &startup, &process)) {
+        return timing;
     }
-    Search search{process.dwProcessId, false};
-    double elapsed = -1;
+    Search search{process.dwProcessId, program.windowClass.c_str(), false, false};
     while (nowMs() - start < 30000) {
-        EnumWindows(findVisibleWindow, reinterpret_cast<LPARAM>(&search));
+        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
+        const double now = nowMs() - start;
+        if (search.anyVisible && timing.firstWindowMs < 0) timing.firstWindowMs = now;
         if (search.found) {
-            elapsed = nowMs() - start;
+            timing.mainWindowMs = now;
             break;
         }
         if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
@@ -60,35 +85,49 @@ double timeToWindow(const std::wstring& exe) {
     WaitForSingleObject(process.hProcess, 10000);
     CloseHandle(process.hThread);
     CloseHandle(process.hProcess);
-    return elapsed;
+    return timing;
+}
+
+void printRow(const wchar_t* label, const Summary& s) {
+    std::wprintf(L"  %-44ls %8.1f %8.1f %8.1f\n", label, s.min, s.median, s.max);
 }
 
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
-    if (argc < 4) {
-        std::fwprintf(stderr, L"usage: %ls <rounds> <first exe> <second exe>\n", argv[0]);
+    if (argc < 6) {
+        std::fwprintf(stderr,
+                      L"usage: %ls <rounds> <exe> <window class> <reference exe> <window class>\n",
+                      argv[0]);
         return 2;
     }
     const int rounds = _wtoi(argv[1]);
-    const std::wstring exes[2] = {argv[2], argv[3]};
-    std::vector<double> samples[2];
-    for (int round = 0; round <= rounds; ++round) {
-        for (int which = 0; which < 2; ++which) {
-            const double ms = timeToWindow(exes[which]);
-            if (ms < 0) {
-                std::fwprintf(stderr, L"%ls showed no window\n", exes[which].c_str());
+    const Program programs[2] = {{argv[2], argv[3]}, {argv[4], argv[5]}};
+    std::vector<double> first, mainWindow, reference, ratios;
+    for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
+        Timing timings[2];
+        for (int step = 0; step < 2; ++step) {
+            const int which = (round + step) % 2;  // alternate who goes first
+            timings[which] = timeStart(programs[which]);
+            if (timings[which].mainWindowMs < 0) {
+                std::fwprintf(stderr, L"%ls showed no %ls window\n", programs[which].exe.c_str(),
+                              programs[which].windowClass.c_str());
                 return 1;
             }
-            if (round > 0) samples[which].push_back(ms);  // round 0 warms the cache
         }
+        if (round < kWarmUpRounds) continue;
+        first.push_back(timings[0].firstWindowMs);
+        mainWindow.push_back(timings[0].mainWindowMs);
+        reference.push_back(timings[1].mainWindowMs);
+        ratios.push_back(timings[0].mainWindowMs / timings[1].mainWindowMs);
     }
-    const auto a = summarise(samples[0]);
-    const auto b = summarise(samples[1]);
-    std::wprintf(L"time to first window, %d rounds (min / median / max ms)\n", rounds);
-    std::wprintf(L"  %-40ls %8.1f %8.1f %8.1f\n", exes[0].c_str(), a.min, a.median, a.max);
-    std::wprintf(L"  %-40ls %8.1f %8.1f %8.1f\n", exes[1].c_str(), b.min, b.median, b.max);
-    std::wprintf(L"second / first (medians): %.2f; spread of the first: %.1f ms\n",
-                 b.median / a.median, a.max - a.min);
+    const Summary ratio = summarise(ratios);
+    std::wprintf(L"time to the main window, %d rounds in alternating pairs (min / median / max ms)\n",
+                 rounds);
+    printRow(L"korvelle.exe, its first visible window", summarise(first));
+    printRow(L"korvelle.exe, main window after FormCreate", summarise(mainWindow));
+    printRow(L"reference, its window", summarise(reference));
+    std::wprintf(L"ratio %.3f (korvelle.exe / reference, per-round pairs: min %.3f, max %.3f)\n",
+                 ratio.median, ratio.min, ratio.max);
     return 0;
 }
