@@ -105,9 +105,10 @@ int main(int argc, char** argv) {
     std::mt19937 generator(1321);
     for (auto& byte : buffer) byte = static_cast<std::uint8_t>(generator());
 
-    std::printf("MD5, %d rounds in alternating pairs; ticks a byte (min / median / max), "
-                "ratio = our throughput / advapi32's\n",
-                rounds);
+    std::printf(
+        "MD5, %d rounds in alternating pairs; ticks a byte (min / median / max), "
+        "ratio = our throughput / advapi32's\n",
+        rounds);
     double ratioBySize[3] = {};
     for (std::size_t s = 0; s < std::size(kSizes); ++s) {
         const std::size_t size = kSizes[s];
@@ -123,12 +124,13 @@ int main(int argc, char** argv) {
             double t[2];
             for (int step = 0; step < 2; ++step) {
                 const int which = (round + step) % 2;
-                t[which] = which == 0 ? ticksPerByte([&](unsigned char* out) {
-                    ours(buffer.data(), size, out);
-                }, size)
-                                      : ticksPerByte([&](unsigned char* out) {
-                                            theirs(advapi, buffer.data(), size, out);
-                                        }, size);
+                t[which] =
+                    which == 0
+                        ? ticksPerByte([&](unsigned char* out) { ours(buffer.data(), size, out); },
+                                       size)
+                        : ticksPerByte(
+                              [&](unsigned char* out) { theirs(advapi, buffer.data(), size, out); },
+                              size);
             }
             if (round == 0) continue;  // warm-up
             our.push_back(t[0]);
@@ -136,13 +138,15 @@ int main(int argc, char** argv) {
             ratios.push_back(t[1] / t[0]);
         }
         const Summary o = summarise(our), th = summarise(their), r = summarise(ratios);
-        std::printf("  %-26s ours %.2f %.2f %.2f   advapi32 %.2f %.2f %.2f   ratio %.3f %.3f %.3f\n",
-                    kSizeNames[s], o.min, o.median, o.max, th.min, th.median, th.max, r.min,
-                    r.median, r.max);
+        std::printf(
+            "  %-26s ours %.2f %.2f %.2f   advapi32 %.2f %.2f %.2f   ratio %.3f %.3f %.3f\n",
+            kSizeNames[s], o.min, o.median, o.max, th.min, th.median, th.max, r.min, r.median,
+            r.max);
         ratioBySize[s] = r.median;
     }
-    std::printf("ratio %.3f (ours / advapi32 MD5 throughput at 1 MiB, median of pairs; "
-                "64 KiB %.3f, 1.2 MB %.3f)\n",
-                ratioBySize[1], ratioBySize[0], ratioBySize[2]);
+    std::printf(
+        "ratio %.3f (ours / advapi32 MD5 throughput at 1 MiB, median of pairs; "
+        "64 KiB %.3f, 1.2 MB %.3f)\n",
+        ratioBySize[1], ratioBySize[0], ratioBySize[2]);
     return 0;
 }

@@ -215,8 +215,9 @@ int wmain(int argc, wchar_t** argv) {
     std::wprintf(L"five files, about %.1f MB a level, %d rounds (min / median / max ms)\n",
                  bytes / 1e6, rounds);
     std::wprintf(L"  conversion            %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
-    std::wprintf(L"  copies + flush        %8.2f %8.2f %8.2f   (the floor: same bytes, one flush a file)\n",
-                 f.min, f.median, f.max);
+    std::wprintf(
+        L"  copies + flush        %8.2f %8.2f %8.2f   (the floor: same bytes, one flush a file)\n",
+        f.min, f.median, f.max);
     std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
                  p.median, p.max);
     files.print(rounds, c.median);

@@ -21,8 +21,8 @@
 namespace {
 
 using korvelle::payload::bench::nowMs;
-using korvelle::payload::bench::Summary;
 using korvelle::payload::bench::summarise;
+using korvelle::payload::bench::Summary;
 
 constexpr int kWarmUpRounds = 2;
 
@@ -122,8 +122,9 @@ int wmain(int argc, wchar_t** argv) {
         ratios.push_back(timings[0].mainWindowMs / timings[1].mainWindowMs);
     }
     const Summary ratio = summarise(ratios);
-    std::wprintf(L"time to the main window, %d rounds in alternating pairs (min / median / max ms)\n",
-                 rounds);
+    std::wprintf(
+        L"time to the main window, %d rounds in alternating pairs (min / median / max ms)\n",
+        rounds);
     printRow(L"korvelle.exe, its first visible window", summarise(first));
     printRow(L"korvelle.exe, main window after FormCreate", summarise(mainWindow));
     printRow(L"reference, its window", summarise(reference));
