@@ -56,19 +56,24 @@ class TimedFileSystem : public platform::FileSystem {
 public:
     explicit TimedFileSystem(platform::FileSystem& inner) : inner_(inner) {}
 
-    // The mean cost of each kind of call in a conversion, and what is left
-    // for the rest (reading the payloads, the conversion's own work).
-    void print(int rounds, double conversionMs) const {
-        std::wprintf(L"  conversion by call, mean ms a conversion:");
+    // The median cost of each kind of call in a conversion, and what is
+    // left of the median conversion (reading the payloads, our own work).
+    void print(double conversionMs) const {
+        std::wprintf(L"  conversion by call, median ms a conversion:");
         double calls = 0;
-        for (const auto& [name, ms] : totals_) {
-            std::wprintf(L" %ls %.2f,", name.c_str(), ms / rounds);
-            calls += ms / rounds;
+        for (const auto& [name, samples] : rounds_) {
+            const double ms = summarise(samples).median;
+            std::wprintf(L" %ls %.2f,", name.c_str(), ms);
+            calls += ms;
         }
-        std::wprintf(L" rest %.2f (of the median)\n", conversionMs - calls);
+        std::wprintf(L" rest %.2f\n", conversionMs - calls);
     }
-    void reset() { totals_.clear(); }
+    void reset() { rounds_.clear(); }
     void startRound() { round_.clear(); }
+    // Keeps the round's figures for print().
+    void endRound() {
+        for (const auto& [name, ms] : round_) rounds_[name].push_back(ms);
+    }
     double roundMs(const std::wstring& name) const {
         const auto found = round_.find(name);
         return found == round_.end() ? 0 : found->second;
@@ -117,13 +122,12 @@ private:
         const double start = nowMs();
         auto result = call();
         const double ms = nowMs() - start;
-        totals_[name] += ms;
         round_[name] += ms;
         return result;
     }
     platform::FileSystem& inner_;
-    std::map<std::wstring, double> totals_;
     std::map<std::wstring, double> round_;
+    std::map<std::wstring, std::vector<double>> rounds_;
 };
 
 }  // namespace
@@ -196,10 +200,8 @@ int wmain(int argc, wchar_t** argv) {
         // Untimed: dirty data left behind would be written by the next
         // round's flushes and charged to them.
         if (!copyFiveFiles(payloads, plainCopies, level, true)) return 1;
-        if (round == 0) {  // warm-up
-            files.reset();
-            continue;
-        }
+        if (round == 0) continue;  // warm-up
+        files.endRound();
         conversion.push_back(converted);
         flushed.push_back(copiedFlushed);
         plain.push_back(copiedPlain);
@@ -220,7 +222,7 @@ int wmain(int argc, wchar_t** argv) {
         f.min, f.median, f.max);
     std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
                  p.median, p.max);
-    files.print(rounds, c.median);
+    files.print(c.median);
     std::wprintf(L"  without the deletes of the set-aside originals: %.3f (min %.3f, max %.3f)\n",
                  d.median, d.min, d.max);
     std::wprintf(L"ratio %.3f (conversion / copies + flush, per-round pairs: min %.3f, max %.3f)\n",
