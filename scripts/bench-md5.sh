@@ -22,7 +22,7 @@ cmake -S . -B build/bench-md5-i686 -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build build/bench-md5-i686 --target md5_wine_bench >/dev/null
 
 echo "$(nproc) cores"
-# No display needed: a prefix of its own, removed afterwards.
+# No display needed; a prefix of its own.
 prefix=$(pwd)/build/bench-md5-wine
 trap 'WINEPREFIX=$prefix wineserver -k >/dev/null 2>&1 || true' EXIT
 WINEARCH=win32 WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
