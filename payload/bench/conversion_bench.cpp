@@ -184,8 +184,9 @@ int wmain(int argc, wchar_t** argv) {
                     switching::convertToVersion(files, store, state, level);
                 converted = nowMs() - start;
                 if (!outcome.ok()) {
-                    std::fwprintf(stderr, L"conversion failed: %ls\n",
-                                  switching::conversionMessage(outcome).c_str());
+                    std::fwprintf(stderr, L"conversion failed at %ls (error %lu)\n",
+                                  outcome.fileName.c_str(),
+                                  static_cast<unsigned long>(outcome.code));
                     return 1;
                 }
             } else {
