@@ -33,15 +33,25 @@ rm -rf "$prefix" "$scratch_root" "$display_file" "$run_browser_log"
 mkdir -p "$scratch_root"
 
 # Xvfb on a free display number: it picks one and writes it to the -displayfd descriptor.
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
-    3>"$state/display.tmp" >"$state/xvfb.log" 2>&1 </dev/null &
-echo $! >"$xvfb_pid_file"
-for _ in $(seq 100); do
-    [ -s "$state/display.tmp" ] && break
-    kill -0 "$(cat "$xvfb_pid_file")" 2>/dev/null || break
-    sleep 0.1
+# Two Xvfb starting at once can pick the same number, and the loser exits ("server
+# already running"): try again, a little later each time.
+display_number=
+for attempt in 1 2 3 4 5; do
+    rm -f "$state/display.tmp"
+    Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
+        3>"$state/display.tmp" >"$state/xvfb.log" 2>&1 </dev/null &
+    echo $! >"$xvfb_pid_file"
+    for _ in $(seq 100); do
+        [ -s "$state/display.tmp" ] && break
+        kill -0 "$(cat "$xvfb_pid_file")" 2>/dev/null || break
+        sleep 0.1
+    done
+    display_number=$(tr -dc '0-9' <"$state/display.tmp")
+    [ -n "$display_number" ] && break
+    kill "$(cat "$xvfb_pid_file")" 2>/dev/null
+    sleep "0.$((RANDOM % 9 + 1))"
+    sleep "$((attempt - 1))"
 done
-display_number=$(tr -dc '0-9' <"$state/display.tmp")
 if [ -z "$display_number" ]; then
     cat "$state/xvfb.log" >&2
     die "Xvfb did not start"
