@@ -10,6 +10,7 @@
 #include "app/dpi.h"
 #include "app/error_reporting.h"
 #include "app/fault_point.h"
+#include "app/form_fonts.h"
 #include "app/message_boxes.h"
 #include "app/wording.h"
 #include "payload/active_catalogue.h"
@@ -36,9 +37,6 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr COLORREF kBlue = RGB(0x00, 0x00, 0xFF);
 constexpr COLORREF kRed = RGB(0xFF, 0x00, 0x00);
 
-const FontStyle kFormFont{L"MS Sans Serif", 11};
-const FontStyle kBoldFormFont{L"MS Sans Serif", 11, true};
-const FontStyle kNoticeFont{L"宋体", 12};
 
 // A conversion button: its level's version index is its HelpContext.
 struct ButtonRow {

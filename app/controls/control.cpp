@@ -79,18 +79,20 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     }
 }
 
-UniqueFont createFont(const FontStyle& style, UINT dpi) {
-    LOGFONTW logFont{};
-    logFont.lfHeight = -scaleToDpi(style.pixelHeight, dpi);
-    logFont.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
-    logFont.lfUnderline = style.underline ? TRUE : FALSE;
-    logFont.lfCharSet = GB2312_CHARSET;
-    logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
-    logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
-    logFont.lfQuality = DEFAULT_QUALITY;
-    logFont.lfPitchAndFamily = DEFAULT_PITCH | FF_DONTCARE;
-    lstrcpynW(logFont.lfFaceName, style.face, LF_FACESIZE);
-    return UniqueFont(CreateFontIndirectW(&logFont));
+SystemColours currentSystemColours() {
+    SystemColours colours;
+    HIGHCONTRASTW highContrast{};
+    highContrast.cbSize = sizeof(highContrast);
+    colours.highContrast =
+        SystemParametersInfoW(SPI_GETHIGHCONTRAST, sizeof(highContrast), &highContrast, 0) &&
+        (highContrast.dwFlags & HCF_HIGHCONTRASTON) != 0;
+    colours.buttonFace = GetSysColor(COLOR_BTNFACE);
+    colours.buttonText = GetSysColor(COLOR_BTNTEXT);
+    colours.windowText = GetSysColor(COLOR_WINDOWTEXT);
+    colours.grayText = GetSysColor(COLOR_GRAYTEXT);
+    colours.highlight = GetSysColor(COLOR_HIGHLIGHT);
+    colours.hotLight = GetSysColor(COLOR_HOTLIGHT);
+    return colours;
 }
 
 void fillButtonFace(HDC dc, const RECT& rect) {

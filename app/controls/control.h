@@ -6,6 +6,8 @@
 
 #include <string>
 
+#include "app/controls/colour_scheme.h"
+#include "app/controls/font.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
 
@@ -17,14 +19,6 @@ struct Bounds {
     int top = 0;
     int width = 0;
     int height = 0;
-};
-
-// Height is the character height in pixels at 96 DPI.
-struct FontStyle {
-    const wchar_t* face = L"MS Sans Serif";
-    int pixelHeight = 11;
-    bool bold = false;
-    bool underline = false;
 };
 
 class Control : public WindowBase {
@@ -66,10 +60,8 @@ private:
     UINT dpi_ = 96;
 };
 
-// A font of the given style at the given DPI. The GB2312 character set makes
-// the font mapper pick a face that carries the Chinese glyphs when the named
-// face lacks them.
-UniqueFont createFont(const FontStyle& style, UINT dpi);
+// The system's colours and its high-contrast setting, as they are now.
+SystemColours currentSystemColours();
 
 // Fills rect with the system's button face, as the window itself is painted.
 void fillButtonFace(HDC dc, const RECT& rect);

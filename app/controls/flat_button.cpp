@@ -7,13 +7,6 @@
 namespace korvelle::app::controls {
 namespace {
 
-constexpr COLORREF kFrameColour = RGB(0x00, 0x3C, 0x74);
-constexpr COLORREF kFaceColour = RGB(0xF4, 0xF4, 0xF0);
-constexpr COLORREF kPressedFaceColour = RGB(0xE2, 0xE2, 0xDC);
-// The hot ring, outermost first, shading down to the last colour.
-constexpr COLORREF kHotRing[] = {RGB(0xFF, 0xD8, 0x8E), RGB(0xF8, 0xBA, 0x52),
-                                 RGB(0xF0, 0x9B, 0x14)};
-
 void frameRect(HDC dc, RECT rect, COLORREF colour) {
     UniqueBrush brush(CreateSolidBrush(colour));
     FrameRect(dc, &rect, brush.get());
@@ -133,17 +126,18 @@ void FlatButton::paint(HDC dc) const {
     RECT client;
     GetClientRect(hwnd(), &client);
     const int ring = scaleToDpi(1, dpi());
+    const ButtonColours colours = buttonColours(currentSystemColours());
 
-    UniqueBrush face(CreateSolidBrush(pressed_ ? kPressedFaceColour : kFaceColour));
+    UniqueBrush face(CreateSolidBrush(pressed_ ? colours.pressedFace : colours.face));
     FillRect(dc, &client, face.get());
 
     RECT rect = client;
     for (int i = 0; i < ring; ++i) {
-        frameRect(dc, rect, kFrameColour);
+        frameRect(dc, rect, colours.frame);
         InflateRect(&rect, -1, -1);
     }
     if (hot_) {
-        for (COLORREF colour : kHotRing) {
+        for (COLORREF colour : colours.hotRing) {
             for (int i = 0; i < ring; ++i) {
                 frameRect(dc, rect, colour);
                 InflateRect(&rect, -1, -1);
@@ -152,7 +146,7 @@ void FlatButton::paint(HDC dc) const {
     }
     if (GetFocus() == hwnd()) {
         for (int i = 0; i < ring; ++i) {
-            frameRect(dc, rect, GetSysColor(COLOR_HIGHLIGHT));
+            frameRect(dc, rect, colours.focusRing);
             InflateRect(&rect, -1, -1);
         }
     }
@@ -161,7 +155,7 @@ void FlatButton::paint(HDC dc) const {
     if (pressed_) OffsetRect(&textRect, ring, ring);
     SelectScope selectFont(dc, font());
     SetBkMode(dc, TRANSPARENT);
-    SetTextColor(dc, GetSysColor(IsWindowEnabled(hwnd()) ? COLOR_BTNTEXT : COLOR_GRAYTEXT));
+    SetTextColor(dc, IsWindowEnabled(hwnd()) ? colours.caption : colours.disabledCaption);
     std::wstring caption = text();
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect,
               DT_CENTER | DT_VCENTER | DT_SINGLELINE | DT_NOPREFIX);

@@ -1,6 +1,7 @@
 // A flat push button: dark blue frame on a light face, an orange ring while
 // the pointer is over it, a ring in the highlight colour while it has the
-// focus. It carries a HelpContext number for its click handler to read.
+// focus; in high contrast, the system's colours. It carries a HelpContext number for its click
+// handler to read.
 #pragma once
 
 #include <functional>

@@ -20,7 +20,8 @@ void Label::setColour(COLORREF colour) {
 }
 
 COLORREF Label::colour() const {
-    return style_.colour == CLR_INVALID ? GetSysColor(COLOR_WINDOWTEXT) : style_.colour;
+    Rgb designed = style_.colour == CLR_INVALID ? kSystemText : style_.colour;
+    return labelTextColour(designed, kind(), currentSystemColours());
 }
 
 void Label::click() {

@@ -10,7 +10,9 @@
 namespace korvelle::app::controls {
 
 struct LabelStyle {
-    COLORREF colour = CLR_INVALID;  // CLR_INVALID: the system's window text colour
+    // CLR_INVALID: the system's window text colour. A colour of our own is made lighter
+    // or darker where the system's face would hide it.
+    COLORREF colour = CLR_INVALID;
     bool handCursor = false;
     bool wordWrap = false;  // several lines; otherwise one line
     // Draw "&" as it is instead of taking it as an accelerator prefix.
@@ -25,6 +27,7 @@ public:
           LabelStyle style = {});
 
     void setColour(COLORREF colour);
+    // The colour the text is drawn in now.
     COLORREF colour() const;
 
     // Runs the click handler, as a mouse click does.
@@ -36,6 +39,7 @@ protected:
     Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
           FontStyle font, LabelStyle style);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
+    virtual LabelKind kind() const { return LabelKind::text; }
 
 private:
     void paint(HDC dc) const override;

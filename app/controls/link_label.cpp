@@ -3,18 +3,9 @@
 #include <utility>
 
 namespace korvelle::app::controls {
-namespace {
-
-FontStyle underlined(FontStyle font) {
-    font.underline = true;
-    return font;
-}
-
-}  // namespace
-
 LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text,
                      std::wstring address, platform::Shell& shell, FontStyle font)
-    : Label(kClassName, parent, id, bounds, text, underlined(font),
+    : Label(kClassName, parent, id, bounds, text, fontFor(font),
             LabelStyle{kLinkColour, true, false, false}),
       address_(std::move(address)),
       shell_(shell) {}

@@ -1,6 +1,7 @@
 // A hyperlink label: red and underlined with a hand cursor; a click opens its
 // address through the shell verb "Open". After a successful open it stays
-// purple for the rest of the run; a failed open is silent.
+// purple for the rest of the run; a failed open is silent. In high contrast it
+// takes the system's hyperlink colour.
 #pragma once
 
 #include <string>
@@ -19,8 +20,17 @@ public:
     LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text, std::wstring address,
               platform::Shell& shell, FontStyle font = {});
 
+    // The font the link draws in, made from the font it is given.
+    static FontStyle fontFor(FontStyle font) {
+        font.underline = true;
+        return font;
+    }
+
     const std::wstring& address() const { return address_; }
     void click() override;
+
+protected:
+    LabelKind kind() const override { return LabelKind::link; }
 
 private:
     std::wstring address_;

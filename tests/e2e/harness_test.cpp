@@ -2,7 +2,10 @@
 // product window exists: windows, texts, clicks, message boxes, the file dialog, the
 // browser stub, exit codes, game folders and timeouts.
 #include <gmock/gmock.h>
+#include <gtest/gtest-spi.h>
 #include <gtest/gtest.h>
+
+#include <string>
 
 #include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
@@ -19,6 +22,15 @@ namespace korvelle::e2e {
 namespace {
 
 using platform::win32::KernelHandle;
+
+// Windows' wide strings (UTF-16, surrogate pairs included) read as text in failures.
+TEST(Harness, WideStringsPrintAsUtf8) {
+    EXPECT_EQ(testing::PrintToString(std::wstring(L"没找到游戏目录！！\U0001F600")),
+              "L\"没找到游戏目录！！\xF0\x9F\x98\x80\"");
+    const wchar_t* pointer = L"运行星际";
+    EXPECT_EQ(testing::PrintToString(pointer), "L\"运行星际\"");
+    EXPECT_NONFATAL_FAILURE(EXPECT_EQ(std::wstring(pointer), std::wstring(L"还原")), "L\"还原\"");
+}
 
 TEST(Harness, FindsTheWindowOfItsOwnProcessAndReadsChildren) {
     SampleWindow sample;
