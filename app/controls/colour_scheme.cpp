@@ -11,6 +11,8 @@ constexpr Rgb kWhite = rgb(0xFF, 0xFF, 0xFF);
 
 // The contrast text needs to be read comfortably.
 constexpr double kReadable = 4.5;
+// A colour shaded for a face aims higher: smoothed thin strokes come out paler.
+constexpr double kShadedTarget = 7.0;
 // Below this a designed colour counts as hidden even on a light face.
 constexpr double kBarelyReadable = 3.0;
 
@@ -40,12 +42,12 @@ Rgb mix(Rgb from, Rgb to, double share) {
 }
 
 // The colour's hue shaded toward black or white, whichever the background needs, just
-// far enough to read.
+// far enough to read well.
 Rgb shadedToRead(Rgb colour, Rgb background) {
     const Rgb towards = isLight(background) ? kBlack : kWhite;
     for (int step = 1; step <= 20; ++step) {
         Rgb shaded = mix(colour, towards, step / 20.0);
-        if (contrastRatio(shaded, background) >= kReadable) return shaded;
+        if (contrastRatio(shaded, background) >= kShadedTarget) return shaded;
     }
     return towards;
 }
