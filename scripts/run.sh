@@ -1,7 +1,9 @@
 #!/usr/bin/env bash
 # Builds the Windows program and runs it under Wine on a sample game folder holding the
-# files of 1.15.1. With a display it runs in the foreground; without one it runs under a
-# private Xvfb, saves a screenshot, prints where, and ends everything it started.
+# files of 1.15.1, C:\Games\StarCraft in the run's prefix. With a display it runs in the
+# foreground; without one it runs under a private Xvfb, saves a screenshot of the window
+# and one of the message box after a conversion to 1.13e, prints where, and ends
+# everything it started.
 #
 # Usage: scripts/run.sh [--dpi N]     N: the prefix's LogPixels (96 is 100 %, 144 is 150 %)
 set -euo pipefail
@@ -24,7 +26,7 @@ while [ $# -gt 0 ]; do
             shift
             ;;
         -h | --help)
-            sed -n '2,6p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
@@ -46,19 +48,22 @@ cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
 cmake --build "$build" -j "$(nproc)" --target korvelle korvelle_payload_files
 
 run_dir=$root/build/run
-game=$run_dir/game
 prefix=$run_dir/prefix
+# A folder such as a player's, inside the prefix: C:\Games\StarCraft.
+game=$prefix/drive_c/Games/StarCraft
 payloads=$root/$build/payload/files
 korvelle=$root/$build/app/korvelle.exe
 
 # A fresh sample game folder each time, so the program meets it as on a first start.
-names=(BATTLE.SNP Patch_rt.mpq STANDARD.SNP StarCraft.exe STORM.DLL)
-rm -rf "$game"
-mkdir -p "$game"
-for number in 1 2 3 4 5; do
-    cp "$payloads/9${number}EXE" "$game/${names[number - 1]}"
-done
-cp "$korvelle" "$game/korvelle.exe"
+make_game() {
+    local names=(BATTLE.SNP Patch_rt.mpq STANDARD.SNP StarCraft.exe STORM.DLL) number
+    rm -rf "$game"
+    mkdir -p "$game"
+    for number in 1 2 3 4 5; do
+        cp "$payloads/9${number}EXE" "$game/${names[number - 1]}"
+    done
+    cp "$korvelle" "$game/korvelle.exe"
+}
 
 export WINEARCH=win32
 export WINEPREFIX=$prefix
@@ -77,19 +82,26 @@ first_boot() {
         wineboot -i >"$run_dir/wineboot.log" 2>&1 </dev/null ||
             { cat "$run_dir/wineboot.log" >&2; exit 1; }
     fi
+    # Message boxes draw Chinese through font linking (no Chinese locale needed).
+    bash "$root/tests/wine/link_fonts.sh"
+    make_game
 }
 
 if [ -n "${DISPLAY:-}" ]; then
     first_boot
     set_dpi
-    echo "run: starting $game/korvelle.exe (LogPixels $dpi)"
+    echo "run: starting C:\\Games\\StarCraft\\korvelle.exe (LogPixels $dpi)"
     cd "$game"
-    exec wine "$game/korvelle.exe"
+    exec wine "C:\\Games\\StarCraft\\korvelle.exe"
 fi
 
 # No display: a private Xvfb and wineserver, both ended by pid on the way out.
 screenshot=$run_dir/korvelle.png
-[ "$dpi_given" = 1 ] && screenshot=$run_dir/korvelle-${dpi}dpi.png
+message_shot=$run_dir/korvelle-message.png
+if [ "$dpi_given" = 1 ]; then
+    screenshot=$run_dir/korvelle-${dpi}dpi.png
+    message_shot=$run_dir/korvelle-message-${dpi}dpi.png
+fi
 xvfb_pid=""
 wineserver_pid=""
 finish() {
@@ -131,8 +143,8 @@ fi
 first_boot
 set_dpi
 
-echo "run: starting $game/korvelle.exe under Xvfb $DISPLAY (LogPixels $dpi)"
-(cd "$game" && exec wine "$game/korvelle.exe" >"$run_dir/korvelle.log" 2>&1 </dev/null) &
+echo "run: starting C:\\Games\\StarCraft\\korvelle.exe under Xvfb $DISPLAY (LogPixels $dpi)"
+(cd "$game" && exec wine 'C:\Games\StarCraft\korvelle.exe' >"$run_dir/korvelle.log" 2>&1 </dev/null) &
 
 # The main window: a top-level X window named after the program's caption.
 window=""
@@ -151,3 +163,25 @@ fi
 sleep 1.5
 import -window "$window" "$screenshot"
 echo "run: screenshot saved to $screenshot"
+
+# Then a message box: press "转换为 1.13e" (at 227, 288, 160 x 30 in the window's layout).
+read -r left top < <(xwininfo -id "$window" |
+    awk '/Absolute upper-left X/ { x = $NF } /Absolute upper-left Y/ { y = $NF } END { print x, y }')
+xdotool mousemove --sync $((left + (227 + 80) * dpi / 96)) $((top + (288 + 15) * dpi / 96)) click 1
+box=""
+for _ in $(seq 100); do
+    # The program's own application window shares the caption but is 1 x 1.
+    for id in $(xdotool search --onlyvisible --name '^Korvelle$' 2>/dev/null || true); do
+        width=$(xwininfo -id "$id" 2>/dev/null | awk '/^  Width:/ { print $2 }')
+        if [ "${width:-0}" -gt 50 ]; then box=$id; break; fi
+    done
+    [ -n "$box" ] && break
+    sleep 0.1
+done
+if [ -z "$box" ]; then
+    echo "run: no message box appeared after pressing 转换为 1.13e; see $run_dir/korvelle.log" >&2
+    exit 1
+fi
+sleep 1
+import -window "$box" "$message_shot"
+echo "run: message box saved to $message_shot"

@@ -34,8 +34,8 @@ public:
             previous_.push_back(GetSysColor(element));
             wanted_.push_back(colour);
         }
-        EXPECT_TRUE(SetSysColors(static_cast<int>(elements_.size()), elements_.data(),
-                                 wanted_.data()));
+        EXPECT_TRUE(
+            SetSysColors(static_cast<int>(elements_.size()), elements_.data(), wanted_.data()));
     }
     ~ScopedSystemColours() {
         SetSysColors(static_cast<int>(elements_.size()), elements_.data(), previous_.data());
@@ -69,9 +69,9 @@ RegionColours coloursOf(const Screenshot& shot, const RECT& rect) {
     }
     RegionColours result;
     result.background =
-        std::max_element(counts.begin(), counts.end(),
-                         [](const auto& a, const auto& b) { return a.second < b.second; })
-            ->first;
+        std::max_element(counts.begin(), counts.end(), [](const auto& a, const auto& b) {
+            return a.second < b.second;
+        })->first;
     result.text = result.background;
     for (const auto& [colour, count] : counts) {
         double contrast = contrastRatio(colour, result.background);
@@ -127,9 +127,8 @@ TEST(DarkScheme, EveryCaptionAndLabelStandsOutFromItsBackground) {
     ASSERT_GE(regions.size(), 20u);
     for (const Region& region : regions) {
         const RegionColours colours = coloursOf(shot, region.rect);
-        EXPECT_GE(colours.contrast, 4.5)
-            << toUtf8(region.name) << ": text " << hex(colours.text) << " on "
-            << hex(colours.background);
+        EXPECT_GE(colours.contrast, 4.5) << toUtf8(region.name) << ": text " << hex(colours.text)
+                                         << " on " << hex(colours.background);
     }
 }
 

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <string>
+#include <vector>
 
 #include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
@@ -30,6 +31,42 @@ TEST(Harness, WideStringsPrintAsUtf8) {
     const wchar_t* pointer = L"运行星际";
     EXPECT_EQ(testing::PrintToString(pointer), "L\"运行星际\"");
     EXPECT_NONFATAL_FAILURE(EXPECT_EQ(std::wstring(pointer), std::wstring(L"还原")), "L\"还原\"");
+}
+
+// The pixels of one character drawn in the message boxes' font.
+std::vector<COLORREF> drawnInMessageFont(wchar_t character) {
+    NONCLIENTMETRICSW metrics{};
+    metrics.cbSize = sizeof(metrics);
+    EXPECT_TRUE(SystemParametersInfoW(SPI_GETNONCLIENTMETRICS, sizeof(metrics), &metrics, 0));
+    HFONT font = CreateFontIndirectW(&metrics.lfMessageFont);
+    HDC dc = CreateCompatibleDC(nullptr);
+    HBITMAP bitmap = CreateBitmap(32, 32, 1, 32, nullptr);
+    HGDIOBJ oldBitmap = SelectObject(dc, bitmap);
+    HGDIOBJ oldFont = SelectObject(dc, font);
+    RECT rect{0, 0, 32, 32};
+    FillRect(dc, &rect, static_cast<HBRUSH>(GetStockObject(WHITE_BRUSH)));
+    SetTextColor(dc, RGB(0, 0, 0));
+    SetBkMode(dc, TRANSPARENT);
+    DrawTextW(dc, &character, 1, &rect, DT_LEFT | DT_TOP | DT_SINGLELINE | DT_NOPREFIX);
+    std::vector<COLORREF> pixels;
+    for (int y = 0; y < 32; ++y) {
+        for (int x = 0; x < 32; ++x) pixels.push_back(GetPixel(dc, x, y));
+    }
+    SelectObject(dc, oldFont);
+    SelectObject(dc, oldBitmap);
+    DeleteObject(bitmap);
+    DeleteDC(dc);
+    DeleteObject(font);
+    return pixels;
+}
+
+// The prefix links the message boxes' font to a Chinese one (tests/wine/link_fonts.sh):
+// two different characters come out as two different glyphs, not as the same empty box.
+TEST(Harness, MessageBoxFontDrawsChinese) {
+    const std::vector<COLORREF> zhuan = drawnInMessageFont(L'转');
+    const std::vector<COLORREF> huan = drawnInMessageFont(L'换');
+    EXPECT_NE(zhuan, huan);
+    EXPECT_NE(zhuan, drawnInMessageFont(L'\xE000'));  // a private-use code: no glyph anywhere
 }
 
 TEST(Harness, FindsTheWindowOfItsOwnProcessAndReadsChildren) {

@@ -86,6 +86,9 @@ chmod +x "$browser_stub"
 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
     >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set the browser stub"; }
 
+# Message boxes draw Chinese through font linking.
+bash "$here/link_fonts.sh" || die "cannot set up font linking in $prefix"
+
 # Seconds since the given date +%s%N, to a tenth.
 seconds_since() {
     local ms=$((($(date +%s%N) - $1) / 1000000))
