@@ -43,8 +43,9 @@ fi
 bash scripts/setup.sh
 
 build=build/windows
+# An absolute toolchain path: a relative one makes CMake warn that it was "not used".
 cmake -S . -B "$build" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake >/dev/null
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" >/dev/null
 cmake --build "$build" -j "$(nproc)" --target korvelle korvelle_payload_files
 
 run_dir=$root/build/run

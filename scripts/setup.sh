@@ -1,5 +1,7 @@
 #!/usr/bin/env bash
-# Installs what the build and the tests need, from Debian's packages. Idempotent.
+# Installs what the build and the tests need, from Debian 12's packages. Idempotent: with
+# everything in place it changes nothing and needs no root rights. Before it changes the
+# system it says what it will change.
 set -euo pipefail
 
 packages=(
@@ -9,13 +11,35 @@ packages=(
     wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-wqy-zenhei fonts-arphic-uming
 )
 
-sudo_cmd=()
-if [ "$(id -u)" -ne 0 ]; then sudo_cmd=(sudo); fi
+say() { echo "setup: $*"; }
+stop() {
+    echo "setup: $*" >&2
+    exit 1
+}
 
-if ! dpkg --print-foreign-architectures | grep -qx i386; then
-    "${sudo_cmd[@]}" dpkg --add-architecture i386
-    need_update=1
+# Debian's package names and its i386 multiarch are what this relies on.
+if ! command -v dpkg >/dev/null 2>&1 || ! command -v apt-get >/dev/null 2>&1; then
+    stop "this script installs Debian packages with apt-get and dpkg, which this system lacks." \
+        "Use Debian 12 (bookworm), or install by hand: ${packages[*]}"
 fi
+os_id=unknown
+os_version=unknown
+if [ -r /etc/os-release ]; then
+    # shellcheck disable=SC1091
+    os_id=$(. /etc/os-release && echo "${ID:-unknown}")
+    os_version=$(. /etc/os-release && echo "${VERSION_ID:-unknown}")
+fi
+if [ "$os_id" != debian ]; then
+    stop "this system is '$os_id $os_version', not Debian: the packages this script installs are" \
+        "named as in Debian 12 and may not exist here. Use Debian 12 (bookworm), or install" \
+        "their equivalents by hand: ${packages[*]}"
+fi
+if [ "$os_version" != 12 ]; then
+    say "note: written for Debian 12, this is Debian $os_version; going on"
+fi
+
+need_i386=0
+dpkg --print-foreign-architectures | grep -qx i386 || need_i386=1
 
 missing=()
 for p in "${packages[@]}"; do
@@ -24,10 +48,46 @@ for p in "${packages[@]}"; do
     fi
 done
 
-if [ ${#missing[@]} -gt 0 ]; then
-    echo "setup: installing ${missing[*]}"
-    "${sudo_cmd[@]}" apt-get update -qq
-    DEBIAN_FRONTEND=noninteractive "${sudo_cmd[@]}" apt-get install -y -qq --no-install-recommends "${missing[@]}"
-elif [ "${need_update:-0}" = 1 ]; then
-    "${sudo_cmd[@]}" apt-get update -qq
+[ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ] && exit 0
+
+# The commands, as a root user would type them.
+root_commands=()
+[ "$need_i386" = 1 ] && root_commands+=("dpkg --add-architecture i386")
+root_commands+=("apt-get update")
+[ ${#missing[@]} -gt 0 ] &&
+    root_commands+=("apt-get install -y --no-install-recommends ${missing[*]}")
+
+as_root=()
+if [ "$(id -u)" -ne 0 ]; then
+    if ! command -v sudo >/dev/null 2>&1; then
+        {
+            echo "setup: packages are missing and installing them needs root rights, but you are"
+            echo "not root and this system has no sudo. Run as root (for example with 'su -'):"
+            for command in "${root_commands[@]}"; do echo "    $command"; done
+            echo "then run this script again."
+        } >&2
+        exit 1
+    fi
+    as_root=(sudo)
+    say "using sudo for the commands below (it may ask for your password)"
 fi
+
+if [ "$need_i386" = 1 ]; then
+    say "adding the i386 architecture to dpkg (dpkg --add-architecture i386). This is"
+    say "system-wide: apt will also list 32-bit packages from now on. Wine's 32-bit part"
+    say "(wine32:i386) needs it; 'dpkg --remove-architecture i386' undoes it once no i386"
+    say "package is installed."
+    "${as_root[@]}" dpkg --add-architecture i386
+fi
+
+say "updating the package lists (apt-get update)"
+"${as_root[@]}" apt-get update
+
+if [ ${#missing[@]} -gt 0 ]; then
+    say "installing ${#missing[@]} packages: ${missing[*]}"
+    say "on a fresh system this downloads several hundred MB (Wine and MinGW-w64); apt shows"
+    say "the size first and each file as it arrives"
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
+        -o Dpkg::Progress-Fancy=1 "${missing[@]}"
+fi
+say "done"

@@ -11,8 +11,9 @@ cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELLE_SANITIZE
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native --output-on-failure -j "$jobs"
 
+# An absolute toolchain path: a relative one makes CMake warn that it was "not used".
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE=cmake/mingw-i686.cmake
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
 cmake --build build/windows -j "$jobs"
 # Wine tests wait for windows with timeouts: on a small machine run fewer at once.
 wine_jobs=$(( jobs >= 8 ? 4 : (jobs >= 4 ? 2 : 1) ))
