@@ -37,7 +37,6 @@ constexpr DWORD kWindowExStyle = WS_EX_DLGMODALFRAME | WS_EX_CONTROLPARENT;
 constexpr COLORREF kBlue = RGB(0x00, 0x00, 0xFF);
 constexpr COLORREF kRed = RGB(0xFF, 0x00, 0x00);
 
-
 // A conversion button: its level's version index is its HelpContext.
 struct ButtonRow {
     std::unique_ptr<FlatButton> TForm1::*member;
