@@ -4,6 +4,7 @@
 
 #include "app/application.h"
 #include "app/error_reporting.h"
+#include "app/fault_point.h"
 #include "app/main.h"
 #include "app/message_boxes.h"
 #include "platform/win32/win32_platform.h"
@@ -16,7 +17,10 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         app::Application application(instance);
         application.setTitle(app::kApplicationTitle);
 
-        app::TForm1 Form1(application, win32.platform());
+        platform::Platform os = win32.platform();
+        platform::Platform withSeams{app::withPausePoint(os.files), os.registry, os.payloads,
+                                     os.shell, os.fileDialog};
+        app::TForm1 Form1(application, withSeams);
         win32.fileDialog().setOwner([&Form1] { return Form1.handle(); });
         Form1.show();
         exitCode = application.run([&Form1](MSG& message) { return Form1.dialogKey(message); });

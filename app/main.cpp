@@ -245,7 +245,18 @@ void TForm1::FormCreate() {
     faultPoint("FormCreate");
     // Recovers an interrupted conversion or restore before anything reads the
     // files, identifies, and takes the first-time backup (it shows nothing).
-    showIdentification(session_.start().identification);
+    showStart(session_.start());
+}
+
+void TForm1::showStart(const switching::StartOutcome& outcome) {
+    showIdentification(outcome.identification);
+    // Another copy works on the folder: said where the level goes, until the
+    // next button identifies again.
+    if (outcome.folderBusy) lbl6->setText(wording().text(TextId::FolderBusyDisplay));
+}
+
+void TForm1::finishStartIfPending() {
+    if (auto outcome = session_.finishStart()) showStart(*outcome);
 }
 
 bool TForm1::FormCloseQuery() {
@@ -267,9 +278,21 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::RzButton1Click(FlatButton& sender) {
     faultPoint("RzButton1Click");
+    finishStartIfPending();
     openDlg();
     if (!session_.state().GameFound) {
         showMessage(handle(), wording().text(TextId::GameNotFound));
+        return;
+    }
+    // The installed files must exist somewhere before they are replaced.
+    const switching::BackupCheck backup = session_.backupBeforeConversion();
+    if (backup.status == switching::BackupBeforeConversion::FolderBusy) {
+        showMessage(handle(), wording().conversionMessage(backup.attempt.replace));
+        return;
+    }
+    // Asked with the folder's lock released; the conversion takes it again.
+    if (backup.status == switching::BackupBeforeConversion::Ask &&
+        !askYesNoDefaultNo(wording().conversionWithoutBackupQuestion(backup), kApplicationTitle)) {
         return;
     }
     switching::ReplaceOutcome outcome = session_.convert(sender.helpContext());
@@ -279,9 +302,17 @@ void TForm1::RzButton1Click(FlatButton& sender) {
 
 void TForm1::RzButton2Click() {
     faultPoint("RzButton2Click");
+    finishStartIfPending();
     openDlg();
     if (!session_.state().GameFound) return;
     switching::BackupOutcome outcome = session_.restore();
+    if (outcome.result == switching::BackupResult::RestoreUnchecked) {
+        if (!askYesNoDefaultNo(wording().text(TextId::UncheckedRestoreQuestion),
+                               kApplicationTitle)) {
+            return;
+        }
+        outcome = session_.restore(true);
+    }
     // The restore reports before the display is refreshed.
     if (auto message = wording().restoreMessage(outcome)) showMessage(handle(), *message);
     vList();
@@ -289,6 +320,7 @@ void TForm1::RzButton2Click() {
 
 void TForm1::btn4Click() {
     faultPoint("btn4Click");
+    finishStartIfPending();
     openDlg();
     if (!session_.state().GameFound) return;
     switching::RegistryImportOutcome outcome = session_.importRegistry();
@@ -297,6 +329,7 @@ void TForm1::btn4Click() {
 
 void TForm1::btn14Click() {
     faultPoint("btn14Click");
+    finishStartIfPending();
     openDlg();
     if (!session_.state().GameFound) return;
     // The result is the session's to report; the window shows nothing today.

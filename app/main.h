@@ -64,6 +64,8 @@ private:
     void vList();
     void openDlg();
     void showIdentification(const switching::Identification& facts);
+    void showStart(const switching::StartOutcome& outcome);
+    void finishStartIfPending();
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

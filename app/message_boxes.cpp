@@ -15,10 +15,23 @@ void showErrorBox(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, withClosingPeriod(text).c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
 }
 
-bool askYesNo(const std::wstring& text, const std::wstring& caption) {
+namespace {
+
+bool ask(const std::wstring& text, const std::wstring& caption, UINT defaultButton) {
     // Task-modal: with no owner, this keeps the window from taking a second
     // close request while the question is open.
-    return MessageBoxW(nullptr, text.c_str(), caption.c_str(), MB_YESNO | MB_TASKMODAL) == IDYES;
+    return MessageBoxW(nullptr, text.c_str(), caption.c_str(),
+                       MB_YESNO | MB_TASKMODAL | defaultButton) == IDYES;
+}
+
+}  // namespace
+
+bool askYesNo(const std::wstring& text, const std::wstring& caption) {
+    return ask(text, caption, MB_DEFBUTTON1);
+}
+
+bool askYesNoDefaultNo(const std::wstring& text, const std::wstring& caption) {
+    return ask(text, caption, MB_DEFBUTTON2);
 }
 
 }  // namespace korvelle::app

@@ -18,5 +18,7 @@ void showErrorBox(HWND owner, const std::wstring& text);
 
 // Yes/No question without an owner; true for Yes.
 bool askYesNo(const std::wstring& text, const std::wstring& caption);
+// The same where Yes risks the user's files: Enter answers No.
+bool askYesNoDefaultNo(const std::wstring& text, const std::wstring& caption);
 
 }  // namespace korvelle::app

@@ -27,6 +27,13 @@ public:
     virtual std::span<const std::uint8_t> bytes() const = 0;
 };
 
+// Held while one operation writes in a game folder; released when destroyed
+// (and by the system when the process ends).
+class FolderLock {
+public:
+    virtual ~FolderLock() = default;
+};
+
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -64,6 +71,11 @@ public:
     // holds its executable and modules): opens it exclusively and closes it.
     // A missing file is not in use (success).
     virtual ErrorCode checkNotInUse(const std::wstring& path) = 0;
+
+    // The one lock of a folder, met by every path that leads to it (other
+    // drive letters, network paths, other users and machines). Waits a few
+    // seconds while someone else holds it, then fails with kSharingViolation.
+    virtual Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) = 0;
 };
 
 }  // namespace korvelle::platform

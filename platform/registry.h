@@ -9,7 +9,9 @@
 
 namespace korvelle::platform {
 
-enum class RegistryAccess { Read, ReadWrite };
+// Read: query values. SetValue: write values only. ReadWrite: both, and
+// create subkeys.
+enum class RegistryAccess { Read, SetValue, ReadWrite };
 
 class RegistryKey {
 public:

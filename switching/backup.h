@@ -7,6 +7,7 @@
 #include "platform/file_system.h"
 #include "switching/file_replacement.h"
 #include "switching/game_state.h"
+#include "switching/version_catalogue.h"
 
 namespace korvelle::switching {
 
@@ -16,6 +17,12 @@ enum class BackupResult {
     BackupIncomplete,  // some copy failed; no marker left, the next start tries again
     Restored,
     RestoreFailed,  // nothing was changed; see replace
+    // A backup taken before backups carried their list of sizes and digests,
+    // whose executable is no known level's: nothing was changed; the restore
+    // runs only when asked again with restoreUnchecked.
+    RestoreUnchecked,
+    // No backup to restore, after this run converted the folder without one.
+    NoBackupToRestore,
 };
 
 struct BackupOutcome {
@@ -23,6 +30,19 @@ struct BackupOutcome {
     ReplaceOutcome replace;
 };
 
-BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup);
+struct BackupOptions {
+    // Levels whose executable makes a backup without its list trustworthy.
+    VersionCatalogue catalogue;
+    // The user agreed to restore a backup that cannot be checked.
+    bool restoreUnchecked = false;
+};
+
+// makeBackup: takes the backup unless a complete one exists; otherwise
+// restores it. Holds the game folder's lock throughout.
+BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
+                       const BackupOptions& options = {});
+
+// True when GameDir holds a complete backup (its marker).
+bool hasCompleteBackup(platform::FileSystem& files, const GameState& state);
 
 }  // namespace korvelle::switching

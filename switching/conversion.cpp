@@ -1,9 +1,13 @@
 #include "switching/conversion.h"
 
+#include <algorithm>
+#include <cstdint>
 #include <vector>
 
 #include "switching/extract_res.h"
+#include "switching/folder_lock.h"
 #include "switching/level_table.h"
+#include "switching/version_catalogue.h"
 
 namespace korvelle::switching {
 
@@ -36,6 +40,9 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
         }
     }
 
+    const LockedFolder locked = lockGameFolder(files, state.GameDir);
+    if (!locked.held()) return locked.refusal;
+
     std::vector<ReplacementItem> items;
     for (int number = 1; number <= 5; ++number) {
         items.push_back(
@@ -48,11 +55,42 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     return replaceFilesAllOrNothing(files, state.GameDir, items);
 }
 
-void recoverGameFolder(platform::FileSystem& files, const GameState& state) {
+void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state) {
     if (state.GameDir.empty()) return;
     std::wstring folder = state.GameDir;
     if (folder.back() != L'\\') folder += L'\\';
     recoverInterruptedReplacement(files, folder, kConversionFileNames);
+}
+
+platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state) {
+    if (state.GameDir.empty() || !files.directoryExists(state.GameDir))
+        return platform::error::kSuccess;
+    const LockedFolder locked = lockGameFolder(files, state.GameDir);
+    if (!locked.held()) return locked.refusal.code;
+    recoverGameFolderLocked(files, state);
+    return platform::error::kSuccess;
+}
+
+bool installedFilesAreALevel(platform::FileSystem& files, platform::PayloadStore& payloads,
+                             const std::wstring& gameDir) {
+    std::vector<std::vector<std::uint8_t>> installed;
+    for (const std::wstring& name : kConversionFileNames) {
+        auto mapped = files.mapReadOnly(gameDir + name);
+        if (!mapped) return false;
+        const auto bytes = (*mapped)->bytes();
+        installed.emplace_back(bytes.begin(), bytes.end());
+    }
+    for (int index = 0; index < kVersionCount; ++index) {
+        bool same = true;
+        for (int number = 1; same && number <= 5; ++number) {
+            const auto payload = payloads.find(kPayloadType, payloadName(index, number));
+            same =
+                payload && std::equal(payload->begin(), payload->end(),
+                                      installed[number - 1].begin(), installed[number - 1].end());
+        }
+        if (same) return true;
+    }
+    return false;
 }
 
 }  // namespace korvelle::switching

@@ -22,7 +22,16 @@ std::wstring payloadName(int versionIndex, int fileNumber);
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
                                 const GameState& state, int versionIndex);
 
-// Puts the game folder right after an interrupted conversion or restore.
-void recoverGameFolder(platform::FileSystem& files, const GameState& state);
+// Puts the game folder right after an interrupted conversion or restore,
+// holding the folder's lock. Returns why it could not (another copy holds
+// the lock); a missing folder has nothing to recover.
+platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state);
+// The same for a caller that holds the folder's lock already.
+void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state);
+
+// True when the five installed files are byte for byte one level's payloads:
+// the tool can always put such a set back, backup or not.
+bool installedFilesAreALevel(platform::FileSystem& files, platform::PayloadStore& payloads,
+                             const std::wstring& gameDir);
 
 }  // namespace korvelle::switching

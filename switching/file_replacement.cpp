@@ -137,7 +137,13 @@ private:
         for (auto it = progress_.rbegin(); it != progress_.rend(); ++it) {
             Progress& p = *it;
             if (p.swappedIn) {
-                if (replacement::deleteOwnFile(files_, p.paths.target) != error::kSuccess) {
+                // The target is ours to delete only while what goes back in
+                // its place is still there: if something else (another copy
+                // of the tool) has put the original back meanwhile, the
+                // target is that original, whatever its bytes.
+                const std::wstring& putBack = p.setAside ? p.paths.old : p.paths.absent;
+                if (!files_.fileExists(putBack) ||
+                    replacement::deleteOwnFile(files_, p.paths.target) != error::kSuccess) {
                     restored = false;
                     continue;
                 }

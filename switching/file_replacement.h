@@ -18,6 +18,9 @@ enum class ReplaceFailure {
     AccessDenied,
     DiskFull,
     PayloadMissing,  // this build lacks a file it should carry
+    FolderBusy,      // another copy of the tool is working on the folder
+    BackupInUse,     // another program holds a backup copy (fileName is in 备份)
+    BackupDamaged,   // a backup copy differs from what was recorded when it was taken
     Other,
 };
 

@@ -32,10 +32,12 @@ GameSession::GameSession(platform::FileSystem& files, platform::Registry& regist
       shell_(shell),
       catalogue_(catalogue) {}
 
-void GameSession::recoverOnce(const std::wstring& folder) {
-    if (folder.empty()) return;
-    if (!recovered_.insert(folderKey(folder)).second) return;
-    recoverGameFolder(files_, GameState{withBackslash(folder), false});
+platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder) {
+    if (folder.empty() || recovered_.count(folderKey(folder))) return platform::error::kSuccess;
+    const platform::ErrorCode code =
+        recoverGameFolder(files_, GameState{withBackslash(folder), false});
+    if (!platform::error::isInUse(code)) recovered_.insert(folderKey(folder));
+    return code;
 }
 
 Identification GameSession::find() {
@@ -47,10 +49,24 @@ Identification GameSession::find() {
 }
 
 StartOutcome GameSession::start() {
+    recoverOnce(files_.ownExeDirectory());
+    FindGameDir(state_, files_, registry_);
+    return startInGameFolder();
+}
+
+StartOutcome GameSession::startInGameFolder() {
     StartOutcome outcome;
-    outcome.identification = find();
-    if (state_.GameFound) outcome.backup = BackGame(files_, state_, true);
+    outcome.folderBusy = platform::error::isInUse(recoverOnce(state_.GameDir));
+    startPending_ = outcome.folderBusy;
+    identification_ = vList(state_, files_, catalogue_);
+    outcome.identification = identification_;
+    if (state_.GameFound && !outcome.folderBusy) outcome.backup = BackGame(files_, state_, true);
     return outcome;
+}
+
+std::optional<StartOutcome> GameSession::finishStart() {
+    if (!startPending_) return std::nullopt;
+    return startInGameFolder();
 }
 
 Identification GameSession::identify() {
@@ -64,11 +80,27 @@ std::optional<Identification> GameSession::locate(platform::FileDialog& dialog) 
     return identify();
 }
 
-ReplaceOutcome GameSession::convert(int versionIndex) {
-    return convertToVersion(files_, payloads_, state_, versionIndex);
+BackupCheck GameSession::backupBeforeConversion() {
+    return switching::backupBeforeConversion(files_, payloads_, state_);
 }
 
-BackupOutcome GameSession::restore() { return BackGame(files_, state_, false); }
+ReplaceOutcome GameSession::convert(int versionIndex) {
+    const bool hadBackup = hasCompleteBackup(files_, state_);
+    ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex);
+    if (outcome.ok() && !hadBackup) convertedWithoutBackup_.insert(folderKey(state_.GameDir));
+    return outcome;
+}
+
+BackupOutcome GameSession::restore(bool restoreUnchecked) {
+    BackupOutcome outcome =
+        BackGame(files_, state_, false, BackupOptions{catalogue_, restoreUnchecked});
+    if (outcome.result == BackupResult::NothingDone &&
+        convertedWithoutBackup_.count(folderKey(state_.GameDir)) &&
+        !hasCompleteBackup(files_, state_)) {
+        outcome.result = BackupResult::NoBackupToRestore;
+    }
+    return outcome;
+}
 
 RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, state_); }
 

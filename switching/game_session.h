@@ -15,6 +15,7 @@
 #include "platform/registry.h"
 #include "platform/shell.h"
 #include "switching/backup.h"
+#include "switching/backup_before_conversion.h"
 #include "switching/file_replacement.h"
 #include "switching/game_state.h"
 #include "switching/identification.h"
@@ -28,6 +29,9 @@ struct StartOutcome {
     // The first-time backup; NothingDone when the game was not found or a
     // complete backup was there already.
     BackupOutcome backup;
+    // Another copy of the tool held the game folder: neither the recovery nor
+    // the backup ran; finishStart() tries again.
+    bool folderBusy = false;
 };
 
 class GameSession {
@@ -41,6 +45,9 @@ public:
     Identification find();
     // find(), then the first-time backup when the game was found.
     StartOutcome start();
+    // When the last start met a folder held by another copy: its recovery,
+    // identification and backup again. nullopt when nothing is pending.
+    std::optional<StartOutcome> finishStart();
 
     // Identifies the game in GameDir again.
     Identification identify();
@@ -50,10 +57,15 @@ public:
     std::optional<Identification> locate(platform::FileDialog& dialog);
 
     // The use cases below need the game found (state().GameFound).
+    // Before a conversion: takes the first-time backup if it is missing, and
+    // says whether the caller must ask before converting without one.
+    BackupCheck backupBeforeConversion();
     // Converts to the level of versionIndex (0..12), all or nothing.
     ReplaceOutcome convert(int versionIndex);
-    // Puts the original files back from the backup, all or nothing.
-    BackupOutcome restore();
+    // Puts the original files back from the backup, all or nothing. A backup
+    // that cannot be checked gives RestoreUnchecked unless restoreUnchecked;
+    // with no backup after a conversion made without one, NoBackupToRestore.
+    BackupOutcome restore(bool restoreUnchecked = false);
     // Writes the game's registry entries for GameDir.
     RegistryImportOutcome importRegistry();
     // Starts the game's executable in the game folder.
@@ -69,8 +81,10 @@ public:
 
 private:
     // An interrupted conversion or restore is finished once per folder, before
-    // anything reads that folder.
-    void recoverOnce(const std::wstring& folder);
+    // anything reads that folder. A folder another copy holds is left for
+    // later; the lock's refusal is returned.
+    platform::ErrorCode recoverOnce(const std::wstring& folder);
+    StartOutcome startInGameFolder();
 
     platform::FileSystem& files_;
     platform::Registry& registry_;
@@ -80,6 +94,9 @@ private:
     GameState state_;
     Identification identification_;
     std::set<std::wstring> recovered_;  // folders, lowercase, with a trailing backslash
+    bool startPending_ = false;
+    // Folders (as recovered_) converted in this run while they had no backup.
+    std::set<std::wstring> convertedWithoutBackup_;
 };
 
 }  // namespace korvelle::switching

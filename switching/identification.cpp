@@ -4,6 +4,7 @@
 #include <string>
 
 #include "digest/md5.h"
+#include "switching/conversion.h"
 #include "switching/game_paths.h"
 #include "switching/level_table.h"
 
@@ -91,6 +92,9 @@ bool chooseGameDir(GameState& state, platform::FileSystem& files, platform::File
 std::optional<Identification> openDlg(GameState& state, platform::FileSystem& files,
                                       platform::FileDialog& dialog, VersionCatalogue catalogue) {
     if (!chooseGameDir(state, files, dialog)) return std::nullopt;
+    // A conversion cut off in this folder may have set the executable aside:
+    // put right before vList looks for it.
+    recoverGameFolder(files, state);
     return vList(state, files, catalogue);
 }
 

@@ -51,8 +51,12 @@ RegistryImportOutcome failedAt(std::wstring_view valueName, platform::ErrorCode 
 
 RegistryImportOutcome refReg(platform::Registry& registry, const GameState& state) {
     for (const RegistryKeyRows& key : kKeys) {
-        auto opened = registry.openLocalMachineKey(std::wstring(key.keyPath),
-                                                   platform::RegistryAccess::ReadWrite, true);
+        // Only the rights used: a key granting set-value alone is enough
+        // where it exists; it is created only where it is missing.
+        const std::wstring path(key.keyPath);
+        auto opened = registry.openLocalMachineKey(path, platform::RegistryAccess::SetValue, false);
+        if (!opened && opened.error() == platform::error::kFileNotFound)
+            opened = registry.openLocalMachineKey(path, platform::RegistryAccess::SetValue, true);
         // A key that cannot be opened shows as the failure of its first write.
         if (!opened) return failedAt(key.rows.front().valueName, opened.error());
 

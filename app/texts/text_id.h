@@ -32,13 +32,30 @@ enum class TextId : std::size_t {
     Restored,
     RestoreNotDone,     // {0}: the reason
     RestoreIncomplete,  // {0}: the reason
+    // A backup from before backups were checked, whose executable is no known level's.
+    UncheckedRestoreQuestion,
+    // After a conversion made without a backup.
+    NoBackupToRestore,
+    // Before converting files found nowhere else; {0}: why the backup failed.
+    ConversionWithoutBackupQuestion,
+    // Why the backup failed, as part of that question.
+    BackupReasonDiskFull,
+    BackupReasonAccessDenied,
+    BackupReasonBackupIsAFile,
+    BackupReasonFileInUse,  // {0}: the quoted file name, or nothing
+    BackupReasonOther,      // {0}: as above; {1}: the system's text
+    // In the version display while another copy holds the game folder.
+    FolderBusyDisplay,
     // Reasons a replacement did not happen; {0}: the quoted file name, or nothing.
     QuotedFileName,  // {0}: the file name
     ReasonFileInUse,
     ReasonAccessDenied,
     ReasonDiskFull,
     ReasonPayloadMissing,
-    ReasonOther,  // {1}: the system's text for the error code
+    ReasonFolderBusy,
+    ReasonBackupInUse,    // {0}: the backup copy's name
+    ReasonBackupDamaged,  // {0}: the backup copy's name
+    ReasonOther,          // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name
     // The offer at close.

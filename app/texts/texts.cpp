@@ -71,6 +71,12 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
             return fill((*this)[TextId::ReasonDiskFull], {file});
         case ReplaceFailure::PayloadMissing:
             return fill((*this)[TextId::ReasonPayloadMissing], {file});
+        case ReplaceFailure::FolderBusy:
+            return text(TextId::ReasonFolderBusy);
+        case ReplaceFailure::BackupInUse:
+            return fill((*this)[TextId::ReasonBackupInUse], {outcome.fileName});
+        case ReplaceFailure::BackupDamaged:
+            return fill((*this)[TextId::ReasonBackupDamaged], {outcome.fileName});
         case ReplaceFailure::Other:
             break;
     }
@@ -99,6 +105,8 @@ std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome
                                                                       : TextId::RestoreNotDone;
             return fill((*this)[pattern], {replaceFailureReason(outcome.replace)});
         }
+        case BackupResult::NoBackupToRestore:
+            return text(TextId::NoBackupToRestore);
         default:
             return std::nullopt;
     }
@@ -106,6 +114,32 @@ std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome
 
 std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
     return fill((*this)[TextId::RegistryWriteFailed], {outcome.failedValueName});
+}
+
+std::wstring Texts::backupFailureReason(const switching::BackupOutcome& outcome) const {
+    namespace error = platform::error;
+    const switching::ReplaceOutcome& failure = outcome.replace;
+    if (failure.failure == switching::ReplaceFailure::FolderBusy)
+        return text(TextId::FolderBusyDisplay);
+    const platform::ErrorCode code = failure.code;
+    const std::wstring file =
+        failure.fileName.empty() ? L"" : fill((*this)[TextId::QuotedFileName], {failure.fileName});
+    if (error::isDiskFull(code)) return text(TextId::BackupReasonDiskFull);
+    if (code == error::kAccessDenied) return text(TextId::BackupReasonAccessDenied);
+    // Creating "备份" where a file has that name.
+    if (code == error::kAlreadyExists || code == error::kFileExists)
+        return text(TextId::BackupReasonBackupIsAFile);
+    if (error::isInUse(code)) return fill((*this)[TextId::BackupReasonFileInUse], {file});
+    std::wstring reason = systemError(code);
+    while (!reason.empty() &&
+           (reason.back() == L'。' || reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    return fill((*this)[TextId::BackupReasonOther], {file, reason});
+}
+
+std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck& check) const {
+    return fill((*this)[TextId::ConversionWithoutBackupQuestion],
+                {backupFailureReason(check.attempt)});
 }
 
 }  // namespace korvelle::texts

@@ -12,6 +12,7 @@
 #include "app/texts/language.h"
 #include "platform/error.h"
 #include "switching/backup.h"
+#include "switching/backup_before_conversion.h"
 #include "switching/file_replacement.h"
 #include "switching/identification.h"
 #include "switching/level_table.h"
@@ -57,6 +58,10 @@ public:
     // succeeded. Shared by the conversion and the restore messages.
     std::wstring replaceFailureReason(const switching::ReplaceOutcome& outcome) const;
     std::wstring registryFailure(const switching::RegistryImportOutcome& outcome) const;
+    // Before converting without a backup, naming why it could not be taken.
+    std::wstring conversionWithoutBackupQuestion(const switching::BackupCheck& check) const;
+    // Why the backup could not be taken, as a few words for a sentence.
+    std::wstring backupFailureReason(const switching::BackupOutcome& outcome) const;
     // The system's text for an error code.
     std::wstring systemError(platform::ErrorCode code) const { return formatError_(code); }
 

@@ -115,6 +115,10 @@ public:
     platform::ErrorCode checkNotInUse(const std::wstring& p) override {
         return timed(L"in-use check", [&] { return inner_.checkNotInUse(p); });
     }
+    platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
+        const std::wstring& p) override {
+        return timed(L"lock", [&] { return inner_.lockFolder(p); });
+    }
 
 private:
     template <class F>

@@ -34,6 +34,19 @@ bool isUnder(const std::wstring& key, const std::wstring& folderKey) {
            key[folderKey.size()] == L'\\';
 }
 
+class MemoryFolderLock : public FolderLock {
+public:
+    MemoryFolderLock(std::shared_ptr<std::map<std::wstring, int>> held, std::wstring key)
+        : held_(std::move(held)), key_(std::move(key)) {
+        (*held_)[key_] = 1;
+    }
+    ~MemoryFolderLock() override { held_->erase(key_); }
+
+private:
+    std::shared_ptr<std::map<std::wstring, int>> held_;
+    std::wstring key_;
+};
+
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem() {
@@ -510,6 +523,18 @@ ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
     if (!entry) return error::kSuccess;
     if (entry->lock != FileLock::None || entry->mapped()) return error::kSharingViolation;
     return error::kSuccess;
+}
+
+Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstring& folder) {
+    using R = Result<std::unique_ptr<FolderLock>>;
+    Resolved r = resolve(folder);
+    if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
+    if (heldFolders_->count(r.key)) return R::failure(error::kSharingViolation);
+    return R(std::make_unique<MemoryFolderLock>(heldFolders_, r.key));
+}
+
+bool MemoryFileSystem::folderLocked(const std::wstring& folder) const {
+    return heldFolders_->count(resolve(folder).key) != 0;
 }
 
 }  // namespace korvelle::platform::memory

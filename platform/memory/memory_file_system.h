@@ -143,6 +143,10 @@ public:
                        bool flush) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
+    // Never waits: a folder held by a lock still alive (this one's or one a
+    // test holds as "another copy") is refused at once. Not logged.
+    Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
+    bool folderLocked(const std::wstring& folder) const;
 
     // For the other in-memory parts (shell shortcuts, program start): no log,
     // no injected faults.
@@ -207,6 +211,10 @@ private:
     std::wstring currentDirectory_;
     std::optional<std::uint64_t> freeSpace_;
     std::shared_ptr<int> liveViews_ = std::make_shared<int>(0);
+
+    // Folded folder paths whose lock is held; shared with the lock objects.
+    std::shared_ptr<std::map<std::wstring, int>> heldFolders_ =
+        std::make_shared<std::map<std::wstring, int>>();
 
     std::vector<FileCall> calls_;
     std::uint64_t callCount_ = 0;

@@ -45,6 +45,7 @@ public:
 
     Result<std::optional<std::wstring>> readString(const std::wstring& name) override {
         using R = Result<std::optional<std::wstring>>;
+        if (access_ == RegistryAccess::SetValue) return R::failure(error::kAccessDenied);
         auto keyIt = state_->keys.find(key_);
         if (keyIt == state_->keys.end()) return R(std::nullopt);
         auto valueIt = keyIt->second.values.find(foldCase(name));
@@ -55,7 +56,7 @@ public:
     }
 
     ErrorCode writeString(const std::wstring& name, const std::wstring& value) override {
-        if (access_ != RegistryAccess::ReadWrite) return error::kAccessDenied;
+        if (access_ == RegistryAccess::Read) return error::kAccessDenied;
         if (denialFor(*state_, key_) == RegistryDenial::WriteRefused) return error::kAccessDenied;
         const std::wstring folded = foldCase(name);
         auto& faults = state_->writeFaults;
@@ -158,9 +159,12 @@ Result<std::unique_ptr<RegistryKey>> MemoryRegistry::openLocalMachineKey(const s
     };
 
     const auto denial = denialFor(*state_, folded);
-    const bool wantsWrite = access == RegistryAccess::ReadWrite || create;
+    const bool wantsWrite = access != RegistryAccess::Read || create;
+    const bool exists = folded.empty() || state_->keys.count(folded);
+    const bool beyondSetValue = access != RegistryAccess::SetValue || (create && !exists);
     if (denial == RegistryDenial::OpenRefused ||
-        (denial == RegistryDenial::OpenForWriteRefused && wantsWrite)) {
+        (denial == RegistryDenial::OpenForWriteRefused && wantsWrite) ||
+        (denial == RegistryDenial::SetValueOnly && beyondSetValue)) {
         return R::failure(finish(error::kAccessDenied));
     }
     if (!folded.empty() && !state_->keys.count(folded)) {

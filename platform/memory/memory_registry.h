@@ -24,6 +24,9 @@ enum class RegistryDenial {
     OpenRefused,
     // Opening succeeds; writeString fails with kAccessDenied.
     WriteRefused,
+    // The key grants set-value alone: only opening an existing key for
+    // SetValue succeeds (no reading, no creating subkeys).
+    SetValueOnly,
 };
 
 struct RegistryOpen {

@@ -55,6 +55,14 @@ private:
     std::size_t size_;
 };
 
+class Win32FolderLock final : public FolderLock {
+public:
+    explicit Win32FolderLock(KernelHandle file) : file_(std::move(file)) {}
+
+private:
+    KernelHandle file_;
+};
+
 // Makes an existing file's data reach the disk. FlushFileBuffers needs write
 // access, which a read-only file refuses; its attribute is lifted for the open
 // and put back afterwards.
@@ -255,6 +263,31 @@ ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
         if (writableCode == error::kSuccess) return restoreCode;
     }
     return isNotFound(writableCode) ? error::kSuccess : writableCode;
+}
+
+Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolder(const std::wstring& folder) {
+    using R = Result<std::unique_ptr<FolderLock>>;
+    // A file rather than a named object: every path to the folder meets it.
+    const std::wstring path = withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName;
+    constexpr DWORD kWaitMs = 4000;
+    // Just after its holder closes it the file may still be pending deletion,
+    // which reads as access denied for a moment.
+    constexpr DWORD kDeletePendingMs = 300;
+    constexpr DWORD kRetryMs = 50;
+    const ULONGLONG start = ::GetTickCount64();
+    for (;;) {
+        KernelHandle file(
+            ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
+                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        if (file) return R(std::make_unique<Win32FolderLock>(std::move(file)));
+        const ErrorCode code = lastError();
+        const ULONGLONG waited = ::GetTickCount64() - start;
+        const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
+        const bool pending = code == ERROR_ACCESS_DENIED && waited < kDeletePendingMs;
+        if (!(held || pending)) return R::failure(code);
+        if (waited >= kWaitMs) return R::failure(error::kSharingViolation);
+        ::Sleep(kRetryMs);
+    }
 }
 
 }  // namespace korvelle::platform::win32

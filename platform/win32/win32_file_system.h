@@ -5,6 +5,10 @@
 
 namespace korvelle::platform::win32 {
 
+// The lock of a game folder: this file in it, open without sharing and
+// deleted when closed (also when the process dies).
+inline constexpr wchar_t kFolderLockFileName[] = L"korvelle.lock";
+
 class Win32FileSystem final : public FileSystem {
 public:
     std::wstring ownExeDirectory() override;
@@ -21,6 +25,7 @@ public:
                        bool flush) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
+    Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
 };
 
 }  // namespace korvelle::platform::win32

@@ -9,9 +9,9 @@ namespace {
 
 // Only what the callers do: read values, write values, create subkeys.
 REGSAM accessMask(RegistryAccess access) {
-    const REGSAM rights = access == RegistryAccess::Read
-                              ? KEY_READ
-                              : KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+    REGSAM rights = KEY_QUERY_VALUE | KEY_SET_VALUE | KEY_CREATE_SUB_KEY;
+    if (access == RegistryAccess::Read) rights = KEY_READ;
+    if (access == RegistryAccess::SetValue) rights = KEY_SET_VALUE;
     return rights | KEY_WOW64_32KEY;
 }
 

@@ -10,11 +10,12 @@
 #include <vector>
 
 #include "game_folder.h"
-#include "tests/support/wording.h"
+#include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
 #include "switching/conversion.h"
 #include "switching/file_replacement.h"
+#include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {
 namespace {
@@ -24,70 +25,8 @@ using platform::ErrorCode;
 using platform::MappedFile;
 using platform::Result;
 
-constexpr std::size_t kNever = std::numeric_limits<std::size_t>::max();
-
-// Passes calls on until the killAt-th, then behaves as a dead process: that
-// call does half its work at most (a write leaves half the bytes), and no
-// later call changes anything.
-class DyingFileSystem : public platform::FileSystem {
-public:
-    DyingFileSystem(platform::FileSystem& inner, std::size_t killAt)
-        : inner_(inner), killAt_(killAt) {}
-
-    std::size_t callCount() const { return calls_; }
-
-    std::wstring ownExeDirectory() override { return inner_.ownExeDirectory(); }
-    std::wstring currentDirectory() override { return inner_.currentDirectory(); }
-    bool fileExists(const std::wstring& path) override {
-        return alive() && inner_.fileExists(path);
-    }
-    bool directoryExists(const std::wstring& path) override {
-        return alive() && inner_.directoryExists(path);
-    }
-    ErrorCode createDirectoryPath(const std::wstring& path) override {
-        return alive() ? inner_.createDirectoryPath(path) : kDead;
-    }
-    Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override {
-        if (!alive()) return Result<std::unique_ptr<MappedFile>>::failure(kDead);
-        return inner_.mapReadOnly(path);
-    }
-    Result<std::uint32_t> getAttributes(const std::wstring& path) override {
-        if (!alive()) return Result<std::uint32_t>::failure(kDead);
-        return inner_.getAttributes(path);
-    }
-    ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override {
-        return alive() ? inner_.setAttributes(path, attrs) : kDead;
-    }
-    ErrorCode deleteFile(const std::wstring& path) override {
-        return alive() ? inner_.deleteFile(path) : kDead;
-    }
-    ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override {
-        if (calls_ == killAt_) {
-            ++calls_;
-            inner_.writeNewFile(path, bytes.first(bytes.size() / 2));
-            return kDead;
-        }
-        return alive() ? inner_.writeNewFile(path, bytes) : kDead;
-    }
-    ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
-                       bool flush) override {
-        return alive() ? inner_.copyFile(from, to, overwrite, flush) : kDead;
-    }
-    ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override {
-        return alive() ? inner_.moveFile(from, to) : kDead;
-    }
-    ErrorCode checkNotInUse(const std::wstring& path) override {
-        return alive() ? inner_.checkNotInUse(path) : kDead;
-    }
-
-private:
-    static constexpr ErrorCode kDead = error::kWriteFault;
-    bool alive() { return calls_++ < killAt_; }
-
-    platform::FileSystem& inner_;
-    std::size_t killAt_;
-    std::size_t calls_ = 0;
-};
+using platform::memory::DyingFileSystem;
+constexpr std::size_t kNever = DyingFileSystem::kNever;
 
 // One way of replacing files in the game folder, from a fresh folder.
 struct Scenario {

@@ -13,6 +13,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cwctype>
 #include <filesystem>
 #include <optional>
 #include <string>
@@ -452,6 +453,28 @@ TEST(Win32FileSystemTest, CreateDirectoryPathMakesEveryMissingLevel) {
     writeBytes(folder + L"\\file", "x");
     EXPECT_NE(files.createDirectoryPath(folder + L"\\file"), error::kSuccess);
     EXPECT_NE(files.createDirectoryPath(folder + L"\\file\\below"), error::kSuccess);
+}
+
+// The folder's lock is a file in it, so another spelling of the path meets it;
+// it goes away with its holder.
+TEST(Win32FileSystemTest, FolderLockIsMetByAnotherSpellingAndGoesWithItsHolder) {
+    korvelle::platform::win32::Win32FileSystem files;
+    const std::wstring folder = korvelle::e2e::freshTestFolder(L"Game Folder");
+    const std::wstring lockFile = folder + L"\\" + korvelle::platform::win32::kFolderLockFileName;
+
+    auto held = files.lockFolder(folder + L"\\");
+    ASSERT_TRUE(held.ok()) << held.error();
+    EXPECT_TRUE(files.fileExists(lockFile));
+
+    std::wstring alias = folder;
+    for (wchar_t& c : alias) c = c == L'\\' ? L'/' : static_cast<wchar_t>(towupper(c));
+    EXPECT_EQ(files.lockFolder(alias).error(), error::kSharingViolation);
+
+    held->reset();
+    EXPECT_FALSE(files.fileExists(lockFile));
+    auto again = files.lockFolder(alias);
+    EXPECT_TRUE(again.ok()) << again.error();
+    EXPECT_EQ(files.lockFolder(folder + L"\\missing").error(), error::kPathNotFound);
 }
 
 TEST(Win32FileSystemTest, WriteNewFileNeverReplaces) {

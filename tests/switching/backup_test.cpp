@@ -7,12 +7,15 @@
 #include <string>
 #include <vector>
 
-#include "tests/support/wording.h"
+#include "digest/md5.h"
+#include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/wording.h"
 
 namespace korvelle::switching {
 namespace {
 
+using platform::memory::DyingFileSystem;
 using platform::memory::FaultEffect;
 using platform::memory::FileLock;
 using platform::memory::FileOp;
@@ -282,6 +285,159 @@ TEST_F(BackupTest, NothingHappensWithoutABackupOrAGameFolder) {
         EXPECT_EQ(os.snapshot(), before);
         EXPECT_EQ(os.directoryNames(), folders);
     }
+}
+
+std::string md5Of(const std::string& text) {
+    digest::TDigestContext context;
+    digest::DigestInit(context);
+    digest::DigestUpdate(context, reinterpret_cast<const std::uint8_t*>(text.data()),
+                         static_cast<std::uint32_t>(text.size()));
+    digest::TDigest result{};
+    digest::DigestFinal(context, result);
+    return digest::DigestHex(result);
+}
+
+// Killed at any call of the first-start backup (a copy cut short leaves part
+// of its target behind), the next start ends with a backup that restores
+// exactly the first start's files, never with a marker that would pass for one.
+TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFiles) {
+    std::size_t backupCalls = 0;
+    {
+        MemoryPlatform counting;
+        for (const std::wstring& name : kFiles) counting.addFile(game(name), original(name));
+        DyingFileSystem dying(counting, DyingFileSystem::kNever);
+        ASSERT_EQ(BackGame(dying, state, true).result, BackupResult::BackupTaken);
+        backupCalls = dying.callCount();
+    }
+    for (std::size_t killAt = 0; killAt < backupCalls; ++killAt) {
+        SCOPED_TRACE("killed at call " + std::to_string(killAt));
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        DyingFileSystem dying(os, killAt);
+        BackGame(dying, state, true);
+
+        // The next start: the backup is retaken unless the kill came after
+        // the marker appeared. Then a conversion, then the restore.
+        BackGame(os, state, true);
+        changeGameFiles();
+        const BackupOutcome restored = BackGame(os, state, false);
+
+        EXPECT_EQ(restored.result, BackupResult::Restored);
+        for (const std::wstring& name : kFiles) {
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+        }
+    }
+}
+
+// A copy that no longer matches the list taken with the backup stops the
+// restore before anything changes, and the message names it.
+TEST_F(BackupTest, RestoreChecksEveryCopyAgainstTheBackupsList) {
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> spoil;
+        std::wstring file;
+        std::wstring reasonPart;
+    };
+    const Case cases[] = {
+        {"a copy cut short",
+         [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "first st"); }, L"STORM.DLL",
+         L"已损坏"},
+        {"a copy changed",
+         [](MemoryPlatform& os) {
+             os.addFile(backup(L"StarCraft.exe"), "first start StarCraft.exX");
+         },
+         L"StarCraft.exe", L"已损坏"},
+        {"a copy gone", [](MemoryPlatform& os) { os.deleteFile(backup(L"Patch_rt.mpq")); },
+         L"Patch_rt.mpq", L"已损坏"},
+        {"a copy held by another program",
+         [](MemoryPlatform& os) { os.setLock(backup(L"BATTLE.SNP"), FileLock::ExclusiveOpen); },
+         L"BATTLE.SNP", L"正在被其他程序使用"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        c.spoil(os);
+        const auto before = os.snapshot();
+
+        const BackupOutcome outcome = BackGame(os, state, false);
+
+        EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
+        EXPECT_EQ(os.snapshot(), before);
+        const std::wstring message = restoreMessage(outcome).value_or(L"");
+        EXPECT_EQ(message.find(L"还原没有进行，游戏文件没有任何改动。"), 0u);
+        EXPECT_NE(message.find(L"“备份\\" + c.file + L"”"), std::wstring::npos);
+        EXPECT_NE(message.find(c.reasonPart), std::wstring::npos);
+        // Only the backup is to blame, not a running game.
+        EXPECT_EQ(message.find(L"游戏可能正在运行"), std::wstring::npos);
+    }
+}
+
+// A backup made before backups carried their list (perhaps cut by a kill):
+// restored as it is when its executable is a known level's, otherwise only
+// once the user agrees; never overwritten by a new backup.
+TEST_F(BackupTest, BackupWithoutAListIsCheckedByItsExecutableOrAskedAbout) {
+    const std::string knownExe = original(L"StarCraft.exe");
+    const std::string knownDigest = md5Of(knownExe);
+    const VersionEntry levels[] = {{L"1.16.1", knownDigest}};
+    struct Case {
+        const char* name;
+        std::string backedUpExe;
+        BackupResult withoutAsking;
+    };
+    const Case cases[] = {
+        {"a known level's executable", knownExe, BackupResult::Restored},
+        {"a cut executable", knownExe.substr(0, 7), BackupResult::RestoreUnchecked},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        os.addFile(backup(L"StarCraft.exe"), c.backedUpExe);
+        os.addFile(backup(L"STORM.DLL"), original(L"STORM.DLL"));
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        const auto before = os.snapshot();
+
+        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::NothingDone);
+        EXPECT_EQ(os.snapshot(), before);
+
+        const BackupOutcome first = BackGame(os, state, false, {levels, false});
+        EXPECT_EQ(first.result, c.withoutAsking);
+        if (first.result == BackupResult::RestoreUnchecked) {
+            EXPECT_EQ(restoreMessage(first), std::nullopt);
+            EXPECT_EQ(os.snapshot(), before);
+            EXPECT_EQ(BackGame(os, state, false, {levels, true}).result, BackupResult::Restored);
+        }
+        EXPECT_EQ(os.fileBytes(game(L"StarCraft.exe")), bytesOf(c.backedUpExe));
+        EXPECT_EQ(os.fileBytes(game(L"STORM.DLL")), bytesOf(original(L"STORM.DLL")));
+        EXPECT_EQ(os.fileBytes(game(L"BATTLE.SNP")), bytesOf("converted"));
+    }
+}
+
+// Another copy of the tool working on the folder: neither the backup nor the
+// restore touches anything, and the restore says why.
+TEST_F(BackupTest, FolderLockedByAnotherCopyIsLeftAlone) {
+    auto other = os.lockFolder(kGameDir);
+    ASSERT_TRUE(other.ok());
+    const auto before = os.snapshot();
+    const auto folders = os.directoryNames();
+
+    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+    EXPECT_EQ(os.snapshot(), before);
+    EXPECT_EQ(os.directoryNames(), folders);
+
+    os.addFile(backup(L"StarCraft.exe"), "old backup");
+    const auto withBackup = os.snapshot();
+    const BackupOutcome restore = BackGame(os, state, false, {{}, true});
+    EXPECT_EQ(restore.result, BackupResult::RestoreFailed);
+    EXPECT_EQ(os.snapshot(), withBackup);
+    EXPECT_EQ(restoreMessage(restore),
+              std::optional<std::wstring>(L"还原没有进行，游戏文件没有任何改动。另一个 Korvelle "
+                                          L"正在处理这个游戏目录。请等它完成后再试一次。"));
+
+    other->reset();
+    EXPECT_EQ(BackGame(os, state, false, {{}, true}).result, BackupResult::Restored);
 }
 
 }  // namespace

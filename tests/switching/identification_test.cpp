@@ -10,9 +10,9 @@
 #include <string_view>
 
 #include "digest/md5.h"
+#include "platform/memory/memory_platform.h"
 #include "switching/game_session.h"
 #include "tests/support/wording.h"
-#include "platform/memory/memory_platform.h"
 
 namespace korvelle::switching {
 namespace {
@@ -282,6 +282,28 @@ TEST_F(OpenDlgTest, ChosenFileNameIsNotExamined) {
     EXPECT_EQ(texts->directoryText, L"D:\\SC\\");
     EXPECT_EQ(texts->directoryHint, std::optional<std::wstring>(L"D:\\SC\\"));
     EXPECT_EQ(texts->versionText, L"未知");
+}
+
+// A conversion cut off in a folder chosen in the dialog (the executable set
+// aside) is put right before the folder is looked at.
+TEST_F(OpenDlgTest, ChosenFolderIsRecoveredBeforeItIsRead) {
+    os.addFile(L"E:\\Games\\SC\\StarCraft.exe.korvelle-old", "original exe");
+    os.addFile(L"E:\\Games\\SC\\StarCraft.exe.korvelle-new", "new exe");
+    os.addFile(L"E:\\Games\\SC\\STORM.DLL.korvelle-old", "original dll");
+    os.addFile(L"E:\\Games\\SC\\STORM.DLL.korvelle-new", "new dll");
+    os.queueDialogAnswer(L"E:\\Games\\SC\\StarCraft.exe");
+
+    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
+
+    ASSERT_TRUE(texts.has_value());
+    EXPECT_TRUE(state.GameFound);
+    EXPECT_EQ(texts->directoryText, L"E:\\Games\\SC\\");
+    for (const std::wstring& name : os.fileNames())
+        EXPECT_EQ(name.find(L".korvelle-"), std::wstring::npos)
+            << std::string(name.begin(), name.end());
+    const std::string exe = "original exe";
+    EXPECT_EQ(os.fileBytes(L"E:\\Games\\SC\\StarCraft.exe"),
+              std::vector<std::uint8_t>(exe.begin(), exe.end()));
 }
 
 }  // namespace

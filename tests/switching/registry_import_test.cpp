@@ -6,8 +6,8 @@
 #include <optional>
 #include <string>
 
-#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/wording.h"
 
 namespace korvelle::switching {
 namespace {
@@ -102,10 +102,18 @@ TEST_F(RegistryImportTest, WritesTheTenValuesAndLeavesOthersAlone) {
     }
     EXPECT_EQ(os.readRegistryValue(kMain, L"Retail"), stringValue(L"y"));
     EXPECT_EQ(os.readRegistryValue(kDelOpt1, L"Count"), std::optional<RegistryValue>(4u));
-    for (const auto& open : os.registryOpens()) {
-        EXPECT_EQ(open.access, RegistryAccess::ReadWrite);
-        EXPECT_TRUE(open.create);
+    // Only the rights used: set-value, and creation only of the key found missing.
+    const auto& opens = os.registryOpens();
+    for (std::size_t i = 0; i < opens.size(); ++i) {
+        EXPECT_EQ(opens[i].access, RegistryAccess::SetValue);
+        if (opens[i].create) {
+            ASSERT_GT(i, 0u);
+            EXPECT_EQ(opens[i - 1].path, opens[i].path);
+            EXPECT_FALSE(opens[i - 1].create);
+            EXPECT_EQ(opens[i - 1].result, error::kFileNotFound);
+        }
     }
+    EXPECT_EQ(opens.size(), 4u);  // DelOpt0 alone was missing
     EXPECT_EQ(os.openRegistryKeyCount(), 0u);
 }
 
@@ -162,6 +170,30 @@ TEST_F(RegistryImportTest, KeyThatCannotBeOpenedFailsAtItsFirstValue) {
             EXPECT_EQ(os.readRegistryValue(row.key, row.name), expected) << i + 1;
         }
     }
+}
+
+// A key whose access list grants set-value alone (as an administrator may
+// grant a players' group) is enough where the keys exist.
+TEST_F(RegistryImportTest, SetValueRightAloneIsEnoughWhereTheKeysExist) {
+    for (const std::wstring& key : {kMain, kDelOpt0, kDelOpt1}) os.addRegistryKey(key);
+    os.denyRegistry(kMain, RegistryDenial::SetValueOnly);
+
+    EXPECT_TRUE(refReg(os, state).ok);
+    for (const Row& row : kExpected) {
+        EXPECT_EQ(os.readRegistryValue(row.key, row.name), stringValue(row.data))
+            << std::string(row.name.begin(), row.name.end());
+    }
+
+    // A missing subkey still needs the right to create it.
+    MemoryPlatform missing;
+    missing.addRegistryKey(kMain);
+    missing.addRegistryKey(kDelOpt0);
+    missing.denyRegistry(kMain, RegistryDenial::SetValueOnly);
+    const RegistryImportOutcome outcome = refReg(missing, state);
+    EXPECT_FALSE(outcome.ok);
+    EXPECT_EQ(outcome.failedValueName, L"Path0");
+    EXPECT_EQ(outcome.code, error::kAccessDenied);
+    EXPECT_EQ(missing.readRegistryValue(kDelOpt0, L"Path1"), stringValue(L"D:\\SC\\characters"));
 }
 
 }  // namespace

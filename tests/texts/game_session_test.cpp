@@ -31,7 +31,11 @@ protected:
     std::size_t recoveryLooks() const {
         std::size_t looks = 0;
         for (const auto& call : os.calls()) {
-            if (call.op == FileOp::FileExists && call.path.ends_with(L".korvelle-new")) ++looks;
+            // The backup's own temporary marker in 备份 is no recovery's.
+            if (call.op == FileOp::FileExists && call.path.ends_with(L".korvelle-new") &&
+                call.path.find(L"\\备份\\") == std::wstring::npos) {
+                ++looks;
+            }
         }
         return looks;
     }
@@ -110,6 +114,42 @@ TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
     session.clear();
     EXPECT_EQ(session.openFolder(), error::kPathNotFound);
     EXPECT_EQ(os.exploredFolders().size(), 1u);
+}
+
+// Another copy holds the game folder at start-up: nothing is recovered or
+// backed up, and the next button's finishStart does both once it is free.
+TEST_F(GameSessionTest, StartInAFolderHeldByAnotherCopyIsFinishedLater) {
+    testing::installOriginals(os);
+    os.addFile(kOwnDir + L"STORM.DLL.korvelle-new", "half written");
+    auto other = os.lockFolder(kOwnDir);
+    ASSERT_TRUE(other.ok());
+
+    const StartOutcome first = session.start();
+    EXPECT_TRUE(first.folderBusy);
+    EXPECT_TRUE(first.identification.gameFound);
+    EXPECT_EQ(first.backup.result, BackupResult::NothingDone);
+    EXPECT_TRUE(os.fileExists(kOwnDir + L"STORM.DLL.korvelle-new"));
+    EXPECT_FALSE(os.fileExists(kOwnDir + L"备份\\StarCraft.exe"));
+
+    other->reset();
+    const auto finished = session.finishStart();
+    ASSERT_TRUE(finished.has_value());
+    EXPECT_FALSE(finished->folderBusy);
+    EXPECT_EQ(finished->backup.result, BackupResult::BackupTaken);
+    EXPECT_FALSE(os.fileExists(kOwnDir + L"STORM.DLL.korvelle-new"));
+    EXPECT_FALSE(session.finishStart().has_value());
+}
+
+// After a conversion made without a backup the restore says there is none;
+// with no backup and no such conversion it stays silent.
+TEST_F(GameSessionTest, RestoreAfterAConversionWithoutABackupSaysThereIsNone) {
+    testing::installOriginals(os);
+    os.addFile(kOwnDir + L"备份", "a file in the way");
+    session.start();
+    EXPECT_EQ(session.restore().result, BackupResult::NothingDone);
+
+    ASSERT_TRUE(session.convert(3).ok());
+    EXPECT_EQ(session.restore().result, BackupResult::NoBackupToRestore);
 }
 
 }  // namespace

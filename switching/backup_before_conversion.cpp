@@ -1,0 +1,35 @@
+#include "switching/backup_before_conversion.h"
+
+#include "switching/conversion.h"
+
+namespace korvelle::switching {
+
+BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::PayloadStore& payloads,
+                                   const GameState& state) {
+    BackupCheck check;
+    if (hasCompleteBackup(files, state)) return check;
+
+    check.attempt = BackGame(files, state, true);
+    switch (check.attempt.result) {
+        case BackupResult::BackupTaken:
+            check.status = BackupBeforeConversion::Taken;
+            return check;
+        case BackupResult::NothingDone:
+            // Taken meanwhile by another copy.
+            return check;
+        default:
+            break;
+    }
+    if (check.attempt.replace.failure == ReplaceFailure::FolderBusy) {
+        check.status = BackupBeforeConversion::FolderBusy;
+        return check;
+    }
+    // Access refused is where elevation would come in; until then it is
+    // treated like any other reason.
+    check.status = installedFilesAreALevel(files, payloads, state.GameDir)
+                       ? BackupBeforeConversion::NotNeeded
+                       : BackupBeforeConversion::Ask;
+    return check;
+}
+
+}  // namespace korvelle::switching

@@ -1,0 +1,33 @@
+// One operation at a time in a game folder: the first-time backup, the
+// recovery, a conversion and a restore each hold the folder's lock for
+// their whole length, and never across a question to the user.
+#pragma once
+
+#include <memory>
+#include <string>
+
+#include "platform/file_system.h"
+#include "switching/file_replacement.h"
+
+namespace korvelle::switching {
+
+struct LockedFolder {
+    std::unique_ptr<platform::FolderLock> lock;
+    // Why the lock could not be had; ok() when it is held.
+    ReplaceOutcome refusal;
+    bool held() const { return lock != nullptr; }
+};
+
+inline LockedFolder lockGameFolder(platform::FileSystem& files, const std::wstring& folder) {
+    auto lock = files.lockFolder(folder);
+    if (lock) return LockedFolder{std::move(*lock), {}};
+    const platform::ErrorCode code = lock.error();
+    ReplaceOutcome refusal{platform::error::isInUse(code)           ? ReplaceFailure::FolderBusy
+                           : code == platform::error::kAccessDenied ? ReplaceFailure::AccessDenied
+                           : platform::error::isDiskFull(code)      ? ReplaceFailure::DiskFull
+                                                                    : ReplaceFailure::Other,
+                           L"", code};
+    return LockedFolder{nullptr, refusal};
+}
+
+}  // namespace korvelle::switching
