@@ -255,9 +255,22 @@ void TForm1::showStart(const switching::StartOutcome& outcome) {
     if (outcome.folderBusy) lbl6->setText(wording().text(TextId::FolderBusyDisplay));
 }
 
-void TForm1::finishStartIfPending() {
-    if (auto outcome = session_.finishStart()) showStart(*outcome);
+bool TForm1::finishStartIfPending() {
+    auto outcome = session_.finishStart();
+    if (!outcome) return false;
+    showStart(*outcome);
+    return outcome->folderBusy;
 }
+
+namespace {
+
+// What a conversion or restore meets while another copy still holds the folder.
+switching::ReplaceOutcome folderBusy() {
+    return switching::ReplaceOutcome{switching::ReplaceFailure::FolderBusy, L"",
+                                     platform::error::kSharingViolation};
+}
+
+}  // namespace
 
 bool TForm1::FormCloseQuery() {
     bool canClose = true;
@@ -278,7 +291,11 @@ bool TForm1::FormCloseQuery() {
 
 void TForm1::RzButton1Click(FlatButton& sender) {
     faultPoint("RzButton1Click");
-    finishStartIfPending();
+    // Waited for once: still held, the conversion is refused at once.
+    if (finishStartIfPending()) {
+        showMessage(handle(), wording().conversionMessage(folderBusy()));
+        return;
+    }
     openDlg();
     if (!session_.state().GameFound) {
         showMessage(handle(), wording().text(TextId::GameNotFound));
@@ -302,7 +319,12 @@ void TForm1::RzButton1Click(FlatButton& sender) {
 
 void TForm1::RzButton2Click() {
     faultPoint("RzButton2Click");
-    finishStartIfPending();
+    if (finishStartIfPending()) {
+        const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
+                                               folderBusy()};
+        if (auto message = wording().restoreMessage(refused)) showMessage(handle(), *message);
+        return;
+    }
     openDlg();
     if (!session_.state().GameFound) return;
     switching::BackupOutcome outcome = session_.restore();

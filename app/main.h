@@ -65,7 +65,8 @@ private:
     void openDlg();
     void showIdentification(const switching::Identification& facts);
     void showStart(const switching::StartOutcome& outcome);
-    void finishStartIfPending();
+    // True when another copy still holds the start's folder.
+    bool finishStartIfPending();
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

@@ -49,15 +49,18 @@ Identification GameSession::find() {
 }
 
 StartOutcome GameSession::start() {
-    recoverOnce(files_.ownExeDirectory());
+    const std::wstring ownDir = files_.ownExeDirectory();
+    const platform::ErrorCode own = recoverOnce(ownDir);
     FindGameDir(state_, files_, registry_);
-    return startInGameFolder();
+    // The own folder, found held, is not waited for a second time.
+    return startInGameFolder(platform::error::isInUse(own) &&
+                             folderKey(state_.GameDir) == folderKey(ownDir));
 }
 
-StartOutcome GameSession::startInGameFolder() {
+StartOutcome GameSession::startInGameFolder(bool knownBusy) {
     StartOutcome outcome;
-    outcome.folderBusy = platform::error::isInUse(recoverOnce(state_.GameDir));
-    startPending_ = outcome.folderBusy;
+    outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir));
+    pendingFolder_ = outcome.folderBusy ? folderKey(state_.GameDir) : std::wstring();
     identification_ = vList(state_, files_, catalogue_);
     outcome.identification = identification_;
     if (state_.GameFound && !outcome.folderBusy) outcome.backup = BackGame(files_, state_, true);
@@ -65,12 +68,13 @@ StartOutcome GameSession::startInGameFolder() {
 }
 
 std::optional<StartOutcome> GameSession::finishStart() {
-    if (!startPending_) return std::nullopt;
-    return startInGameFolder();
+    if (pendingFolder_.empty()) return std::nullopt;
+    return startInGameFolder(false);
 }
 
 Identification GameSession::identify() {
-    recoverOnce(state_.GameDir);
+    // A folder the start found held is retried by finishStart only.
+    if (folderKey(state_.GameDir) != pendingFolder_) recoverOnce(state_.GameDir);
     identification_ = vList(state_, files_, catalogue_);
     return identification_;
 }

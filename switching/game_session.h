@@ -84,7 +84,7 @@ private:
     // anything reads that folder. A folder another copy holds is left for
     // later; the lock's refusal is returned.
     platform::ErrorCode recoverOnce(const std::wstring& folder);
-    StartOutcome startInGameFolder();
+    StartOutcome startInGameFolder(bool knownBusy);
 
     platform::FileSystem& files_;
     platform::Registry& registry_;
@@ -94,7 +94,8 @@ private:
     GameState state_;
     Identification identification_;
     std::set<std::wstring> recovered_;  // folders, lowercase, with a trailing backslash
-    bool startPending_ = false;
+    // The start's folder while another copy held it (as recovered_); empty otherwise.
+    std::wstring pendingFolder_;
     // Folders (as recovered_) converted in this run while they had no backup.
     std::set<std::wstring> convertedWithoutBackup_;
 };
