@@ -201,7 +201,7 @@ BackupOutcome unreadableCopy(std::wstring_view name, ErrorCode code) {
         return restoreFailed(ReplaceFailure::BackupInUse, std::wstring(name), code);
     if (code == error::kFileNotFound || code == error::kPathNotFound)
         return restoreFailed(ReplaceFailure::BackupDamaged, std::wstring(name), code);
-    return restoreFailed(ReplaceFailure::Other, inFolder(L"备份\\", name), code);
+    return restoreFailed(ReplaceFailure::Other, inFolder(kBackupFolder, name), code);
 }
 
 bool isKnownExecutable(const std::string& md5, VersionCatalogue catalogue) {
