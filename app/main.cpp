@@ -314,7 +314,8 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     }
     switching::ReplaceOutcome outcome = session_.convert(sender.helpContext());
     vList();
-    showMessage(handle(), wording().conversionMessage(outcome));
+    showMessage(handle(), wording().conversionMessage(outcome),
+                outcome.ok() ? MessageTone::Plain : MessageTone::Warning);
 }
 
 void TForm1::RzButton2Click() {
@@ -336,7 +337,11 @@ void TForm1::RzButton2Click() {
         outcome = session_.restore(true);
     }
     // The restore reports before the display is refreshed.
-    if (auto message = wording().restoreMessage(outcome)) showMessage(handle(), *message);
+    if (auto message = wording().restoreMessage(outcome)) {
+        showMessage(handle(), *message,
+                    outcome.result == switching::BackupResult::Restored ? MessageTone::Plain
+                                                                        : MessageTone::Warning);
+    }
     vList();
 }
 
@@ -354,8 +359,11 @@ void TForm1::btn14Click() {
     finishStartIfPending();
     openDlg();
     if (!session_.state().GameFound) return;
-    // The result is the session's to report; the window shows nothing today.
-    (void)session_.startGame();
+    const platform::ErrorCode code = session_.startGame();
+    if (code != platform::error::kSuccess) {
+        showMessage(handle(), wording().gameStartFailure(session_.gameExecutablePath(), code),
+                    MessageTone::Warning);
+    }
 }
 
 void TForm1::lbl5Click() {

@@ -7,8 +7,9 @@ std::wstring withClosingPeriod(std::wstring text) {
     return text;
 }
 
-void showMessage(HWND owner, const std::wstring& text) {
-    MessageBoxW(owner, text.c_str(), kApplicationTitle, MB_OK);
+void showMessage(HWND owner, const std::wstring& text, MessageTone tone) {
+    const UINT icon = tone == MessageTone::Warning ? MB_ICONWARNING : 0;
+    MessageBoxW(owner, text.c_str(), kApplicationTitle, MB_OK | icon);
 }
 
 void showErrorBox(HWND owner, const std::wstring& text) {

@@ -1,5 +1,6 @@
-// The program's two kinds of box: the message (no icon) and the default error
-// box (stop icon), both with one OK button and the application title.
+// The program's kinds of box: the message (no icon, or the warning icon when it
+// tells of a failure) and the default error box (stop icon), all with one OK
+// button and the application title.
 #pragma once
 
 #include <windows.h>
@@ -13,7 +14,9 @@ inline constexpr const wchar_t* kApplicationTitle = L"Korvelle";
 // An error text gets a closing period when its last character sorts after ".".
 std::wstring withClosingPeriod(std::wstring text);
 
-void showMessage(HWND owner, const std::wstring& text);
+enum class MessageTone { Plain, Warning };
+
+void showMessage(HWND owner, const std::wstring& text, MessageTone tone = MessageTone::Plain);
 void showErrorBox(HWND owner, const std::wstring& text);
 
 // Yes/No question without an owner; true for Yes.

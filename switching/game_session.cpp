@@ -110,7 +110,11 @@ RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, s
 
 platform::ErrorCode GameSession::startGame() {
     // Named explicitly and started in the game folder, where the game looks for its files.
-    return shell_.startProgram(state_.GameDir + std::wstring(game_paths::kGameExe), state_.GameDir);
+    return shell_.startProgram(gameExecutablePath(), state_.GameDir);
+}
+
+std::wstring GameSession::gameExecutablePath() const {
+    return state_.GameDir + std::wstring(game_paths::kGameExe);
 }
 
 platform::ErrorCode GameSession::openFolder() {

@@ -70,6 +70,8 @@ public:
     RegistryImportOutcome importRegistry();
     // Starts the game's executable in the game folder.
     platform::ErrorCode startGame();
+    // The executable startGame() starts.
+    std::wstring gameExecutablePath() const;
 
     // Opens the game folder in a folder window; kPathNotFound without one.
     platform::ErrorCode openFolder();

@@ -59,6 +59,7 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {ReasonBackupDamaged, L"备份文件“备份\\{0}”已损坏，与备份时记录的内容不一致，不能用它还原。"},
     {ReasonOther, L"写入游戏文件{0}时出错（{1}）。"},
     {RegistryWriteFailed, L"Failed to set data for '{0}'"},
+    {GameStartFailed, L"无法启动游戏“{0}”：{1}"},
     {SiteShortcutQuestion, L"是否在桌面上建立Tamsa网的快捷方式？"},
     {SiteShortcutCaption, L"Tamsa提示您!!"},
     {UnexpectedError, L"发生了意外错误"},

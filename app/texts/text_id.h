@@ -58,6 +58,8 @@ enum class TextId : std::size_t {
     ReasonOther,          // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name
+    // Starting the game; {0}: the executable's path, {1}: the system's text.
+    GameStartFailed,
     // The offer at close.
     SiteShortcutQuestion,
     SiteShortcutCaption,

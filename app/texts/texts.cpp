@@ -142,4 +142,15 @@ std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck
                 {backupFailureReason(check.attempt)});
 }
 
+std::wstring Texts::gameStartFailure(std::wstring_view program, platform::ErrorCode code) const {
+    // Some system texts name their object as "%1" (193: "%1 is not a valid Win32
+    // application"): the file name goes there, the full path is in the pattern.
+    std::wstring reason = systemError(code);
+    const std::wstring_view name = program.substr(program.find_last_of(L"\\/") + 1);
+    for (std::size_t at = reason.find(L"%1"); at != std::wstring::npos;
+         at = reason.find(L"%1", at + name.size()))
+        reason.replace(at, 2, name);
+    return fill((*this)[TextId::GameStartFailed], {program, reason});
+}
+
 }  // namespace korvelle::texts

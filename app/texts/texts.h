@@ -62,6 +62,8 @@ public:
     std::wstring conversionWithoutBackupQuestion(const switching::BackupCheck& check) const;
     // Why the backup could not be taken, as a few words for a sentence.
     std::wstring backupFailureReason(const switching::BackupOutcome& outcome) const;
+    // Why the game's executable (a full path) could not be started.
+    std::wstring gameStartFailure(std::wstring_view program, platform::ErrorCode code) const;
     // The system's text for an error code.
     std::wstring systemError(platform::ErrorCode code) const { return formatError_(code); }
 

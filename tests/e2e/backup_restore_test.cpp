@@ -86,6 +86,7 @@ protected:
     }
 
     std::wstring clickAndReadMessage(HWND button) { return korvelle_->clickAndConfirm(button); }
+    MessageBoxWindow clickAndReadBox(HWND button) { return korvelle_->clickAndConfirmBox(button); }
 
     void convert() {
         EXPECT_TRUE(
@@ -125,7 +126,9 @@ TEST_F(BackupRestoreTest, RestorePutsTheOriginalFilesBackAfterAConversion) {
     start(kOriginalLabel);
     convert();
 
-    EXPECT_EQ(clickAndReadMessage(restoreButton()), kRestored);
+    const MessageBoxWindow restored = clickAndReadBox(restoreButton());
+    EXPECT_EQ(restored.text, kRestored);
+    EXPECT_FALSE(restored.hasIcon);
     waitForText(versionDisplay(), kOriginalLabel);
     EXPECT_EQ(namesOf(game_.filesDifferingFrom(kOriginal)), std::vector<std::wstring>{});
     // The backup stays for the next restore.
@@ -137,8 +140,9 @@ TEST_F(BackupRestoreTest, RestoreWhileTheGameRunsChangesNothingAndSaysSo) {
     convert();
     RunningGame running(window_, game_.file(L"StarCraft.exe"));
 
-    const std::wstring message = clickAndReadMessage(restoreButton());
-    EXPECT_TRUE(startsWith(message, kRestoreRefused)) << toUtf8(message);
+    const MessageBoxWindow refused = clickAndReadBox(restoreButton());
+    EXPECT_TRUE(startsWith(refused.text, kRestoreRefused)) << toUtf8(refused.text);
+    EXPECT_TRUE(refused.hasIcon);
     EXPECT_EQ(namesOf(game_.filesDifferingFrom(kConverted)), std::vector<std::wstring>{});
     EXPECT_EQ(windowText(versionDisplay()), kConvertedLabel);
 

@@ -18,6 +18,7 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/sample_game.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
@@ -80,13 +81,16 @@ protected:
 
     HWND versionDisplay() const { return korvelle_->versionDisplay(); }
 
-    // Clicks the button and returns the text of the message that follows, after OK.
-    std::wstring clickAndReadMessage(const std::wstring& caption) {
-        return korvelle_->clickAndConfirm(findChildByText(window_, caption).hwnd);
+    // Clicks the button and returns the message that follows, after OK.
+    MessageBoxWindow clickAndReadMessage(const std::wstring& caption) {
+        return korvelle_->clickAndConfirmBox(findChildByText(window_, caption).hwnd);
     }
 
-    void expectUnchanged(const std::wstring& message) {
+    // A refused conversion warns; the success message has no icon.
+    void expectUnchanged(const MessageBoxWindow& box) {
+        const std::wstring& message = box.text;
         EXPECT_TRUE(contains(message, kNothingChanged)) << toUtf8(message);
+        EXPECT_TRUE(box.hasIcon);
         EXPECT_EQ(game_->filesDifferingFrom(kInstalled), std::vector<int>{});
         EXPECT_EQ(windowText(versionDisplay()), kLevels[kInstalled].label);
         EXPECT_EQ(temporariesIn(game_->path()), std::vector<std::wstring>{});
@@ -101,7 +105,9 @@ TEST_F(ConversionTest, EachButtonInstallsExactlyTheEmbeddedFilesOfItsLevel) {
     // Every level once, then back to the installed one.
     for (int index : {0, 1, 2, 3, 4, 5, 6, 7, 8, 10, 11, 12, 9}) {
         SCOPED_TRACE(toUtf8(kLevels[index].caption));
-        EXPECT_EQ(clickAndReadMessage(kLevels[index].caption), kDone);
+        const MessageBoxWindow box = clickAndReadMessage(kLevels[index].caption);
+        EXPECT_EQ(box.text, kDone);
+        EXPECT_FALSE(box.hasIcon);
         EXPECT_EQ(game_->filesDifferingFrom(index), std::vector<int>{});
         EXPECT_EQ(windowText(versionDisplay()), kLevels[index].label);
         EXPECT_EQ(temporariesIn(game_->path()), std::vector<std::wstring>{});
@@ -111,12 +117,12 @@ TEST_F(ConversionTest, EachButtonInstallsExactlyTheEmbeddedFilesOfItsLevel) {
 TEST_F(ConversionTest, WhileTheGameRunsIsRefusedAndChangesNothing) {
     RunningGame running(window_, game_->file(L"StarCraft.exe"));
 
-    const std::wstring message = clickAndReadMessage(kLevels[7].caption);
-    expectUnchanged(message);
-    EXPECT_TRUE(contains(message, L"关闭游戏")) << toUtf8(message);
+    const MessageBoxWindow refused = clickAndReadMessage(kLevels[7].caption);
+    expectUnchanged(refused);
+    EXPECT_TRUE(contains(refused.text, L"关闭游戏")) << toUtf8(refused.text);
 
     running.close();
-    EXPECT_EQ(clickAndReadMessage(kLevels[7].caption), kDone);
+    EXPECT_EQ(clickAndReadMessage(kLevels[7].caption).text, kDone);
     EXPECT_TRUE(game_->holdsVersion(7));
 }
 
@@ -127,9 +133,9 @@ TEST_F(ConversionTest, AFileHeldOpenWithoutDeleteSharingChangesNothing) {
     if (file == INVALID_HANDLE_VALUE) failWithLastError(L"opening STORM.DLL");
     const KernelHandle held(file);
 
-    const std::wstring message = clickAndReadMessage(kLevels[12].caption);
-    expectUnchanged(message);
-    EXPECT_TRUE(contains(message, L"STORM.DLL")) << toUtf8(message);
+    const MessageBoxWindow refused = clickAndReadMessage(kLevels[12].caption);
+    expectUnchanged(refused);
+    EXPECT_TRUE(contains(refused.text, L"STORM.DLL")) << toUtf8(refused.text);
 }
 
 // A conversion cut off in the middle of its swap: one original set aside and its new

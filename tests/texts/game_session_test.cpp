@@ -108,6 +108,7 @@ TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
     EXPECT_EQ(session.startGame(), error::kAccessDenied);
     ASSERT_EQ(os.startedPrograms().size(), 1u);
     EXPECT_EQ(os.startedPrograms()[0], (StartedProgram{kOwnDir + L"StarCraft.exe", kOwnDir}));
+    EXPECT_EQ(session.gameExecutablePath(), os.startedPrograms()[0].exePath);
 
     os.setExploreResult(error::kFileNotFound);
     EXPECT_EQ(session.openFolder(), error::kFileNotFound);

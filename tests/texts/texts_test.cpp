@@ -104,6 +104,33 @@ TEST(Words, AnotherLanguageIsAnotherTable) {
               L"正在运行）。请先关闭游戏，然后再试一次。");
 }
 
+// The reason is the system's own text; one that names its object as "%1" gets the
+// file name there.
+TEST(Words, GameStartFailureNamesTheProgramAndTheSystemsReason) {
+    const Texts texts(simplifiedChinese(), [](platform::ErrorCode code) -> std::wstring {
+        switch (code) {
+            case 2:
+                return L"系统找不到指定的文件。";
+            case 5:
+                return L"拒绝访问。";
+            case 193:
+                return L"%1 不是有效的 Win32 应用程序。";
+            default:
+                return L"%1 %1";
+        }
+    });
+    const std::wstring program = L"D:\\星际争霸\\StarCraft.exe";
+    const std::pair<platform::ErrorCode, const wchar_t*> cases[] = {
+        {2, L"无法启动游戏“D:\\星际争霸\\StarCraft.exe”：系统找不到指定的文件。"},
+        {5, L"无法启动游戏“D:\\星际争霸\\StarCraft.exe”：拒绝访问。"},
+        {193,
+         L"无法启动游戏“D:\\星际争霸\\StarCraft.exe”：StarCraft.exe 不是有效的 Win32 应用程序。"},
+        {7, L"无法启动游戏“D:\\星际争霸\\StarCraft.exe”：StarCraft.exe StarCraft.exe"},
+    };
+    for (const auto& [code, expected] : cases)
+        EXPECT_EQ(texts.gameStartFailure(program, code), expected) << code;
+}
+
 TEST(Words, RegistryFailureNamesTheValue) {
     switching::RegistryImportOutcome outcome{false, L"StarCD", 5};
     EXPECT_EQ(wording().registryFailure(outcome), L"Failed to set data for 'StarCD'");

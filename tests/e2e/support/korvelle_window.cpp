@@ -23,11 +23,11 @@ std::wstring KorvelleWindow::directoryShown() const { return windowText(director
 
 std::wstring KorvelleWindow::versionShown() const { return windowText(versionDisplay()); }
 
-std::wstring KorvelleWindow::clickAndConfirm(HWND button) const {
+MessageBoxWindow KorvelleWindow::clickAndConfirmBox(HWND button) const {
     clickButton(button);
-    const MessageBoxWindow box = waitForMessageBox(app.processId());
+    MessageBoxWindow box = waitForMessageBox(app.processId());
     box.press(IDOK);
-    return box.text;
+    return box;
 }
 
 }  // namespace korvelle::e2e

@@ -8,6 +8,7 @@
 
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/message_box.h"
 
 namespace korvelle::e2e {
 
@@ -33,8 +34,9 @@ struct KorvelleWindow {
     std::wstring versionShown() const;
 
     // Clicks the button, waits for the message box that follows, presses OK and returns
-    // the box's text.
-    std::wstring clickAndConfirm(HWND button) const;
+    // the box (as it was shown) or its text.
+    MessageBoxWindow clickAndConfirmBox(HWND button) const;
+    std::wstring clickAndConfirm(HWND button) const { return clickAndConfirmBox(button).text; }
 };
 
 }  // namespace korvelle::e2e
