@@ -10,7 +10,6 @@
 
 namespace korvelle::switching {
 
-inline constexpr int kLevelCount = 13;
 inline constexpr int kGameFileCount = 5;
 
 struct Level {
@@ -35,7 +34,8 @@ struct GameFile {
 
 namespace korvelle::switching {
 
-static_assert(std::size(generated::kLevels) == kLevelCount);
+// As many as the table has rows.
+inline constexpr int kLevelCount = static_cast<int>(std::size(generated::kLevels));
 static_assert(std::size(generated::kGameFiles) == kGameFileCount);
 static_assert(std::size(generated::kBackupOrder) == kGameFileCount);
 

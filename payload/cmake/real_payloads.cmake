@@ -5,7 +5,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 
 set(problems "")
-foreach(index RANGE 0 12)
+foreach(index RANGE 0 ${KORVELLE_LAST_LEVEL})
     list(GET KORVELLE_LEVEL_LABELS ${index} label)
     foreach(number RANGE 1 5)
         math(EXPR position "${number} - 1")
@@ -35,7 +35,7 @@ if(problems)
     message(FATAL_ERROR "Payload folder ${SRC_DIR} does not hold the shipped game files:${problems}")
 endif()
 
-foreach(index RANGE 0 12)
+foreach(index RANGE 0 ${KORVELLE_LAST_LEVEL})
     foreach(number RANGE 1 5)
         file(COPY_FILE "${SRC_DIR}/${index}${number}EXE" "${OUT_DIR}/${index}${number}EXE"
              ONLY_IF_DIFFERENT)

@@ -4,7 +4,7 @@
 include(${CMAKE_CURRENT_LIST_DIR}/../../switching/level_table.cmake)
 
 set(entries "")
-foreach(index RANGE 0 12)
+foreach(index RANGE 0 ${KORVELLE_LAST_LEVEL})
     list(GET KORVELLE_LEVEL_LABELS ${index} label)
     file(MD5 "${FILES_DIR}/${index}4EXE" digest)
     string(APPEND entries "    {L\"${label}\", \"${digest}\"},\n")

@@ -3,17 +3,16 @@
 # header to write; it is rewritten only when its content changes.
 include(${CMAKE_CURRENT_LIST_DIR}/../level_table.cmake)
 
-list(LENGTH KORVELLE_LEVEL_LABELS level_count)
 foreach(list_name KORVELLE_LEVEL_BUTTON_NAMES KORVELLE_LEVEL_DIGESTS)
     list(LENGTH ${list_name} length)
-    if(NOT length EQUAL level_count)
-        message(FATAL_ERROR "${list_name} has ${length} entries, the level table ${level_count}")
+    if(NOT length EQUAL KORVELLE_LEVEL_COUNT)
+        message(FATAL_ERROR
+                "${list_name} has ${length} entries, the level table ${KORVELLE_LEVEL_COUNT}")
     endif()
 endforeach()
-math(EXPR last_level "${level_count} - 1")
 
 set(levels "")
-foreach(index RANGE 0 ${last_level})
+foreach(index RANGE 0 ${KORVELLE_LAST_LEVEL})
     list(GET KORVELLE_LEVEL_LABELS ${index} label)
     list(GET KORVELLE_LEVEL_BUTTON_NAMES ${index} button_name)
     list(GET KORVELLE_LEVEL_DIGESTS ${index} digest)

@@ -13,6 +13,7 @@
 #include "platform/memory/memory_payload_store.h"
 #include "platform/memory/path_text.h"
 #include "switching/conversion.h"
+#include "switching/level_table.h"
 
 namespace korvelle::switching::testing {
 
@@ -84,7 +85,7 @@ inline void installOriginals(MemoryFileSystem& files) {
 
 // skipName: a payload name the build lacks.
 inline void addPayloads(MemoryPayloadStore& payloads, const std::wstring& skipName = L"") {
-    for (int index = 0; index < 13; ++index) {
+    for (int index = 0; index < switching::kLevelCount; ++index) {
         for (int number = 1; number <= 5; ++number) {
             if (payloadName(index, number) == skipName) continue;
             payloads.addPayload(L"MYEXE", payloadName(index, number),
