@@ -111,9 +111,10 @@ TEST(Harness, MessageBoxIsReadAndOkPressed) {
         int button;
         const wchar_t* text;
         bool hasIcon;
+        IconColour colour;
     };
-    for (const Case& box : {Case{SAMPLE_MESSAGE_BUTTON, L"你好，世界", false},
-                            Case{SAMPLE_ERROR_BUTTON, L"出错了。", true}}) {
+    for (const Case& box : {Case{SAMPLE_MESSAGE_BUTTON, L"你好，世界", false, IconColour::None},
+                            Case{SAMPLE_ERROR_BUTTON, L"出错了。", true, IconColour::Stop}}) {
         SCOPED_TRACE(box.button);
         SampleWindow sample;
         clickButton(sample.control(box.button));
@@ -122,6 +123,7 @@ TEST(Harness, MessageBoxIsReadAndOkPressed) {
         EXPECT_EQ(shown.text, box.text);
         EXPECT_EQ(shown.buttonIds, std::vector<int>{IDOK});
         EXPECT_EQ(shown.hasIcon, box.hasIcon);
+        EXPECT_EQ(iconColour(shown), box.colour);
         shown.press(IDOK);
     }
 }

@@ -75,7 +75,10 @@ TEST(RunGameTest, AGameThatCannotStartIsReportedWithTheSystemsReason) {
         waitForText(korvelle.versionDisplay(), L"1.15.1");
         const std::optional<KernelHandle> held = c.breakGame(game);
 
-        const MessageBoxWindow box = korvelle.clickAndConfirmBox(korvelle.control(id::btn14));
+        clickButton(korvelle.control(id::btn14));
+        const MessageBoxWindow box = waitForMessageBox(korvelle.app.processId());
+        EXPECT_EQ(iconColour(box), IconColour::Warning);
+        box.press(IDOK);
 
         // The system's text names its object as "%1" for some codes: the file goes there.
         const std::wstring program = korvelle.directoryShown() + L"StarCraft.exe";
@@ -84,7 +87,6 @@ TEST(RunGameTest, AGameThatCannotStartIsReportedWithTheSystemsReason) {
             reason.replace(at, 2, L"StarCraft.exe");
         EXPECT_EQ(box.text, L"无法启动游戏“" + program + L"”：" + reason);
         EXPECT_EQ(box.caption, L"Korvelle");
-        EXPECT_TRUE(box.hasIcon);
         EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
 
         EXPECT_FALSE(findSampleGame(game.file(L"StarCraft.exe")).has_value());

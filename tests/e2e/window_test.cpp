@@ -311,7 +311,7 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
     const MessageBoxWindow box = waitForMessageBox(app.processId(), kStartTimeout);
     EXPECT_EQ(box.text, c.shown);
     EXPECT_EQ(box.caption, L"Korvelle");
-    EXPECT_TRUE(box.hasIcon);
+    EXPECT_EQ(iconColour(box), IconColour::Stop);
     EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
     box.press(IDOK);
 

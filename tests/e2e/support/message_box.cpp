@@ -1,5 +1,8 @@
 #include "tests/e2e/support/message_box.h"
 
+#include <ostream>
+#include <vector>
+
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
 
@@ -24,6 +27,7 @@ std::optional<MessageBoxWindow> findMessageBox(DWORD processId) {
                 // The icon control is there even in a box without an icon; it is empty then.
                 const DWORD_PTR icon = sendMessageTo(child.hwnd, STM_GETICON, 0, 0, L"STM_GETICON");
                 box.hasIcon = child.visible && icon != 0;
+                box.icon = child.hwnd;
             }
         }
         if (!hasText) continue;
@@ -35,7 +39,93 @@ std::optional<MessageBoxWindow> findMessageBox(DWORD processId) {
     return std::nullopt;
 }
 
+// The pixels of a screen rectangle, as 0x00RRGGBB.
+std::vector<DWORD> screenPixels(const RECT& rect) {
+    const int width = rect.right - rect.left;
+    const int height = rect.bottom - rect.top;
+    if (width <= 0 || height <= 0) return {};
+    BITMAPINFO info{};
+    info.bmiHeader.biSize = sizeof(info.bmiHeader);
+    info.bmiHeader.biWidth = width;
+    info.bmiHeader.biHeight = -height;
+    info.bmiHeader.biPlanes = 1;
+    info.bmiHeader.biBitCount = 32;
+    info.bmiHeader.biCompression = BI_RGB;
+    std::vector<DWORD> pixels;
+    HDC screen = GetDC(nullptr);
+    HDC memory = CreateCompatibleDC(screen);
+    void* bits = nullptr;
+    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
+    if (bitmap && bits) {
+        HGDIOBJ old = SelectObject(memory, bitmap);
+        if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
+            const DWORD* first = static_cast<const DWORD*>(bits);
+            pixels.assign(first, first + static_cast<size_t>(width) * height);
+        }
+        SelectObject(memory, old);
+        DeleteObject(bitmap);
+    }
+    DeleteDC(memory);
+    ReleaseDC(nullptr, screen);
+    return pixels;
+}
+
+IconColour classify(const std::vector<DWORD>& pixels) {
+    size_t warning = 0;
+    size_t stop = 0;
+    for (DWORD pixel : pixels) {
+        const int red = (pixel >> 16) & 0xFF;
+        const int green = (pixel >> 8) & 0xFF;
+        const int blue = pixel & 0xFF;
+        if (red < 170 || blue > 110) continue;
+        if (green >= 110) {
+            ++warning;
+        } else if (green < 90) {
+            ++stop;
+        }
+    }
+    // A sixth of the icon's area in one colour family is that icon.
+    const size_t enough = pixels.size() / 6;
+    if (pixels.empty() || (warning < enough && stop < enough)) return IconColour::None;
+    return warning > stop ? IconColour::Warning : IconColour::Stop;
+}
+
 }  // namespace
+
+void PrintTo(IconColour colour, std::ostream* out) {
+    switch (colour) {
+        case IconColour::None:
+            *out << "no icon";
+            break;
+        case IconColour::Warning:
+            *out << "the warning icon";
+            break;
+        case IconColour::Stop:
+            *out << "the stop icon";
+            break;
+    }
+}
+
+IconColour iconColour(const MessageBoxWindow& box) {
+    if (!box.hasIcon || !box.icon) return IconColour::None;
+    // A place of its own: the test process's id (a multiple of 4) picks one of 28.
+    const int spot = static_cast<int>((GetCurrentProcessId() / 4) % 28);
+    if (!SetWindowPos(box.hwnd, HWND_TOPMOST, (spot % 4) * 300, (spot / 4) * 140, 0, 0,
+                      SWP_NOSIZE | SWP_NOACTIVATE | SWP_SHOWWINDOW)) {
+        failWithLastError(L"SetWindowPos(the message box)");
+    }
+    IconColour colour = IconColour::None;
+    // Until the box has been drawn at its new place.
+    pollUntil(
+        [&] {
+            RECT rect{};
+            if (!GetWindowRect(box.icon, &rect)) return false;
+            colour = classify(screenPixels(rect));
+            return colour != IconColour::None;
+        },
+        kUiTimeout);
+    return colour;
+}
 
 std::optional<MessageBoxWindow> tryWaitForMessageBox(DWORD processId,
                                                      std::chrono::milliseconds timeout) {

@@ -4,6 +4,7 @@
 
 #include <windows.h>
 
+#include <iosfwd>
 #include <optional>
 #include <string>
 #include <vector>
@@ -18,13 +19,23 @@ struct MessageBoxWindow {
     std::wstring text;
     // Control ids of the buttons (IDOK 1, IDCANCEL 2, IDYES 6, IDNO 7, ...).
     std::vector<int> buttonIds;
-    // Whether an icon is shown (the error box has one, the program's messages none).
+    // Whether an icon is shown (the error box and the failure messages have one).
     bool hasIcon = false;
+    HWND icon = nullptr;  // the icon control
     RECT windowRect{};
 
     // Presses the button with this id and waits until the box is gone.
     void press(int buttonId) const;
 };
+
+// Which icon a box shows, told by its colours on the screen: the warning triangle is
+// yellow to orange, the stop sign red.
+enum class IconColour { None, Warning, Stop };
+// Names it in test failures.
+void PrintTo(IconColour colour, std::ostream* out);
+// Moves the box to a place of its own on top of every window first: tests running at
+// the same time show their boxes in the middle of the same display.
+IconColour iconColour(const MessageBoxWindow& box);
 
 // Waits for a message box of the process; fails on timeout.
 MessageBoxWindow waitForMessageBox(DWORD processId, std::chrono::milliseconds timeout = kUiTimeout);
