@@ -1,10 +1,10 @@
 #include "tests/e2e/support/message_box.h"
 
 #include <ostream>
-#include <vector>
 
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/screenshot.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -39,54 +39,23 @@ std::optional<MessageBoxWindow> findMessageBox(DWORD processId) {
     return std::nullopt;
 }
 
-// The pixels of a screen rectangle, as 0x00RRGGBB.
-std::vector<DWORD> screenPixels(const RECT& rect) {
-    const int width = rect.right - rect.left;
-    const int height = rect.bottom - rect.top;
-    if (width <= 0 || height <= 0) return {};
-    BITMAPINFO info{};
-    info.bmiHeader.biSize = sizeof(info.bmiHeader);
-    info.bmiHeader.biWidth = width;
-    info.bmiHeader.biHeight = -height;
-    info.bmiHeader.biPlanes = 1;
-    info.bmiHeader.biBitCount = 32;
-    info.bmiHeader.biCompression = BI_RGB;
-    std::vector<DWORD> pixels;
-    HDC screen = GetDC(nullptr);
-    HDC memory = CreateCompatibleDC(screen);
-    void* bits = nullptr;
-    HBITMAP bitmap = CreateDIBSection(memory, &info, DIB_RGB_COLORS, &bits, nullptr, 0);
-    if (bitmap && bits) {
-        HGDIOBJ old = SelectObject(memory, bitmap);
-        if (BitBlt(memory, 0, 0, width, height, screen, rect.left, rect.top, SRCCOPY)) {
-            const DWORD* first = static_cast<const DWORD*>(bits);
-            pixels.assign(first, first + static_cast<size_t>(width) * height);
-        }
-        SelectObject(memory, old);
-        DeleteObject(bitmap);
-    }
-    DeleteDC(memory);
-    ReleaseDC(nullptr, screen);
-    return pixels;
-}
-
-IconColour classify(const std::vector<DWORD>& pixels) {
+IconColour classify(const Screenshot& shot) {
     size_t warning = 0;
     size_t stop = 0;
-    for (DWORD pixel : pixels) {
-        const int red = (pixel >> 16) & 0xFF;
-        const int green = (pixel >> 8) & 0xFF;
-        const int blue = pixel & 0xFF;
-        if (red < 170 || blue > 110) continue;
-        if (green >= 110) {
-            ++warning;
-        } else if (green < 90) {
-            ++stop;
+    for (int y = 0; y < shot.height(); ++y) {
+        for (int x = 0; x < shot.width(); ++x) {
+            const COLORREF pixel = shot.pixel(x, y);
+            if (GetRValue(pixel) < 170 || GetBValue(pixel) > 110) continue;
+            if (GetGValue(pixel) >= 110) {
+                ++warning;
+            } else if (GetGValue(pixel) < 90) {
+                ++stop;
+            }
         }
     }
     // A sixth of the icon's area in one colour family is that icon.
-    const size_t enough = pixels.size() / 6;
-    if (pixels.empty() || (warning < enough && stop < enough)) return IconColour::None;
+    const size_t enough = static_cast<size_t>(shot.width()) * shot.height() / 6;
+    if (warning < enough && stop < enough) return IconColour::None;
     return warning > stop ? IconColour::Warning : IconColour::Stop;
 }
 
@@ -118,9 +87,7 @@ IconColour iconColour(const MessageBoxWindow& box) {
     // Until the box has been drawn at its new place.
     pollUntil(
         [&] {
-            RECT rect{};
-            if (!GetWindowRect(box.icon, &rect)) return false;
-            colour = classify(screenPixels(rect));
+            colour = classify(Screenshot::ofClientArea(box.icon));
             return colour != IconColour::None;
         },
         kUiTimeout);
