@@ -293,7 +293,7 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     faultPoint("RzButton1Click");
     // Waited for once: still held, the conversion is refused at once.
     if (finishStartIfPending()) {
-        showMessage(handle(), wording().conversionMessage(folderBusy()));
+        showMessage(handle(), wording().conversionMessage(folderBusy()), MessageTone::Warning);
         return;
     }
     openDlg();
@@ -304,7 +304,8 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     // The installed files must exist somewhere before they are replaced.
     const switching::BackupCheck backup = session_.backupBeforeConversion();
     if (backup.status == switching::BackupBeforeConversion::FolderBusy) {
-        showMessage(handle(), wording().conversionMessage(backup.attempt.replace));
+        showMessage(handle(), wording().conversionMessage(backup.attempt.replace),
+                    MessageTone::Warning);
         return;
     }
     // Asked with the folder's lock released; the conversion takes it again.
@@ -323,7 +324,8 @@ void TForm1::RzButton2Click() {
     if (finishStartIfPending()) {
         const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
                                                folderBusy()};
-        if (auto message = wording().restoreMessage(refused)) showMessage(handle(), *message);
+        if (auto message = wording().restoreMessage(refused))
+            showMessage(handle(), *message, MessageTone::Warning);
         return;
     }
     openDlg();

@@ -78,12 +78,12 @@ private:
     const wchar_t* name_;
 };
 
-std::wstring clickAndConfirm(const KorvelleWindow& korvelle, HWND button,
-                             std::chrono::milliseconds timeout) {
+MessageBoxWindow clickAndConfirm(const KorvelleWindow& korvelle, HWND button,
+                                 std::chrono::milliseconds timeout) {
     clickButton(button);
     const MessageBoxWindow box = waitForMessageBox(korvelle.app.processId(), timeout);
     box.press(IDOK);
-    return box.text;
+    return box;
 }
 
 TEST(ConcurrentCopiesTest, AFolderHeldByAnotherProcessRefusesConversionAndRestore) {
@@ -97,16 +97,22 @@ TEST(ConcurrentCopiesTest, AFolderHeldByAnotherProcessRefusesConversionAndRestor
 
     const HWND convert = findChildByText(korvelle.window, L"转换为 1.14").hwnd;
     const HWND restore = korvelle.control(id::RzButton2);
-    EXPECT_EQ(clickAndConfirm(korvelle, convert, kLockedStepTimeout), kConversionRefused);
+    // Refusals warn.
+    const MessageBoxWindow conversionRefused =
+        clickAndConfirm(korvelle, convert, kLockedStepTimeout);
+    EXPECT_EQ(conversionRefused.text, kConversionRefused);
+    EXPECT_TRUE(conversionRefused.hasIcon);
     EXPECT_TRUE(game.holdsVersion(5));
-    EXPECT_EQ(clickAndConfirm(korvelle, restore, kLockedStepTimeout), kRestoreRefused);
+    const MessageBoxWindow restoreRefused = clickAndConfirm(korvelle, restore, kLockedStepTimeout);
+    EXPECT_EQ(restoreRefused.text, kRestoreRefused);
+    EXPECT_TRUE(restoreRefused.hasIcon);
     EXPECT_TRUE(game.holdsVersion(5));
     EXPECT_EQ(filesMatching(game.path(), L"*.korvelle-*"), std::vector<std::wstring>{});
     EXPECT_FALSE(directoryExists(game.file(L"备份")));
 
     // Once the other process lets go, the next button does the start-up's work first.
     other.reset();
-    EXPECT_EQ(clickAndConfirm(korvelle, convert, kLockedStepTimeout), kDone);
+    EXPECT_EQ(clickAndConfirm(korvelle, convert, kLockedStepTimeout).text, kDone);
     waitForText(korvelle.versionDisplay(), L"1.14");
     EXPECT_TRUE(game.holdsVersion(7));
     EXPECT_TRUE(sameContents(game.file(L"备份\\StarCraft.exe"), payloadFile(5, 4)));

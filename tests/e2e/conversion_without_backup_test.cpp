@@ -63,7 +63,9 @@ TEST(ConversionWithoutBackupTest, FilesFoundNowhereElseAreReplacedOnlyWhenTheUse
     done.press(IDOK);
     EXPECT_TRUE(game.holdsVersion(7));
 
-    EXPECT_EQ(korvelle.clickAndConfirm(korvelle.control(id::RzButton2)), kNoBackup);
+    const MessageBoxWindow noBackup = korvelle.clickAndConfirmBox(korvelle.control(id::RzButton2));
+    EXPECT_EQ(noBackup.text, kNoBackup);
+    EXPECT_TRUE(noBackup.hasIcon);
     EXPECT_TRUE(game.holdsVersion(7));
 }
 
