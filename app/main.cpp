@@ -51,6 +51,10 @@ TForm1::TForm1(Application& application, platform::Platform platform)
     : platform_(platform),
       session_(platform.files, platform.registry, platform.payloads, platform.shell,
                payload::activeCatalogue()) {
+#ifdef KORVELLE_CHECK_EXECUTABLE_ONLY
+    // The start-up benchmark's comparison build.
+    session_.setFileChecking(switching::FileChecking::ExecutableOnly);
+#endif
     createWindow(application);
     createControls();
     trimSystemMenu();
@@ -120,6 +124,8 @@ void TForm1::createControls() {
     lbl5Hint = std::make_unique<controls::Hint>(lbl5->hwnd());
     lbl6 = std::make_unique<Label>(window, id::lbl6, Bounds{81, 26, 272, 13}, L"lbl5",
                                    kBoldFormFont, LabelStyle{kRed});
+    // What the files that do not belong to the level are; empty (no hint) otherwise.
+    lbl6Hint = std::make_unique<controls::Hint>(lbl6->hwnd());
 
     // Conversion buttons carry their version index as HelpContext and take
     // their captions from the level table; btn4 (no level) imports the registry.
@@ -231,6 +237,7 @@ void TForm1::showIdentification(const switching::Identification& facts) {
     lbl5->setText(texts.directoryText);
     if (texts.directoryHint) lbl5Hint->setText(*texts.directoryHint);
     lbl6->setText(texts.versionText);
+    lbl6Hint->setText(texts.versionHint);
 }
 
 void TForm1::vList() { showIdentification(session_.identify()); }
@@ -469,6 +476,7 @@ LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case WM_DESTROY:
             // The hint window would otherwise go with the window and leave a stale handle.
             lbl5Hint.reset();
+            lbl6Hint.reset();
             PostQuitMessage(0);
             return 0;
         case WM_DPICHANGED: {

@@ -86,6 +86,7 @@ private:
     std::unique_ptr<controls::Label> lbl5;
     std::unique_ptr<controls::Hint> lbl5Hint;
     std::unique_ptr<controls::Label> lbl6;
+    std::unique_ptr<controls::Hint> lbl6Hint;
     std::unique_ptr<controls::FlatButton> btn1;
     std::unique_ptr<controls::FlatButton> btn2;
     std::unique_ptr<controls::FlatButton> RzButton1;

@@ -22,4 +22,30 @@ void FileDigest(platform::FileSystem& files, const std::wstring& path, TDigest& 
     DigestFinal(context, out);
 }
 
+namespace {
+// Windows refuses to map an empty file with this code.
+constexpr platform::ErrorCode kEmptyFile = 1006;
+}  // namespace
+
+std::string DigestHex(std::span<const std::uint8_t> bytes) {
+    TDigestContext context;
+    DigestInit(context);
+    DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    TDigest out{};
+    DigestFinal(context, out);
+    return DigestHex(out);
+}
+
+platform::Result<std::string> FileDigestHex(platform::FileSystem& files, const std::wstring& path) {
+    const auto mapped = files.mapReadOnly(path);
+    if (!mapped) {
+        if (mapped.error() == kEmptyFile) return DigestHex(std::span<const std::uint8_t>());
+        return platform::Result<std::string>::failure(mapped.error());
+    }
+    const std::span<const std::uint8_t> bytes = mapped.value()->bytes();
+    if (static_cast<std::uint32_t>(bytes.size()) != bytes.size())
+        return platform::Result<std::string>::failure(platform::error::kFileTooLarge);
+    return DigestHex(bytes);
+}
+
 }  // namespace korvelle::digest

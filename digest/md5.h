@@ -32,6 +32,13 @@ void DigestBlock(std::array<std::uint32_t, 4>& state, std::span<const std::uint8
 // locked, empty, 4 GiB or more) gives the digest of empty input; never an error.
 void FileDigest(platform::FileSystem& files, const std::wstring& path, TDigest& out);
 
+// The MD5 text of the whole file, or why it could not be read (missing,
+// locked, 4 GiB or more). An empty file has the empty-input digest.
+platform::Result<std::string> FileDigestHex(platform::FileSystem& files, const std::wstring& path);
+
+// The MD5 text of a byte string.
+std::string DigestHex(std::span<const std::uint8_t> bytes);
+
 // 32 lowercase hexadecimal digits, bytes in digest order, high nibble first.
 std::string DigestHex(const TDigest& digest);
 

@@ -1,5 +1,5 @@
-// The catalogue this build identifies with: the shipped digests, or in a
-// sample build the digests of the sample game executables.
+// The catalogue this build identifies with: the digests of the payloads it
+// embeds (the sample files in a sample build), made at build time.
 #pragma once
 
 #include "switching/version_catalogue.h"

@@ -172,7 +172,14 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
         auto copyFacts = factsOf(files, copy);
         if (!sourceFacts) return incomplete(name, sourceFacts.error());
         if (!copyFacts) return incomplete(name, copyFacts.error());
-        if (*sourceFacts != *copyFacts) return incomplete(name, error::kWriteFault);
+        if (*sourceFacts != *copyFacts) {
+            // A differing copy is no backup of its source, and a differing
+            // marker must not be found by the next attempt either.
+            if (isMarker) deleteLeftover(files, copy);
+            BackupOutcome outcome = incomplete(name, error::kWriteFault);
+            outcome.replace.failure = ReplaceFailure::WrittenFileDiffered;
+            return outcome;
+        }
         entries.push_back(ManifestEntry{std::wstring(name), *copyFacts});
     }
 
@@ -211,14 +218,19 @@ bool isKnownExecutable(const std::string& md5, VersionCatalogue catalogue) {
     return false;
 }
 
-// The names of the copies to put back, each checked against the list taken
-// with the backup; a backup from before the list is checked by its
-// executable alone, or not at all when the user agreed.
-std::variant<std::vector<std::wstring>, BackupOutcome> checkedCopies(platform::FileSystem& files,
-                                                                     const std::wstring& backupDir,
-                                                                     const BackupOptions& options) {
+struct CheckedCopy {
+    std::wstring name;
+    std::string md5;  // what the file put back from it must read back as
+};
+
+// The copies to put back, each checked against the list taken with the
+// backup; a backup from before the list is checked by its executable alone,
+// or not at all when the user agreed.
+std::variant<std::vector<CheckedCopy>, BackupOutcome> checkedCopies(platform::FileSystem& files,
+                                                                    const std::wstring& backupDir,
+                                                                    const BackupOptions& options) {
     const std::wstring manifest = inFolder(backupDir, kManifestName);
-    std::vector<std::wstring> names;
+    std::vector<CheckedCopy> names;
     if (!files.fileExists(manifest)) {
         auto marker = factsOf(files, inFolder(backupDir, game_paths::kGameExe));
         if (!marker) return unreadableCopy(game_paths::kGameExe, marker.error());
@@ -228,7 +240,11 @@ std::variant<std::vector<std::wstring>, BackupOutcome> checkedCopies(platform::F
             return outcome;
         }
         for (std::wstring_view name : kBackupFiles) {
-            if (files.fileExists(inFolder(backupDir, name))) names.emplace_back(name);
+            const std::wstring copy = inFolder(backupDir, name);
+            if (!files.fileExists(copy)) continue;
+            auto facts = factsOf(files, copy);
+            if (!facts) return unreadableCopy(name, facts.error());
+            names.push_back(CheckedCopy{std::wstring(name), facts->md5});
         }
         return names;
     }
@@ -244,7 +260,7 @@ std::variant<std::vector<std::wstring>, BackupOutcome> checkedCopies(platform::F
         if (!facts) return unreadableCopy(entry.name, facts.error());
         if (*facts != entry.facts)
             return restoreFailed(ReplaceFailure::BackupDamaged, entry.name, error::kSuccess);
-        names.push_back(entry.name);
+        names.push_back(CheckedCopy{entry.name, entry.facts.md5});
     }
     return names;
 }
@@ -255,7 +271,7 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
                             const std::wstring& backupDir, const BackupOptions& options) {
     auto checked = checkedCopies(files, backupDir, options);
     if (auto* refusal = std::get_if<BackupOutcome>(&checked)) return *refusal;
-    const auto& names = std::get<std::vector<std::wstring>>(checked);
+    const auto& copies = std::get<std::vector<CheckedCopy>>(checked);
 
     // The restore may replace only some of the files, so what an interrupted
     // earlier run left behind is put right for the whole set first.
@@ -263,14 +279,17 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
 
     std::wstring heldCopy;  // a backup copy another program holds
     std::vector<ReplacementItem> items;
-    for (const std::wstring& name : names) {
-        items.push_back(
-            ReplacementItem{name, [&files, &heldCopy, name,
-                                   copy = inFolder(backupDir, name)](const std::wstring& tempPath) {
-                                const ErrorCode code = files.copyFile(copy, tempPath, false, true);
-                                if (error::isInUse(code)) heldCopy = name;
-                                return code;
-                            }});
+    for (const CheckedCopy& checkedCopy : copies) {
+        // Each file put back must read back as its checked backup copy.
+        items.push_back(ReplacementItem{
+            checkedCopy.name,
+            [&files, &heldCopy, name = checkedCopy.name,
+             copy = inFolder(backupDir, checkedCopy.name)](const std::wstring& tempPath) {
+                const ErrorCode code = files.copyFile(copy, tempPath, false, true);
+                if (error::isInUse(code)) heldCopy = name;
+                return code;
+            },
+            checkedCopy.md5});
     }
 
     BackupOutcome outcome;

@@ -30,11 +30,18 @@ std::wstring payloadName(int versionIndex, int fileNumber) {
 }
 
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
-                                const GameState& state, int versionIndex) {
-    // A build lacking a payload must not get as far as touching the game.
+                                const GameState& state, int versionIndex,
+                                VersionCatalogue catalogue) {
+    const auto digestOf = [&](int number) -> std::string_view {
+        if (versionIndex < 0 || static_cast<std::size_t>(versionIndex) >= catalogue.size())
+            return {};
+        return catalogue[static_cast<std::size_t>(versionIndex)]
+            .payloadDigests[static_cast<std::size_t>(number - 1)];
+    };
+    // A build lacking a payload (or its digest) must not get as far as touching the game.
     for (int number = 1; number <= 5; ++number) {
         const std::wstring name = payloadName(versionIndex, number);
-        if (!payloads.find(kPayloadType, name)) {
+        if (!payloads.find(kPayloadType, name) || digestOf(number).empty()) {
             return ReplaceOutcome{ReplaceFailure::PayloadMissing, name,
                                   platform::error::kResourceNameNotFound};
         }
@@ -50,7 +57,8 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
                             [&files, &payloads,
                              name = payloadName(versionIndex, number)](const std::wstring& temp) {
                                 return extractResource(payloads, files, kPayloadType, name, temp);
-                            }});
+                            },
+                            std::string(digestOf(number))});
     }
     return replaceFilesAllOrNothing(files, state.GameDir, items);
 }

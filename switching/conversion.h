@@ -8,6 +8,7 @@
 #include "platform/payload_store.h"
 #include "switching/file_replacement.h"
 #include "switching/game_state.h"
+#include "switching/version_catalogue.h"
 
 namespace korvelle::switching {
 
@@ -18,9 +19,11 @@ extern const std::array<std::wstring, 5> kConversionFileNames;
 std::wstring payloadName(int versionIndex, int fileNumber);
 
 // Replaces the five game files with the payloads of versionIndex (0..12),
-// all or nothing.
+// all or nothing, each written file checked against the catalogue's digest
+// of its payload (a catalogue lacking one counts as a missing payload).
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
-                                const GameState& state, int versionIndex);
+                                const GameState& state, int versionIndex,
+                                VersionCatalogue catalogue);
 
 // Puts the game folder right after an interrupted conversion or restore,
 // holding the folder's lock. Returns why it could not (another copy holds

@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "digest/md5.h"
 #include "switching/replacement_temporaries.h"
 
 namespace korvelle::switching {
@@ -82,7 +83,20 @@ private:
             p.freshWritten = true;  // a failed write may leave part of it behind
             if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess)
                 return failed(items_[i].fileName, code);
+            if (auto outcome = readBack(items_[i], p); !outcome.ok()) return outcome;
         }
+        return {};
+    }
+
+    // What reached the disk is what the swap puts in place, so it is read
+    // back rather than trusted.
+    ReplaceOutcome readBack(const ReplacementItem& item, const Progress& p) {
+        if (item.expectedMd5.empty()) return {};
+        const auto written = digest::FileDigestHex(files_, p.paths.fresh);
+        if (!written) return failed(item.fileName, written.error());
+        if (*written != item.expectedMd5)
+            return ReplaceOutcome{ReplaceFailure::WrittenFileDiffered, item.fileName,
+                                  error::kWriteFault};
         return {};
     }
 

@@ -1,6 +1,7 @@
 // Replacing a set of files in one folder all or nothing: every new file is
-// written beside its target and flushed, then the set is swapped in by
-// renames; on any failure every file is put back as it was.
+// written beside its target, flushed and read back against the digest it
+// should have, then the set is swapped in by renames; on any failure every
+// file is put back as it was.
 #pragma once
 
 #include <functional>
@@ -21,6 +22,9 @@ enum class ReplaceFailure {
     FolderBusy,      // another copy of the tool is working on the folder
     BackupInUse,     // another program holds a backup copy (fileName is in 备份)
     BackupDamaged,   // a backup copy differs from what was recorded when it was taken
+    // A new file read back differs from what it should hold (a filter driver,
+    // a cut write): nothing was swapped in.
+    WrittenFileDiffered,
     Other,
 };
 
@@ -38,6 +42,9 @@ struct ReplacementItem {
     std::wstring fileName;  // name inside the folder, written exactly so
     // Creates tempPath (which does not exist) holding the new content, flushed.
     std::function<platform::ErrorCode(const std::wstring& tempPath)> writeTemp;
+    // MD5 (lowercase hex) the written file must have; read back and compared
+    // before anything is swapped. Empty: the written file is not checked.
+    std::string expectedMd5;
 };
 
 // folder ends with a backslash. Leftovers of an interrupted earlier run for

@@ -75,7 +75,7 @@ std::optional<StartOutcome> GameSession::finishStart() {
 Identification GameSession::identify() {
     // A folder the start found held is retried by finishStart only.
     if (folderKey(state_.GameDir) != pendingFolder_) recoverOnce(state_.GameDir);
-    identification_ = vList(state_, files_, catalogue_);
+    identification_ = vList(state_, files_, catalogue_, checking_);
     return identification_;
 }
 
@@ -90,7 +90,7 @@ BackupCheck GameSession::backupBeforeConversion() {
 
 ReplaceOutcome GameSession::convert(int versionIndex) {
     const bool hadBackup = hasCompleteBackup(files_, state_);
-    ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex);
+    ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex, catalogue_);
     if (outcome.ok() && !hadBackup) convertedWithoutBackup_.insert(folderKey(state_.GameDir));
     return outcome;
 }

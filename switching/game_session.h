@@ -76,6 +76,9 @@ public:
     // Opens the game folder in a folder window; kPathNotFound without one.
     platform::ErrorCode openFolder();
 
+    // AllFiles unless set (ExecutableOnly serves a start-up comparison).
+    void setFileChecking(FileChecking checking) { checking_ = checking; }
+
     const GameState& state() const { return state_; }
     const Identification& lastIdentification() const { return identification_; }
     // Forgets the game folder (the program's end).
@@ -93,6 +96,7 @@ private:
     platform::PayloadStore& payloads_;
     platform::Shell& shell_;
     VersionCatalogue catalogue_;
+    FileChecking checking_ = FileChecking::AllFiles;
     GameState state_;
     Identification identification_;
     std::set<std::wstring> recovered_;  // folders, lowercase, with a trailing backslash

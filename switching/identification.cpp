@@ -48,6 +48,51 @@ void lookUp(const std::string& digestText, VersionCatalogue catalogue, Identific
     }
 }
 
+// The executable's payload digest is the level's digest when a catalogue
+// lists no payload digests of its own.
+std::string_view payloadDigest(const VersionEntry& entry, int number) {
+    const std::string_view digest = entry.payloadDigests[static_cast<std::size_t>(number - 1)];
+    if (digest.empty() && number == gameExecutable().number) return entry.digest;
+    return digest;
+}
+
+GameFileFacts examine(platform::FileSystem& files, const std::wstring& gameDir,
+                      const GameFile& file, VersionCatalogue catalogue) {
+    GameFileFacts facts;
+    facts.number = file.number;
+    facts.name = file.backupName;
+    const auto md5 = digest::FileDigestHex(files, gameDir + std::wstring(file.conversionName));
+    if (!md5) {
+        const platform::ErrorCode code = md5.error();
+        if (code == platform::error::kFileNotFound || code == platform::error::kPathNotFound) {
+            facts.check = FileCheck::Missing;
+        } else if (code == platform::error::kFileTooLarge) {
+            facts.check = FileCheck::Differs;  // no payload is that large
+        } else {
+            facts.check = FileCheck::Unreadable;
+        }
+        return facts;
+    }
+    facts.md5 = *md5;
+    facts.check = FileCheck::Differs;
+    for (std::size_t index = 0; index < catalogue.size(); ++index) {
+        if (payloadDigest(catalogue[index], file.number) == facts.md5) {
+            facts.levels.push_back(static_cast<int>(index));
+            facts.levelLabels.emplace_back(catalogue[index].label);
+        }
+    }
+    return facts;
+}
+
+void compareWithLevel(Identification& facts) {
+    for (GameFileFacts& file : facts.files) {
+        if (file.check != FileCheck::Differs || !facts.levelIndex) continue;
+        for (int level : file.levels) {
+            if (level == *facts.levelIndex) file.check = FileCheck::Matches;
+        }
+    }
+}
+
 }  // namespace
 
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry) {
@@ -57,7 +102,8 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
     if (auto installPath = readInstallPath(registry)) state.GameDir = std::move(*installPath);
 }
 
-Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue) {
+Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
+                     FileChecking checking) {
     // An empty GameDir becomes a lone backslash: the root of the current drive.
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
@@ -69,10 +115,26 @@ Identification vList(GameState& state, platform::FileSystem& files, VersionCatal
     facts.gameDir = state.GameDir;
     if (!state.GameFound) return facts;
 
-    digest::TDigest fileDigest{};
-    digest::FileDigest(files, exePath, fileDigest);
-    lookUp(digest::DigestHex(fileDigest), catalogue, facts);
+    // The executable names the level; an unreadable one names none.
+    GameFileFacts executable = examine(files, state.GameDir, gameExecutable(), catalogue);
+    if (!executable.md5.empty()) lookUp(executable.md5, catalogue, facts);
+
+    facts.allFilesChecked = checking == FileChecking::AllFiles;
+    for (const GameFile& file : gameFiles()) {
+        if (file.number == executable.number) {
+            facts.files.push_back(executable);
+        } else if (facts.allFilesChecked) {
+            facts.files.push_back(examine(files, state.GameDir, file, catalogue));
+        }
+    }
+    compareWithLevel(facts);
     return facts;
+}
+
+int Identification::filesNotMatching() const {
+    int count = 0;
+    for (const GameFileFacts& file : files) count += file.check == FileCheck::Matches ? 0 : 1;
+    return count;
 }
 
 bool chooseGameDir(GameState& state, platform::FileSystem& files, platform::FileDialog& dialog) {

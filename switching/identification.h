@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
@@ -12,6 +13,25 @@
 
 namespace korvelle::switching {
 
+// What one of the five installed files is, against the named level.
+enum class FileCheck {
+    Matches,     // equal to the named level's payload
+    Differs,     // other bytes (possibly other levels' payload; see levels)
+    Missing,     // not there
+    Unreadable,  // there, but locked against reading: its bytes are unknown
+};
+
+struct GameFileFacts {
+    int number = 0;     // 1..5, the payload's file number
+    std::wstring name;  // as the game's installer spells it
+    FileCheck check = FileCheck::Missing;
+    std::string md5;  // lowercase hex; empty when missing or unreadable
+    // Every level whose payload for this file has these bytes, in version-index
+    // order (real payloads repeat across levels); empty: no level's.
+    std::vector<int> levels;
+    std::vector<std::wstring> levelLabels;  // the same levels, as the version display names them
+};
+
 // The facts an identification found.
 struct Identification {
     bool gameFound = false;
@@ -20,14 +40,30 @@ struct Identification {
     // game was not found or the digest is not in the catalogue.
     std::optional<int> levelIndex;
     std::wstring levelLabel;  // the entry's label, when there is one
+    // The five files in file-number order, when the game was found.
+    std::vector<GameFileFacts> files;
+    // When false, only the executable was digested (files holds it alone).
+    bool allFilesChecked = true;
+
+    // Files that are not the named level's (all of them when the level is unknown).
+    int filesNotMatching() const;
+};
+
+// How much an identification reads.
+enum class FileChecking {
+    AllFiles,        // the five files
+    ExecutableOnly,  // the level's name alone, as a start-up comparison
 };
 
 // Start-up discovery: the tool's own folder, else the game's "InstallPath".
 // Reads the own folder: a caller recovers it first.
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry);
 
-// Identification: checks the executable, digests it, looks the digest up.
-Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue);
+// Identification: checks the executable, digests it, looks the digest up,
+// then digests the other four files and compares them with that level's
+// payloads (and every level's, to say what they are instead).
+Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
+                     FileChecking checking = FileChecking::AllFiles);
 
 // Manual locate, only while the game is not found: asks the dialog and sets
 // GameDir to the chosen file's folder. True when the user chose a file.

@@ -25,6 +25,13 @@ enum class TextId : std::size_t {
     GameNotFoundDirectory,
     UnknownVersion,
     GameNotFound,
+    // Files that are not the named level's: {0} the level, {1} how many.
+    VersionWithFilesNotMatching,
+    FileHintLine,  // {0}: the file name, {1}: what it is
+    LevelSeparator,
+    FileMissing,
+    FileOfNoLevel,
+    FileUnreadable,
     // Conversion and restore.
     ConversionDone,
     ConversionNotDone,     // {0}: the reason
@@ -55,7 +62,8 @@ enum class TextId : std::size_t {
     ReasonFolderBusy,
     ReasonBackupInUse,    // {0}: the backup copy's name
     ReasonBackupDamaged,  // {0}: the backup copy's name
-    ReasonOther,          // {1}: the system's text for the error code
+    ReasonWrittenFileDiffered,
+    ReasonOther,  // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name
     // Starting the game; {0}: the executable's path, {1}: the system's text.

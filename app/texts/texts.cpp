@@ -53,7 +53,48 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
     texts.directoryText = facts.gameDir;
     texts.directoryHint = facts.gameDir;
     texts.versionText = facts.levelIndex ? facts.levelLabel : text(TextId::UnknownVersion);
+    if (!facts.allFilesChecked) return texts;
+
+    using switching::FileCheck;
+    const int notMatching = facts.filesNotMatching();
+    if (notMatching == 0) return texts;
+    if (facts.levelIndex) {
+        texts.versionText = fill((*this)[TextId::VersionWithFilesNotMatching],
+                                 {facts.levelLabel, std::to_wstring(notMatching)});
+    } else {
+        // With no level named, the hint says what the files are only when
+        // that tells more than "未知" does.
+        bool telling = false;
+        for (const switching::GameFileFacts& file : facts.files)
+            telling = telling || !file.levels.empty() || file.check == FileCheck::Unreadable;
+        if (!telling) return texts;
+    }
+    for (const switching::GameFileFacts& file : facts.files) {
+        if (file.check == FileCheck::Matches) continue;
+        if (!texts.versionHint.empty()) texts.versionHint += L"\r\n";
+        texts.versionHint += fill((*this)[TextId::FileHintLine], {file.name, fileFinding(file)});
+    }
     return texts;
+}
+
+std::wstring Texts::fileFinding(const switching::GameFileFacts& file) const {
+    using switching::FileCheck;
+    switch (file.check) {
+        case FileCheck::Missing:
+            return text(TextId::FileMissing);
+        case FileCheck::Unreadable:
+            return text(TextId::FileUnreadable);
+        case FileCheck::Matches:
+        case FileCheck::Differs:
+            break;
+    }
+    if (file.levelLabels.empty()) return text(TextId::FileOfNoLevel);
+    std::wstring finding;
+    for (const std::wstring& label : file.levelLabels) {
+        if (!finding.empty()) finding += (*this)[TextId::LevelSeparator];
+        finding += label;
+    }
+    return finding;
 }
 
 std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcome) const {
@@ -77,6 +118,8 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
             return fill((*this)[TextId::ReasonBackupInUse], {outcome.fileName});
         case ReplaceFailure::BackupDamaged:
             return fill((*this)[TextId::ReasonBackupDamaged], {outcome.fileName});
+        case ReplaceFailure::WrittenFileDiffered:
+            return fill((*this)[TextId::ReasonWrittenFileDiffered], {file});
         case ReplaceFailure::Other:
             break;
     }

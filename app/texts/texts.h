@@ -29,6 +29,9 @@ struct IdentificationTexts {
     // nullopt: leave the hint as it was.
     std::optional<std::wstring> directoryHint;
     std::wstring versionText;
+    // The version display's hint: what the files that do not match are, one a
+    // line; empty when there is nothing to say.
+    std::wstring versionHint;
 };
 
 // Puts the arguments in place of {0}, {1}, ... in pattern.
@@ -50,6 +53,8 @@ public:
     std::wstring siteLink(std::wstring_view address) const;
 
     IdentificationTexts identification(const switching::Identification& facts) const;
+    // What one installed file is: the levels it belongs to, "缺失", "未知", "无法读取".
+    std::wstring fileFinding(const switching::GameFileFacts& file) const;
     // After a conversion attempt.
     std::wstring conversionMessage(const switching::ReplaceOutcome& outcome) const;
     // After a restore request, if there is anything to say.

@@ -296,8 +296,16 @@ ErrorCode MemoryFileSystem::storeBytes(Entry& entry, std::span<const std::uint8_
         count = static_cast<std::size_t>(*freeSpace_);
         result = error::kDiskFull;
     }
+    const std::size_t start = entry.bytes.size();
     entry.bytes.insert(entry.bytes.end(), bytes.begin(), bytes.begin() + count);
     if (freeSpace_) *freeSpace_ -= count;
+    if (fault && fault->effect == FaultEffect::WrittenDiffers) {
+        if (entry.bytes.size() > start) {
+            entry.bytes[start + (entry.bytes.size() - start) / 2] ^= 0x20;
+        } else {
+            entry.bytes.push_back(0);  // an empty write gains a byte
+        }
+    }
     return result;
 }
 

@@ -70,6 +70,10 @@ enum class FaultEffect {
     // written, then the call fails; the partial file stays. Calls that would
     // have failed anyway report their own error. Other calls: as Immediate.
     HalfWritten,
+    // writeNewFile / copyFile: the call succeeds, but one byte of what is
+    // stored differs from what was written (a filter driver, a bad disk); the
+    // code is not used. Other calls: as Immediate.
+    WrittenDiffers,
 };
 
 class MemoryFileSystem : public FileSystem {

@@ -6,9 +6,9 @@
 #include <string>
 
 #include "game_folder.h"
-#include "tests/support/wording.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/conversion.h"
+#include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {
 namespace {
@@ -26,7 +26,9 @@ class Conversion : public ::testing::Test {
 protected:
     void SetUp() override { installOriginals(os); }
 
-    ReplaceOutcome convert(int index) { return convertToVersion(os, os, state, index); }
+    ReplaceOutcome convert(int index) {
+        return convertToVersion(os, os, state, index, payloadCatalogue());
+    }
 
     MemoryPlatform os;
     GameState state{kGameDir, true};

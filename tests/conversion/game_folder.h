@@ -4,16 +4,20 @@
 
 #include <gtest/gtest.h>
 
+#include <array>
 #include <cstdint>
 #include <map>
 #include <string>
 #include <vector>
+
+#include "digest/md5.h"
 
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
 #include "platform/memory/path_text.h"
 #include "switching/conversion.h"
 #include "switching/level_table.h"
+#include "switching/version_catalogue.h"
 
 namespace korvelle::switching::testing {
 
@@ -92,6 +96,34 @@ inline void addPayloads(MemoryPayloadStore& payloads, const std::wstring& skipNa
                                 payloadContent(index, number));
         }
     }
+}
+
+inline std::string md5Of(const std::string& bytes) {
+    const std::vector<std::uint8_t> b = bytesOf(bytes);
+    return digest::DigestHex(std::span<const std::uint8_t>(b));
+}
+
+// The catalogue of the payloads addPayloads adds, as a build digests its own:
+// the labels of the level table, the digests of the five payloads.
+inline VersionCatalogue payloadCatalogue() {
+    using Digests = std::array<std::string, kGameFileCount>;
+    static const std::vector<Digests> digests = [] {
+        std::vector<Digests> all(kLevelCount);
+        for (int index = 0; index < kLevelCount; ++index) {
+            for (int number = 1; number <= kGameFileCount; ++number)
+                all[index][number - 1] = md5Of(payloadContent(index, number));
+        }
+        return all;
+    }();
+    static const std::vector<VersionEntry> entries = [] {
+        std::vector<VersionEntry> all;
+        for (const Level& level : levels()) {
+            const Digests& d = digests[static_cast<std::size_t>(level.index)];
+            all.push_back(VersionEntry{level.label, d[3], {d[0], d[1], d[2], d[3], d[4]}});
+        }
+        return all;
+    }();
+    return entries;
 }
 
 // What a successful conversion to index leaves, on top of `others` (files

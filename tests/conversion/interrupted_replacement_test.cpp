@@ -38,7 +38,7 @@ struct Scenario {
 void PrintTo(const Scenario& scenario, std::ostream* out) { *out << scenario.name; }
 
 void convertTo9(platform::FileSystem& files, MemoryPayloadStore& payloads) {
-    convertToVersion(files, payloads, GameState{kGameDir, true}, 9);
+    convertToVersion(files, payloads, GameState{kGameDir, true}, 9, payloadCatalogue());
 }
 
 // Three of the five files, as a restore from an incomplete backup does: the
@@ -46,10 +46,12 @@ void convertTo9(platform::FileSystem& files, MemoryPayloadStore& payloads) {
 void replaceThree(platform::FileSystem& files, MemoryPayloadStore&) {
     std::vector<ReplacementItem> items;
     for (const wchar_t* name : {L"BATTLE.SNP", L"StarCraft.exe", L"STORM.DLL"}) {
-        items.push_back(ReplacementItem{name, [&files, name](const std::wstring& temp) {
-                                            return files.writeNewFile(
-                                                temp, bytesOf("restored " + narrow(name)));
-                                        }});
+        const std::string bytes = "restored " + narrow(name);
+        items.push_back(ReplacementItem{name,
+                                        [&files, bytes](const std::wstring& temp) {
+                                            return files.writeNewFile(temp, bytesOf(bytes));
+                                        },
+                                        md5Of(bytes)});
     }
     replaceFilesAllOrNothing(files, kGameDir, items);
 }
@@ -176,7 +178,8 @@ TEST(FailedRollback, IsReportedAndFinishedByTheNextRecovery) {
                  error::kSharingViolation);
     files.failOn(platform::memory::FileOp::DeleteFile, L"Patch_rt.mpq", error::kAccessDenied);
 
-    const ReplaceOutcome outcome = convertToVersion(files, payloads, GameState{kGameDir, true}, 9);
+    const ReplaceOutcome outcome =
+        convertToVersion(files, payloads, GameState{kGameDir, true}, 9, payloadCatalogue());
 
     EXPECT_EQ(outcome.failure, ReplaceFailure::FileInUse);
     EXPECT_TRUE(outcome.rollbackIncomplete);

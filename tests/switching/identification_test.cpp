@@ -217,7 +217,8 @@ TEST_F(IdentificationTest, DigestIsLookedUpInCatalogueOrder) {
         SCOPED_TRACE(c.content);
         os.addFile(L"D:\\SC\\StarCraft.exe", c.content);
         state.GameDir = L"D:\\SC\\";
-        EXPECT_EQ(shown(vList(state, os, catalogue)).versionText, c.label);
+        EXPECT_EQ(shown(vList(state, os, catalogue, FileChecking::ExecutableOnly)).versionText,
+                  c.label);
         EXPECT_TRUE(state.GameFound);
     }
 }

@@ -41,7 +41,7 @@ protected:
     }
 
     MemoryPlatform os;
-    GameSession session{os, os, os, os, shippedCatalogue()};
+    GameSession session{os, os, os, os, testing::payloadCatalogue()};
 };
 
 TEST_F(GameSessionTest, StartFindsTheGameRecoversItsFolderOnceAndTakesTheFirstBackup) {
@@ -94,7 +94,9 @@ TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
 
     const ReplaceOutcome converted = session.convert(12);
     EXPECT_TRUE(converted.ok());
-    EXPECT_EQ(session.identify().levelIndex, std::nullopt);  // sample payloads: unknown digest
+    const Identification converted12 = session.identify();
+    EXPECT_EQ(converted12.levelIndex, 12);
+    EXPECT_EQ(converted12.filesNotMatching(), 0);
 
     EXPECT_EQ(session.restore().result, BackupResult::Restored);
 
