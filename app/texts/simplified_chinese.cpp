@@ -24,7 +24,7 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {GameNotFoundDirectory, L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行"},
     {UnknownVersion, L"未知"},
     {GameNotFound, L"没找到游戏目录！！"},
-    {VersionWithFilesNotMatching, L"{0}（{1} 个文件不符，重新转换即可修复）"},
+    {VersionWithFilesNotMatching, L"{0}（{1} 个文件不符，转换即可修复）"},
     {FileHintLine, L"{0}：{1}"},
     {LevelSeparator, L"、"},
     {FileMissing, L"缺失"},

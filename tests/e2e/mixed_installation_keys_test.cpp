@@ -1,0 +1,80 @@
+// A 1.15.1 folder holding two files of 1.14: the version display names 1.15.1 with a note,
+// and its hint says which files are whose; converting to 1.15.1 again repairs the folder
+// and the display is the label alone. Moves the real pointer for the hint, so it runs
+// alone.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/keyboard.h"
+#include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/pointer.h"
+#include "tests/e2e/support/text.h"
+#include "tests/e2e/support/wait.h"
+
+namespace korvelle::e2e {
+namespace {
+
+using namespace std::chrono_literals;
+
+constexpr int k1151 = 9;
+constexpr int k114 = 7;
+const std::wstring kNote = L"1.15.1（2 个文件不符，转换即可修复）";
+const std::wstring kHint = L"Patch_rt.mpq：1.14\r\nSTORM.DLL：1.14";
+
+// Rests the pointer on the display and returns the hint that shows, or nullptr when none
+// shows within a while. The pointer comes from outside the window each time, so the
+// tooltip sees it arrive.
+HWND hintShownOver(const KorvelleWindow& korvelle, HWND display) {
+    RECT window{};
+    GetWindowRect(korvelle.window, &window);
+    movePointerTo({window.left - 20, window.bottom + 20});
+    Sleep(200);
+    movePointerTo(centreOf(display));
+    HWND shown = nullptr;
+    pollUntil(
+        [&] {
+            shown = tooltipOf(korvelle.app.processId(), true);
+            return shown != nullptr;
+        },
+        3s);
+    return shown;
+}
+
+TEST(MixedInstallationKeysTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairsThem) {
+    const GameFolder game = GameFolder::create({.versionIndex = k1151, .withKorvelle = true});
+    for (int number : {2, 5})
+        writeFileBytes(game.gameFile(number), readFileBytes(payloadFile(k114, number)));
+
+    const KorvelleWindow korvelle(game);
+    const HWND version = korvelle.versionDisplay();
+    EXPECT_EQ(korvelle.versionShown(), kNote);
+
+    bringToForeground(korvelle.window);
+    const HWND hint = hintShownOver(korvelle, version);
+    ASSERT_NE(hint, nullptr) << "no hint over the version display";
+    EXPECT_EQ(windowText(hint), kHint) << toUtf8(windowText(hint));
+
+    const std::wstring message =
+        korvelle.clickAndConfirm(findChildByText(korvelle.window, L"转换为 1.15.1").hwnd);
+    EXPECT_NE(message.find(L"转换版本完成"), std::wstring::npos) << toUtf8(message);
+    EXPECT_TRUE(game.holdsVersion(k1151));
+    waitForText(version, L"1.15.1");
+
+    bringToForeground(korvelle.window);
+    EXPECT_EQ(hintShownOver(korvelle, version), nullptr) << "a hint over an all-matching level";
+    // The directory's hint still works beside it.
+    const HWND directoryHint = hintShownOver(korvelle, korvelle.directoryDisplay());
+    ASSERT_NE(directoryHint, nullptr);
+    EXPECT_NE(windowText(directoryHint).find(game.path()), std::wstring::npos);
+}
+
+}  // namespace
+}  // namespace korvelle::e2e
