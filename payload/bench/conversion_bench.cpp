@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "payload/active_catalogue.h"
 #include "payload/bench/bench_stats.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
@@ -185,7 +186,8 @@ int wmain(int argc, wchar_t** argv) {
             if ((round + step) % 2 == 0) {
                 const double start = nowMs();
                 const switching::ReplaceOutcome outcome =
-                    switching::convertToVersion(files, store, state, level);
+                    switching::convertToVersion(files, store, state, level,
+                                                payload::activeCatalogue());
                 converted = nowMs() - start;
                 if (!outcome.ok()) {
                     std::fwprintf(stderr, L"conversion failed at %ls (error %lu)\n",

@@ -103,7 +103,7 @@ int wmain(int argc, wchar_t** argv) {
     }
     const int rounds = _wtoi(argv[1]);
     const Program programs[2] = {{argv[2], argv[3]}, {argv[4], argv[5]}};
-    std::vector<double> first, mainWindow, reference, ratios;
+    std::vector<double> first, mainWindow, reference, ratios, differences;
     for (int round = 0; round < kWarmUpRounds + rounds; ++round) {
         Timing timings[2];
         for (int step = 0; step < 2; ++step) {
@@ -120,6 +120,7 @@ int wmain(int argc, wchar_t** argv) {
         mainWindow.push_back(timings[0].mainWindowMs);
         reference.push_back(timings[1].mainWindowMs);
         ratios.push_back(timings[0].mainWindowMs / timings[1].mainWindowMs);
+        differences.push_back(timings[0].mainWindowMs - timings[1].mainWindowMs);
     }
     const Summary ratio = summarise(ratios);
     std::wprintf(
@@ -130,5 +131,8 @@ int wmain(int argc, wchar_t** argv) {
     printRow(L"reference, its window", summarise(reference));
     std::wprintf(L"ratio %.3f (korvelle.exe / reference, per-round pairs: min %.3f, max %.3f)\n",
                  ratio.median, ratio.min, ratio.max);
+    const Summary added = summarise(differences);
+    std::wprintf(L"added %.1f ms (korvelle.exe - reference, per-round pairs: min %.1f, max %.1f)\n",
+                 added.median, added.min, added.max);
     return 0;
 }
