@@ -185,9 +185,8 @@ int wmain(int argc, wchar_t** argv) {
         for (int step = 0; step < 2; ++step) {
             if ((round + step) % 2 == 0) {
                 const double start = nowMs();
-                const switching::ReplaceOutcome outcome =
-                    switching::convertToVersion(files, store, state, level,
-                                                payload::activeCatalogue());
+                const switching::ReplaceOutcome outcome = switching::convertToVersion(
+                    files, store, state, level, payload::activeCatalogue());
                 converted = nowMs() - start;
                 if (!outcome.ok()) {
                     std::fwprintf(stderr, L"conversion failed at %ls (error %lu)\n",

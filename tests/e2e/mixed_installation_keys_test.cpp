@@ -48,7 +48,16 @@ HWND hintShownOver(const KorvelleWindow& korvelle, HWND display) {
     return shown;
 }
 
+// Leaves the pointer where no later test's window opens: one under the pointer would get a
+// move at once and make its hints before any test hovers.
+struct PointerParked {
+    ~PointerParked() {
+        movePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
+    }
+};
+
 TEST(MixedInstallationKeysTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairsThem) {
+    const PointerParked parked;
     const GameFolder game = GameFolder::create({.versionIndex = k1151, .withKorvelle = true});
     for (int number : {2, 5})
         writeFileBytes(game.gameFile(number), readFileBytes(payloadFile(k114, number)));
