@@ -139,14 +139,10 @@ BackupOutcome incomplete(std::wstring_view fileName, ErrorCode code) {
 // sizes and digests, then makes the marker appear under its name by a rename.
 // Each copy is compared with its source first, so an interrupted or failed
 // backup is never taken for a complete one and the next start tries again.
-BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDir,
-                         const std::wstring& backupDir) {
-    if (ErrorCode code = files.createDirectoryPath(backupDir); code != error::kSuccess)
-        return incomplete(L"", code);
-
+BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gameDir,
+                            const std::wstring& backupDir, const std::wstring& markerTemp) {
     const std::wstring manifest = inFolder(backupDir, kManifestName);
     const std::wstring marker = inFolder(backupDir, game_paths::kGameExe);
-    const std::wstring markerTemp = marker + std::wstring(kMarkerTempSuffix);
     // What an interrupted attempt left must not pass for this one's.
     deleteLeftover(files, manifest);
     deleteLeftover(files, markerTemp);
@@ -165,7 +161,6 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
         }
         makeWritable(files, copy);
         if (ErrorCode code = files.copyFile(source, copy, true, true); code != error::kSuccess) {
-            if (isMarker) deleteLeftover(files, copy);
             return incomplete(name, code);
         }
         auto sourceFacts = factsOf(files, source);
@@ -173,9 +168,6 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
         if (!sourceFacts) return incomplete(name, sourceFacts.error());
         if (!copyFacts) return incomplete(name, copyFacts.error());
         if (*sourceFacts != *copyFacts) {
-            // A differing copy is no backup of its source, and a differing
-            // marker must not be found by the next attempt either.
-            if (isMarker) deleteLeftover(files, copy);
             BackupOutcome outcome = incomplete(name, error::kWriteFault);
             outcome.replace.failure = ReplaceFailure::WrittenFileDiffered;
             return outcome;
@@ -193,6 +185,18 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
 
     BackupOutcome outcome;
     outcome.result = BackupResult::BackupTaken;
+    return outcome;
+}
+
+BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDir,
+                         const std::wstring& backupDir) {
+    if (ErrorCode code = files.createDirectoryPath(backupDir); code != error::kSuccess)
+        return incomplete(L"", code);
+    const std::wstring markerTemp =
+        inFolder(backupDir, game_paths::kGameExe) + std::wstring(kMarkerTempSuffix);
+    BackupOutcome outcome = copyAndVerify(files, gameDir, backupDir, markerTemp);
+    // A failed attempt leaves no copy of the marker behind, verified or not.
+    if (outcome.result != BackupResult::BackupTaken) deleteLeftover(files, markerTemp);
     return outcome;
 }
 

@@ -88,7 +88,7 @@ protected:
         MemoryFileSystem files;
         install(files);
         DyingFileSystem counting(files, DyingFileSystem::kNever);
-        convertToVersion(counting, payloads, state, 9);
+        convertToVersion(counting, payloads, state, 9, payloadCatalogue());
         return counting.callCount();
     }
 
@@ -110,7 +110,7 @@ TEST_F(ConcurrentCopies, SecondCopyWaitsItsTurnWhileTheFirstConverts) {
             const auto before = files.snapshot();
             const ErrorCode recovery = recoverGameFolder(files, state);
             const BackupOutcome backup = BackGame(files, state, true);
-            second = convertToVersion(files, payloads, state, 3);
+            second = convertToVersion(files, payloads, state, 3, payloadCatalogue());
             // Before the first took its lock the second may run through.
             secondRan = recovery == error::kSuccess;
             if (!secondRan) {
@@ -123,7 +123,7 @@ TEST_F(ConcurrentCopies, SecondCopyWaitsItsTurnWhileTheFirstConverts) {
             }
         });
 
-        const ReplaceOutcome outcome = convertToVersion(first, payloads, state, 9);
+        const ReplaceOutcome outcome = convertToVersion(first, payloads, state, 9, payloadCatalogue());
 
         EXPECT_TRUE(outcome.ok());
         FolderContents now = contentsOf(foldedFiles(files));
@@ -154,7 +154,7 @@ TEST_F(ConcurrentCopies, UndoNeverDeletesAnOriginalPutBackByAnother) {
             recoverInterruptedReplacement(files, folder, kConversionFileNames);
         });
 
-        convertToVersion(first, payloads, state, 9);
+        convertToVersion(first, payloads, state, 9, payloadCatalogue());
         recoverGameFolder(files, state);
 
         const FolderContents now = contentsOf(foldedFiles(files));
