@@ -41,7 +41,8 @@ GameFolder blockedBackupFolder(bool patched) {
 TEST(ConversionWithoutBackupTest, FilesFoundNowhereElseAreReplacedOnlyWhenTheUserSaysYes) {
     const GameFolder game = blockedBackupFolder(true);
     const KorvelleWindow korvelle(game);
-    waitForText(korvelle.versionDisplay(), L"1.13");
+    // The patched STORM.DLL is no level's.
+    waitForText(korvelle.versionDisplay(), L"1.13（1 个文件不符，转换即可修复）");
     const HWND convert = findChildByText(korvelle.window, L"转换为 1.14").hwnd;
 
     clickButton(convert);
