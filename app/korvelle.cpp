@@ -2,7 +2,10 @@
 // the message loop until the window closes.
 #include <windows.h>
 
+#include <stdlib.h>
+
 #include "app/application.h"
+#include "app/command_line_entry.h"
 #include "app/error_reporting.h"
 #include "app/fault_point.h"
 #include "app/main.h"
@@ -11,6 +14,8 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace korvelle;
+    // With arguments: one command for a script, no window.
+    if (__argc > 1 && __wargv) return app::runCommandLine(__argc, __wargv);
     int exitCode = 0;
     bool started = app::runGuarded(nullptr, [&] {
         platform::win32::Win32Platform win32;

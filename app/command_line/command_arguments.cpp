@@ -1,0 +1,277 @@
+#include "app/command_line/command_arguments.h"
+
+#include <CLI/CLI.hpp>
+
+#include <algorithm>
+#include <array>
+
+#include "app/command_line/utf8.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+struct CommandOption {
+    CommandKind kind;
+    const char* name;
+    std::wstring_view option;
+    std::string_view code;
+};
+
+constexpr std::array<CommandOption, 4> kCommands{{
+    {CommandKind::Identify, "--identify", L"--identify", "identify"},
+    {CommandKind::To, "--to", L"--to", "to"},
+    {CommandKind::Restore, "--restore", L"--restore", "restore"},
+    {CommandKind::ImportRegistry, "--import-registry", L"--import-registry", "import-registry"},
+}};
+
+// Options that take a value; the rest are flags.
+constexpr std::array<std::string_view, 3> kValueOptions{"--game", "--to", "--result-file"};
+// Options whose value is a path, where a '"' can only be a quoting slip.
+constexpr std::array<std::string_view, 2> kPathOptions{"--game", "--result-file"};
+
+wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
+
+bool equalFolded(std::wstring_view a, std::wstring_view b) {
+    return a.size() == b.size() &&
+           std::equal(a.begin(), a.end(), b.begin(),
+                      [](wchar_t x, wchar_t y) { return foldAscii(x) == foldAscii(y); });
+}
+
+// Every value given to `option`, as "--option value" or "--option=value".
+// A value option at the very end has none: nullopt in its place.
+std::vector<std::optional<std::string>> valuesOf(std::span<const std::string> arguments,
+                                                 std::string_view option) {
+    std::vector<std::optional<std::string>> values;
+    const std::string withEquals = std::string(option) + "=";
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments[i];
+        if (argument == option) {
+            if (i + 1 < arguments.size()) {
+                values.emplace_back(arguments[++i]);
+            } else {
+                values.emplace_back(std::nullopt);
+            }
+        } else if (argument.rfind(withEquals, 0) == 0) {
+            values.emplace_back(argument.substr(withEquals.size()));
+        }
+    }
+    return values;
+}
+
+// What can be read of the arguments whatever else is wrong with them.
+UsageError usageError(UsageProblem problem, std::wstring subject,
+                      std::span<const std::string> arguments, std::wstring detail = {}) {
+    UsageError error{problem, std::move(subject), std::move(detail)};
+    error.json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+    int commands = 0;
+    for (const CommandOption& command : kCommands) {
+        const bool given =
+            std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
+                return a == command.name || a.rfind(std::string(command.name) + "=", 0) == 0;
+            });
+        if (given) {
+            ++commands;
+            error.kind = command.kind;
+        }
+    }
+    if (commands != 1) error.kind.reset();
+    auto resultFiles = valuesOf(arguments, "--result-file");
+    if (resultFiles.size() == 1 && resultFiles[0] && !resultFiles[0]->empty() &&
+        resultFiles[0]->find('"') == std::string::npos) {
+        error.resultFile = fromUtf8(*resultFiles[0]);
+    }
+    return error;
+}
+
+// The parser refused the arguments: name the fault in our words where we can.
+UsageError explainParseFailure(std::span<const std::string> arguments, const CLI::ParseError& e) {
+    for (std::string_view option : kValueOptions) {
+        for (const auto& value : valuesOf(arguments, option)) {
+            if (!value || value->empty()) {
+                return usageError(UsageProblem::MissingValue, fromUtf8(option), arguments);
+            }
+        }
+    }
+    // A flag given a value: "--json=1".
+    for (const std::string& argument : arguments) {
+        if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+            return usageError(UsageProblem::UnknownArgument, fromUtf8(argument), arguments);
+        }
+    }
+    return usageError(UsageProblem::Other, {}, arguments, fromUtf8(e.what()));
+}
+
+bool isAbsentOrOptionLike(const std::string& value) {
+    return value.empty() || value.rfind("--", 0) == 0;
+}
+
+}  // namespace
+
+std::wstring_view commandOption(CommandKind kind) {
+    for (const CommandOption& command : kCommands) {
+        if (command.kind == kind) return command.option;
+    }
+    return {};
+}
+
+std::string_view commandCode(CommandKind kind) {
+    for (const CommandOption& command : kCommands) {
+        if (command.kind == kind) return command.code;
+    }
+    return {};
+}
+
+std::string_view usageProblemCode(UsageProblem problem) {
+    switch (problem) {
+        case UsageProblem::NoCommand:
+            return "no-command";
+        case UsageProblem::SeveralCommands:
+            return "several-commands";
+        case UsageProblem::UnknownArgument:
+            return "unknown-argument";
+        case UsageProblem::MissingValue:
+            return "missing-value";
+        case UsageProblem::RepeatedOption:
+            return "repeated-option";
+        case UsageProblem::UnknownLevel:
+            return "unknown-level";
+        case UsageProblem::QuoteInPath:
+            return "quote-in-path";
+        case UsageProblem::Other:
+            break;
+    }
+    return "bad-arguments";
+}
+
+std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels) {
+    for (const LevelSpelling& level : levels) {
+        if (equalFolded(spelling, level.label) || equalFolded(spelling, level.caption)) {
+            return level.index;
+        }
+    }
+    return std::nullopt;
+}
+
+std::wstring levelList(std::span<const LevelSpelling> levels, std::wstring_view separator) {
+    std::wstring list;
+    for (const LevelSpelling& level : levels) {
+        if (!list.empty()) list += separator;
+        list += level.label;
+        if (!equalFolded(level.label, level.caption)) {
+            list += L"（";
+            list += level.caption;
+            list += L"）";
+        }
+    }
+    return list;
+}
+
+std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPath& makeFull) {
+    std::wstring folder = makeFull(value);
+    while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+    // A path to the executable names its folder.
+    constexpr std::wstring_view kExe = L"StarCraft.exe";
+    const size_t leafStart = folder.find_last_of(L'\\');
+    if (leafStart != std::wstring::npos &&
+        equalFolded(std::wstring_view(folder).substr(leafStart + 1), kExe)) {
+        folder.erase(leafStart);
+    }
+    return folder + L'\\';
+}
+
+ParsedArguments parseArguments(std::span<const std::string> arguments,
+                               std::span<const LevelSpelling> levels,
+                               const MakeFullPath& makeFull) {
+    // "/?" is no option the parser knows; help wins over whatever else is there.
+    for (const std::string& argument : arguments) {
+        if (argument == "/?" || argument == "-h" || argument == "--help") return HelpRequest{};
+    }
+    // Checked first: the quote swallows the arguments after it, so anything
+    // else reported would mislead.
+    for (std::string_view option : kPathOptions) {
+        for (const auto& value : valuesOf(arguments, option)) {
+            if (value && value->find('"') != std::string::npos) {
+                return usageError(UsageProblem::QuoteInPath, fromUtf8(option), arguments,
+                                  fromUtf8(*value));
+            }
+        }
+    }
+
+    CLI::App parser;
+    parser.set_help_flag();
+    parser.allow_extras();
+    std::string game, level, resultFile;
+    auto takeLast = CLI::MultiOptionPolicy::TakeLast;
+    CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
+    CLI::Option* resultOption =
+        parser.add_option("--result-file", resultFile)->multi_option_policy(takeLast);
+    CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
+    CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
+    std::array<CLI::Option*, kCommands.size()> commandOptions{};
+    for (size_t i = 0; i < kCommands.size(); ++i) {
+        commandOptions[i] = kCommands[i].kind == CommandKind::To
+                                ? parser.add_option("--to", level)->multi_option_policy(takeLast)
+                                : parser.add_flag(kCommands[i].name)->disable_flag_override();
+    }
+
+    try {
+        // CLI11 takes its vector in reverse order.
+        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        parser.parse(reversed);
+    } catch (const CLI::ParseError& e) {
+        return explainParseFailure(arguments, e);
+    }
+
+    if (!parser.remaining().empty()) {
+        return usageError(UsageProblem::UnknownArgument, fromUtf8(parser.remaining().front()),
+                          arguments);
+    }
+    for (CLI::Option* option : {gameOption, resultOption, jsonFlag, noBackupFlag}) {
+        if (option->count() > 1) {
+            return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
+                              arguments);
+        }
+    }
+    // The parser hands "--game --identify" the next option as the value.
+    if ((gameOption->count() && isAbsentOrOptionLike(game)) ||
+        (resultOption->count() && isAbsentOrOptionLike(resultFile))) {
+        return usageError(
+            UsageProblem::MissingValue,
+            gameOption->count() && isAbsentOrOptionLike(game) ? L"--game" : L"--result-file",
+            arguments);
+    }
+
+    std::wstring given;
+    int commandCount = 0;
+    CommandRequest request;
+    for (size_t i = 0; i < kCommands.size(); ++i) {
+        const size_t count = commandOptions[i]->count();
+        if (count == 0) continue;
+        commandCount += static_cast<int>(count);
+        for (size_t k = 0; k < count; ++k) {
+            if (!given.empty()) given += L" ";
+            given += kCommands[i].option;
+        }
+        request.kind = kCommands[i].kind;
+    }
+    if (commandCount == 0) return usageError(UsageProblem::NoCommand, {}, arguments);
+    if (commandCount > 1) {
+        return usageError(UsageProblem::SeveralCommands, {}, arguments, given);
+    }
+
+    if (request.kind == CommandKind::To) {
+        if (isAbsentOrOptionLike(level)) {
+            return usageError(UsageProblem::MissingValue, L"--to", arguments);
+        }
+        auto index = findLevel(fromUtf8(level), levels);
+        if (!index) return usageError(UsageProblem::UnknownLevel, fromUtf8(level), arguments);
+        request.levelIndex = *index;
+    }
+    request.json = jsonFlag->count() > 0;
+    request.noBackupOk = noBackupFlag->count() > 0;
+    if (gameOption->count()) request.gameDir = gameFolderFromArgument(fromUtf8(game), makeFull);
+    if (resultOption->count()) request.resultFile = makeFull(fromUtf8(resultFile));
+    return request;
+}
+
+}  // namespace korvelle::app::command_line

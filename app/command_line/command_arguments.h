@@ -1,0 +1,85 @@
+// What the command line asks for: one command with its options, a request for
+// help, or a usage error saying what is wrong. Portable: the arguments arrive
+// as UTF-8 (the Windows entry converts them) and relative paths are made full
+// by the function the caller passes.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+namespace korvelle::app::command_line {
+
+enum class CommandKind { Identify, To, Restore, ImportRegistry };
+
+// The option that names the command, e.g. "--to".
+std::wstring_view commandOption(CommandKind kind);
+// The English code scripts read, e.g. "import-registry".
+std::string_view commandCode(CommandKind kind);
+
+// One level as the command line may name it.
+struct LevelSpelling {
+    int index;                  // version index, 0..12
+    std::wstring_view label;    // the level table's label, "1.13E"
+    std::wstring_view caption;  // the button caption's form, "1.13e"; may equal the label
+};
+
+// The level of that spelling: its label or its caption's form, ASCII case ignored.
+std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels);
+
+// "1.08（1.08B）、1.09、…" for the help and the unknown-level error.
+std::wstring levelList(std::span<const LevelSpelling> levels, std::wstring_view separator);
+
+// A relative or '/'-separated path made full, as GetFullPathNameW does.
+using MakeFullPath = std::function<std::wstring(const std::wstring&)>;
+
+// The game folder a --game value names, ending with a backslash: a trailing
+// backslash is optional and a path to StarCraft.exe names its folder.
+std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPath& makeFull);
+
+struct CommandRequest {
+    CommandKind kind = CommandKind::Identify;
+    std::optional<std::wstring> gameDir;  // from --game, full, with a trailing backslash
+    bool json = false;
+    std::optional<std::wstring> resultFile;  // full path
+    bool noBackupOk = false;
+    int levelIndex = -1;  // --to only
+};
+
+enum class UsageProblem {
+    NoCommand,
+    SeveralCommands,
+    UnknownArgument,
+    MissingValue,
+    RepeatedOption,
+    UnknownLevel,
+    QuoteInPath,
+    Other,  // the parser's own complaint, in its words
+};
+
+// English code of a usage problem, for scripts.
+std::string_view usageProblemCode(UsageProblem problem);
+
+struct UsageError {
+    UsageProblem problem = UsageProblem::Other;
+    std::wstring subject = {};  // the argument, option or level concerned
+    std::wstring detail = {};  // QuoteInPath: the value; SeveralCommands: the commands; Other: text
+    // What could still be read, so the error reaches a script the way it asked.
+    std::optional<CommandKind> kind = std::nullopt;
+    bool json = false;
+    std::optional<std::wstring> resultFile = std::nullopt;
+};
+
+struct HelpRequest {};
+
+using ParsedArguments = std::variant<HelpRequest, UsageError, CommandRequest>;
+
+// arguments: without the program's own name. Never throws for bad input.
+ParsedArguments parseArguments(std::span<const std::string> arguments,
+                               std::span<const LevelSpelling> levels, const MakeFullPath& makeFull);
+
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,69 @@
+// What one command-line run tells its caller: the exit code, the JSON object
+// and the plain lines, all from one report.
+#pragma once
+
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "app/command_line/command_arguments.h"
+#include "app/command_line/command_texts.h"
+
+namespace korvelle::app::command_line {
+
+enum class ExitCode : int {
+    Done = 0,
+    Refused = 1,  // the five game files unchanged
+    UsageError = 2,
+    GameNotFound = 3,
+    UndoIncomplete = 4,
+    NothingToRestore = 5,
+    MixedOrUnknown = 6,  // --identify
+    RegistryPartial = 7,
+    Unexpected = 8,
+};
+
+// The English word for an exit code, the JSON's "result": "done", "refused", ...
+std::string_view resultCode(ExitCode code);
+
+// One game file as identification saw it.
+struct FileReport {
+    std::wstring name;
+    bool present = true;
+    bool readable = true;
+    std::optional<std::string> md5 = std::nullopt;     // when present and readable
+    std::optional<std::wstring> level = std::nullopt;  // the level it is taken as, if any
+    std::vector<std::wstring> levels = {};             // every level whose file it equals
+};
+
+struct CommandReport {
+    std::optional<CommandKind> command;
+    ExitCode exitCode = ExitCode::Done;
+    std::string reason;  // English code; empty: none
+    std::wstring message;
+    // The folder looked at; gameFound tells whether StarCraft.exe was there.
+    std::optional<std::wstring> folder;
+    bool gameFound = false;
+    std::optional<std::wstring> level;  // the installed level's label, when known
+    std::vector<FileReport> files;
+};
+
+// One JSON object, ASCII only (everything else as \u escapes), no line break.
+std::string toJson(const CommandReport& report);
+
+struct PlainLines {
+    std::vector<std::wstring> output;  // standard output
+    std::vector<std::wstring> errors;  // standard error
+};
+PlainLines plainLines(const CommandReport& report, const CommandLineTexts& texts);
+
+// The report of arguments that could not be used.
+CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
+                          const CommandLineTexts& texts);
+
+// --help, one line each.
+std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
+                                    const CommandLineTexts& texts);
+
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,18 @@
+// UTF-16 (the program's own text) and UTF-8 (the argument parser's, JSON's and
+// a redirected output's) of the same text, for code that cannot ask Windows.
+#pragma once
+
+#include <string>
+#include <string_view>
+
+namespace korvelle::app::command_line {
+
+// An unpaired surrogate becomes U+FFFD. Where wchar_t is 32 bits wide a unit
+// above U+FFFF is taken as the code point it holds.
+std::string toUtf8(std::wstring_view text);
+
+// Invalid or truncated sequences become U+FFFD; code points above U+FFFF
+// become surrogate pairs, as Windows holds them.
+std::wstring fromUtf8(std::string_view text);
+
+}  // namespace korvelle::app::command_line

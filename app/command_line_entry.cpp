@@ -1,0 +1,139 @@
+#include "app/command_line_entry.h"
+
+#include <windows.h>
+
+#include <optional>
+#include <string>
+#include <variant>
+#include <vector>
+
+#include "app/command_line/command_arguments.h"
+#include "app/command_line/command_report.h"
+#include "app/command_line/command_runner.h"
+#include "app/command_line/level_spellings.h"
+#include "app/console_output.h"
+#include "payload/active_catalogue.h"
+#include "platform/win32/error_text.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/win32_platform.h"
+
+namespace korvelle::app {
+namespace {
+
+namespace cl = command_line;
+using Stream = ConsoleOutput::Stream;
+
+std::string toUtf8(const wchar_t* text) {
+    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
+    if (size <= 1) return {};
+    std::string bytes(static_cast<size_t>(size), '\0');
+    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
+    bytes.resize(static_cast<size_t>(size - 1));
+    return bytes;
+}
+
+// Relative to the current directory, '/' read as '\'; unchanged when Windows cannot.
+std::wstring fullPath(const std::wstring& path) {
+    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
+// The result file is opened before the command runs, so a path that cannot
+// be written stops it before it changes anything.
+class ResultFile {
+public:
+    platform::ErrorCode open(const std::wstring& path) {
+        handle_ = platform::win32::KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
+                                                            FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
+                                                            FILE_ATTRIBUTE_NORMAL, nullptr));
+        return handle_ ? platform::error::kSuccess : GetLastError();
+    }
+    bool isOpen() const { return handle_.valid(); }
+
+    platform::ErrorCode write(const std::string& bytes) {
+        DWORD written = 0;
+        if (!WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
+                       nullptr) ||
+            written != bytes.size() || !FlushFileBuffers(handle_.get())) {
+            return GetLastError();
+        }
+        return handle_.close() ? platform::error::kSuccess : GetLastError();
+    }
+
+private:
+    platform::win32::KernelHandle handle_;
+};
+
+}  // namespace
+
+int runCommandLine(int count, wchar_t** arguments) {
+    const cl::CommandLineTexts& texts = cl::simplifiedChineseCommandLineTexts();
+    const auto levels = cl::levelSpellings(payload::activeCatalogue());
+    std::vector<std::string> utf8Arguments;
+    for (int i = 1; i < count; ++i) utf8Arguments.push_back(toUtf8(arguments[i]));
+
+    ConsoleOutput console;
+    const cl::ParsedArguments parsed = cl::parseArguments(utf8Arguments, levels, &fullPath);
+    if (std::holds_alternative<cl::HelpRequest>(parsed)) {
+        console.writeLines(Stream::Output, cl::helpLines(levels, texts));
+        return 0;
+    }
+
+    cl::CommandReport report;
+    bool json = false;
+    ResultFile resultFile;
+    std::optional<std::wstring> resultPath;
+    if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
+        report = cl::usageReport(*error, levels, texts);
+        json = error->json;
+        if (error->resultFile) resultPath = fullPath(*error->resultFile);
+        if (resultPath) resultFile.open(*resultPath);
+    } else {
+        const auto& request = std::get<cl::CommandRequest>(parsed);
+        json = request.json;
+        resultPath = request.resultFile;
+        const platform::ErrorCode opened =
+            resultPath ? resultFile.open(*resultPath) : platform::error::kSuccess;
+        if (opened != platform::error::kSuccess) {
+            report.command = request.kind;
+            report.exitCode = cl::ExitCode::UsageError;
+            report.reason = "result-file-unwritable";
+            report.message =
+                cl::fillText(texts.resultFileUnwritable,
+                             {*resultPath, platform::win32::formatWindowsError(opened)});
+        } else {
+            platform::win32::Win32Platform win32;
+            cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts,
+                                               &platform::win32::formatWindowsError};
+            report = cl::runCommand(request, environment);
+        }
+    }
+
+    const std::string jsonText = cl::toJson(report);
+    if (resultFile.isOpen()) {
+        const platform::ErrorCode written = resultFile.write(jsonText + "\n");
+        if (written != platform::error::kSuccess) {
+            console.writeLines(
+                Stream::Error,
+                {cl::fillText(texts.resultFileNotWritten,
+                              {*resultPath, platform::win32::formatWindowsError(written)})});
+            // A script that reads the file must not take silence for success.
+            if (report.exitCode == cl::ExitCode::Done) report.exitCode = cl::ExitCode::Unexpected;
+        }
+    }
+    if (json) {
+        console.writeUtf8(Stream::Output, jsonText + "\r\n");
+    } else {
+        const cl::PlainLines lines = cl::plainLines(report, texts);
+        if (!lines.output.empty()) console.writeLines(Stream::Output, lines.output);
+        if (!lines.errors.empty()) console.writeLines(Stream::Error, lines.errors);
+    }
+    return static_cast<int>(report.exitCode);
+}
+
+}  // namespace korvelle::app

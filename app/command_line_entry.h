@@ -1,0 +1,9 @@
+// The program started with arguments: one command, no window.
+#pragma once
+
+namespace korvelle::app {
+
+// arguments[0] is the program itself. Returns the process exit code.
+int runCommandLine(int count, wchar_t** arguments);
+
+}  // namespace korvelle::app

@@ -1,0 +1,109 @@
+#include "app/console_output.h"
+
+#include <algorithm>
+#include <utility>
+
+namespace korvelle::app {
+namespace {
+
+bool isConsole(HANDLE handle) {
+    DWORD mode = 0;
+    return handle && handle != INVALID_HANDLE_VALUE && GetConsoleMode(handle, &mode);
+}
+
+// A file, a pipe or a device such as NUL: the caller redirected the stream.
+bool isRedirected(HANDLE handle) {
+    if (!handle || handle == INVALID_HANDLE_VALUE || isConsole(handle)) return false;
+    return GetFileType(handle) != FILE_TYPE_UNKNOWN;
+}
+
+std::string toUtf8(std::wstring_view text) {
+    if (text.empty()) return {};
+    const int length = static_cast<int>(text.size());
+    const int size =
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
+    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
+    if (size > 0) {
+        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
+    }
+    return bytes;
+}
+
+void writeAll(HANDLE handle, std::string_view bytes) {
+    while (!bytes.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(bytes.size(), 1 << 16));
+        if (!WriteFile(handle, bytes.data(), chunk, &written, nullptr) || written == 0) return;
+        bytes.remove_prefix(written);
+    }
+}
+
+void writeConsole(HANDLE handle, std::wstring_view text) {
+    while (!text.empty()) {
+        DWORD written = 0;
+        const DWORD chunk = static_cast<DWORD>(std::min<size_t>(text.size(), 8192));
+        if (!WriteConsoleW(handle, text.data(), chunk, &written, nullptr) || written == 0) return;
+        text.remove_prefix(written);
+    }
+}
+
+}  // namespace
+
+ConsoleOutput::ConsoleOutput() {
+    output_.handle = GetStdHandle(STD_OUTPUT_HANDLE);
+    error_.handle = GetStdHandle(STD_ERROR_HANDLE);
+    if (isRedirected(output_.handle) && isRedirected(error_.handle)) return;
+
+    // A window program has no console of its own: it borrows its parent's.
+    // Access denied means it is attached already (Wine attaches a program
+    // started from its console).
+    if (!AttachConsole(ATTACH_PARENT_PROCESS) && GetLastError() != ERROR_ACCESS_DENIED) {
+        for (Target* t : {&output_, &error_}) {
+            if (!isRedirected(t->handle)) t->handle = nullptr;
+        }
+        return;
+    }
+    for (auto [t, which] : {std::pair{&output_, STD_OUTPUT_HANDLE}, {&error_, STD_ERROR_HANDLE}}) {
+        if (isRedirected(t->handle)) continue;
+        HANDLE handle = GetStdHandle(which);
+        if (!isConsole(handle)) {
+            if (!consoleOut_) {
+                consoleOut_ = platform::win32::KernelHandle(CreateFileW(
+                    L"CONOUT$", GENERIC_READ | GENERIC_WRITE, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                    nullptr, OPEN_EXISTING, 0, nullptr));
+            }
+            handle = consoleOut_ ? consoleOut_.get() : nullptr;
+        }
+        t->handle = handle;
+        t->console = isConsole(handle);
+    }
+}
+
+void ConsoleOutput::writeLines(Stream stream, const std::vector<std::wstring>& lines) {
+    Target& t = target(stream);
+    if (!t.handle) return;
+    std::wstring text;
+    for (const std::wstring& line : lines) text += line + L"\r\n";
+    if (t.console) {
+        writeConsole(t.handle, text);
+    } else {
+        writeAll(t.handle, toUtf8(text));
+    }
+}
+
+void ConsoleOutput::writeUtf8(Stream stream, std::string_view bytes) {
+    Target& t = target(stream);
+    if (!t.handle) return;
+    if (t.console) {
+        // ASCII is the same in UTF-16; anything else goes through the conversion.
+        const int length = static_cast<int>(bytes.size());
+        const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
+        std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
+        if (size > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, text.data(), size);
+        writeConsole(t.handle, text);
+    } else {
+        writeAll(t.handle, bytes);
+    }
+}
+
+}  // namespace korvelle::app

@@ -1,0 +1,213 @@
+#include "app/command_line/command_arguments.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "app/command_line/level_spellings.h"
+#include "app/command_line/utf8.h"
+#include "switching/version_catalogue.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+// GetFullPathNameW as far as these cases need it: '/' becomes '\', a path
+// without a drive is taken from C:\Work.
+std::wstring fakeFullPath(const std::wstring& path) {
+    std::wstring full = path;
+    for (wchar_t& c : full) {
+        if (c == L'/') c = L'\\';
+    }
+    if (full.size() < 2 || full[1] != L':') full = L"C:\\Work\\" + full;
+    return full;
+}
+
+enum class Kind { Help, Usage, Command };
+
+struct Case {
+    const char* name;
+    std::vector<std::string> arguments;
+    Kind kind;
+    // Usage: the problem and its subject.
+    UsageProblem problem = UsageProblem::Other;
+    std::wstring subject = {};
+    // Command: what it asks for.
+    CommandKind command = CommandKind::Identify;
+    int level = -1;
+    std::optional<std::wstring> game = std::nullopt;
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class ArgumentsTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(ArgumentsTest, ParsesAsExpected) {
+    const Case& c = GetParam();
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    ParsedArguments parsed = parseArguments(c.arguments, levels, fakeFullPath);
+    switch (c.kind) {
+        case Kind::Help:
+            EXPECT_TRUE(std::holds_alternative<HelpRequest>(parsed));
+            break;
+        case Kind::Usage: {
+            ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+            const auto& error = std::get<UsageError>(parsed);
+            EXPECT_EQ(error.problem, c.problem);
+            EXPECT_EQ(error.subject, c.subject);
+            break;
+        }
+        case Kind::Command: {
+            ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed))
+                << (std::holds_alternative<UsageError>(parsed)
+                        ? toUtf8(std::get<UsageError>(parsed).subject + L" " +
+                                 std::get<UsageError>(parsed).detail)
+                        : "help");
+            const auto& request = std::get<CommandRequest>(parsed);
+            EXPECT_EQ(request.kind, c.command);
+            EXPECT_EQ(request.levelIndex, c.level);
+            EXPECT_EQ(request.gameDir, c.game);
+            break;
+        }
+    }
+}
+
+using enum Kind;
+using P = UsageProblem;
+using C = CommandKind;
+const std::wstring kSc = L"C:\\Games\\StarCraft\\";
+
+// A value of `"C:\Games\StarCraft\" --identify` after Windows' quoting rules.
+const std::string kQuotedBackslash = "C:\\Games\\StarCraft\" --identify";
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, ArgumentsTest,
+    ::testing::Values(
+        Case{"identify", {"--identify"}, Command, P::Other, {}, C::Identify},
+        Case{"restore", {"--restore"}, Command, P::Other, {}, C::Restore},
+        Case{"import_registry", {"--import-registry"}, Command, P::Other, {}, C::ImportRegistry},
+        Case{"to_label", {"--to", "1.14"}, Command, P::Other, {}, C::To, 7},
+        Case{"to_with_equals", {"--to=1.15.1"}, Command, P::Other, {}, C::To, 9},
+        Case{"to_label_lower_case", {"--to", "1.13f"}, Command, P::Other, {}, C::To, 6},
+        Case{"to_label_upper_e", {"--to", "1.13E"}, Command, P::Other, {}, C::To, 11},
+        Case{"to_caption_e", {"--to", "1.13e"}, Command, P::Other, {}, C::To, 11},
+        Case{"to_first_label", {"--to", "1.08"}, Command, P::Other, {}, C::To, 0},
+        Case{"to_caption_b", {"--to", "1.08b"}, Command, P::Other, {}, C::To, 0},
+        Case{"to_caption_sc", {"--to", "SC 1.16.1"}, Command, P::Other, {}, C::To, 12},
+        Case{"to_last_label", {"--to", "1.16.1"}, Command, P::Other, {}, C::To, 12},
+        Case{"to_unknown_level", {"--to", "1.17"}, Usage, P::UnknownLevel, L"1.17"},
+        Case{"to_caption_suffix_on_other", {"--to", "1.09B"}, Usage, P::UnknownLevel, L"1.09B"},
+        Case{"to_missing_value", {"--to"}, Usage, P::MissingValue, L"--to"},
+        Case{"to_followed_by_option", {"--to", "--json"}, Usage, P::MissingValue, L"--to"},
+        Case{"game_missing_value", {"--identify", "--game"}, Usage, P::MissingValue, L"--game"},
+        Case{"game_takes_next_option", {"--game", "--identify"}, Usage, P::MissingValue, L"--game"},
+        Case{"nothing", {}, Usage, P::NoCommand},
+        Case{"game_alone", {"--game", "C:\\Games\\StarCraft"}, Usage, P::NoCommand},
+        Case{"two_commands", {"--identify", "--restore"}, Usage, P::SeveralCommands},
+        Case{"same_command_twice", {"--restore", "--restore"}, Usage, P::SeveralCommands},
+        Case{"unknown_option", {"--identfy"}, Usage, P::UnknownArgument, L"--identfy"},
+        Case{"stray_value", {"--identify", "1.14"}, Usage, P::UnknownArgument, L"1.14"},
+        Case{"windows_style_option", {"/identify"}, Usage, P::UnknownArgument, L"/identify"},
+        Case{"flag_with_value", {"--json=1", "--identify"}, Usage, P::UnknownArgument, L"--json=1"},
+        Case{"game_twice",
+             {"--game", "a", "--game", "b", "--identify"},
+             Usage,
+             P::RepeatedOption,
+             L"--game"},
+        Case{"help_long", {"--help"}, Help}, Case{"help_short", {"-h"}, Help},
+        Case{"help_windows", {"/?"}, Help},
+        Case{"help_beside_a_command", {"--to", "9.9", "/?"}, Help},
+        Case{"game_plain",
+             {"--game", "C:\\Games\\StarCraft", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             kSc},
+        Case{"game_trailing_backslash",
+             {"--game", "C:\\Games\\StarCraft\\", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             kSc},
+        Case{"game_the_executable",
+             {"--game=C:\\Games\\StarCraft\\starcraft.EXE", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             kSc},
+        Case{"game_relative",
+             {"--game", "games/sc", "--restore"},
+             Command,
+             P::Other,
+             {},
+             C::Restore,
+             -1,
+             L"C:\\Work\\games\\sc\\"},
+        Case{"game_drive_root",
+             {"--game", "D:\\", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             L"D:\\"},
+        Case{"game_unicode",
+             {"--game", "D:\\游戏\\星际争霸😀", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             fromUtf8("D:\\游戏\\星际争霸😀\\")},
+        Case{"game_quoted_backslash",
+             {"--game", kQuotedBackslash},
+             Usage,
+             P::QuoteInPath,
+             L"--game"},
+        Case{"result_file_quote",
+             {"--identify", "--result-file=C:\\out\"x"},
+             Usage,
+             P::QuoteInPath,
+             L"--result-file"}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const std::vector<std::string> arguments{"--json",         "--result-file", "out\\r.json",
+                                             "--no-backup-ok", "--to",          "sc 1.16.1"};
+    auto parsed = parseArguments(arguments, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    const auto& request = std::get<CommandRequest>(parsed);
+    EXPECT_TRUE(request.json);
+    EXPECT_TRUE(request.noBackupOk);
+    EXPECT_EQ(request.resultFile, L"C:\\Work\\out\\r.json");
+    EXPECT_FALSE(request.gameDir.has_value());
+}
+
+TEST(ArgumentsOptionsTest, AUsageErrorKeepsWhatTheScriptAskedFor) {
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const std::vector<std::string> arguments{"--json", "--result-file", "C:\\r.json", "--to",
+                                             "9.9"};
+    auto parsed = parseArguments(arguments, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+    const auto& error = std::get<UsageError>(parsed);
+    EXPECT_TRUE(error.json);
+    EXPECT_EQ(error.resultFile, L"C:\\r.json");
+    EXPECT_EQ(error.kind, CommandKind::To);
+}
+
+TEST(LevelListTest, NamesEveryLabelAndTheCaptionsThatDiffer) {
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    EXPECT_EQ(levelList(levels, L", "),
+              L"1.08（1.08B）, 1.09, 1.10, 1.11, 1.12, 1.13, 1.13F, 1.14, 1.15, 1.15.1, 1.15.3, "
+              L"1.13E, 1.16.1（sc 1.16.1）");
+}
+
+}  // namespace
+}  // namespace korvelle::app::command_line

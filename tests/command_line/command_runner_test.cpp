@@ -1,0 +1,256 @@
+// Each outcome of a command, run on the in-memory platform: the exit code, the
+// JSON's result and reason, and what the folder holds afterwards.
+#include "app/command_line/command_runner.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+#include "app/command_line/utf8.h"
+#include "digest/md5.h"
+#include "platform/memory/memory_platform.h"
+#include "switching/version_catalogue.h"
+#include "tests/conversion/game_folder.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+using platform::memory::FileLock;
+using platform::memory::FileOp;
+using platform::memory::MemoryPlatform;
+using platform::memory::RegistryDenial;
+using switching::testing::addPayloads;
+using switching::testing::installOriginals;
+using switching::testing::kGameDir;
+using switching::testing::payloadContent;
+namespace error = platform::error;
+
+std::string md5Of(const std::string& bytes) {
+    digest::TDigestContext context;
+    digest::DigestInit(context);
+    digest::DigestUpdate(context, reinterpret_cast<const std::uint8_t*>(bytes.data()),
+                         static_cast<std::uint32_t>(bytes.size()));
+    digest::TDigest out;
+    digest::DigestFinal(context, out);
+    return digest::DigestHex(out);
+}
+
+// The shipped labels with the digests of this test's executables (file number 4).
+class TestCatalogue {
+public:
+    TestCatalogue() {
+        const auto shipped = switching::shippedCatalogue();
+        for (int index = 0; index < switching::kVersionCount; ++index) {
+            digests_.push_back(md5Of(payloadContent(index, 4)));
+        }
+        for (int index = 0; index < switching::kVersionCount; ++index) {
+            entries_.push_back(
+                {shipped[static_cast<size_t>(index)].label, digests_[static_cast<size_t>(index)]});
+        }
+    }
+    switching::VersionCatalogue catalogue() const { return entries_; }
+
+private:
+    std::vector<std::string> digests_;
+    std::vector<switching::VersionEntry> entries_;
+};
+
+// A file system whose every folder check throws, as a broken layer might.
+class ThrowingPlatform : public MemoryPlatform {
+public:
+    bool directoryExists(const std::wstring&) override { throw std::runtime_error("boom"); }
+};
+
+void installLevel(MemoryPlatform& os, int index) {
+    const std::vector<std::wstring> names{L"BATTLE.SNP", L"Patch_rt.mpq", L"STANDARD.SNP",
+                                          L"StarCraft.exe", L"STORM.DLL"};
+    for (int number = 1; number <= 5; ++number) {
+        os.addFile(kGameDir + names[static_cast<size_t>(number - 1)],
+                   payloadContent(index, number));
+    }
+}
+
+struct Outcome {
+    CommandReport report;
+    nlohmann::json json;
+};
+
+Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1) {
+    static const TestCatalogue catalogue;
+    CommandEnvironment environment{
+        os.platform(), catalogue.catalogue(), simplifiedChineseCommandLineTexts(),
+        [](platform::ErrorCode code) { return L"错误 " + std::to_wstring(code); }};
+    CommandRequest request;
+    request.kind = kind;
+    request.levelIndex = level;
+    request.gameDir = kGameDir;
+    Outcome outcome{runCommand(request, environment), {}};
+    outcome.json = nlohmann::json::parse(toJson(outcome.report));
+    return outcome;
+}
+
+struct Case {
+    const char* name;
+    std::function<void(MemoryPlatform&)> setUp;
+    CommandKind command;
+    int level;
+    ExitCode exit;
+    const char* result;
+    const char* reason;      // nullptr: JSON null
+    const char* levelAfter;  // nullptr: JSON null
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+class CommandOutcomeTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(CommandOutcomeTest, ExitCodeAndJsonSayWhatHappened) {
+    const Case& c = GetParam();
+    MemoryPlatform os;
+    addPayloads(os);
+    c.setUp(os);
+
+    const Outcome outcome = run(os, c.command, c.level);
+
+    EXPECT_EQ(outcome.report.exitCode, c.exit);
+    EXPECT_EQ(outcome.json["exit_code"], static_cast<int>(c.exit));
+    EXPECT_EQ(outcome.json["result"], c.result);
+    if (c.reason) {
+        EXPECT_EQ(outcome.json["reason"], c.reason);
+    } else {
+        EXPECT_TRUE(outcome.json["reason"].is_null()) << outcome.json["reason"];
+    }
+    if (c.levelAfter) {
+        EXPECT_EQ(outcome.json["level"], c.levelAfter);
+    } else {
+        EXPECT_TRUE(outcome.json["level"].is_null()) << outcome.json["level"];
+    }
+    EXPECT_EQ(outcome.json["command"], std::string(commandCode(c.command)));
+    EXPECT_FALSE(outcome.json["message"].get<std::string>().empty());
+}
+
+const auto kOriginals = [](MemoryPlatform& os) { installOriginals(os); };
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandOutcomeTest,
+    ::testing::Values(
+        Case{"identify_known_level", [](MemoryPlatform& os) { installLevel(os, 7); },
+             CommandKind::Identify, -1, ExitCode::Done, "done", nullptr, "1.14"},
+        Case{"identify_unknown_executable", kOriginals, CommandKind::Identify, -1,
+             ExitCode::MixedOrUnknown, "mixed-or-unknown", "unknown-executable", nullptr},
+        Case{"identify_no_game", [](MemoryPlatform& os) { os.addDirectory(kGameDir); },
+             CommandKind::Identify, -1, ExitCode::GameNotFound, "game-not-found", "game-not-found",
+             nullptr},
+        Case{"to_level", kOriginals, CommandKind::To, 7, ExitCode::Done, "done", nullptr, "1.14"},
+        Case{"to_no_game", [](MemoryPlatform&) {}, CommandKind::To, 7, ExitCode::GameNotFound,
+             "game-not-found", "game-not-found", nullptr},
+        Case{"to_while_game_runs",
+             [](MemoryPlatform& os) {
+                 installLevel(os, 9);
+                 os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+             },
+             CommandKind::To, 12, ExitCode::Refused, "refused", "file-in-use", "1.15.1"},
+        Case{"to_file_open_elsewhere",
+             [](MemoryPlatform& os) {
+                 installLevel(os, 9);
+                 os.setLock(kGameDir + L"STORM.DLL", FileLock::OpenWithoutShareDelete);
+             },
+             CommandKind::To, 12, ExitCode::Refused, "refused", "file-in-use", "1.15.1"},
+        Case{"to_access_denied",
+             [](MemoryPlatform& os) {
+                 installLevel(os, 9);
+                 os.failOn(FileOp::WriteNewFile, L"STORM.DLL", error::kAccessDenied);
+             },
+             CommandKind::To, 12, ExitCode::Refused, "refused", "access-denied", "1.15.1"},
+        Case{"to_disk_full",
+             [](MemoryPlatform& os) {
+                 installLevel(os, 9);
+                 os.setFreeSpace(10);
+             },
+             CommandKind::To, 12, ExitCode::Refused, "refused", "disk-full", "1.15.1"},
+        Case{"to_undo_incomplete",
+             [](MemoryPlatform& os) {
+                 installOriginals(os);
+                 os.failOn(FileOp::MoveFile, L"STORM.DLL.korvelle-new", error::kSharingViolation);
+                 os.failOn(FileOp::DeleteFile, L"Patch_rt.mpq", error::kAccessDenied);
+             },
+             CommandKind::To, 9, ExitCode::UndoIncomplete, "undo-incomplete", "file-in-use",
+             nullptr},
+        Case{"restore_without_backup", [](MemoryPlatform& os) { installLevel(os, 3); },
+             CommandKind::Restore, -1, ExitCode::NothingToRestore, "nothing-to-restore",
+             "no-backup", "1.11"},
+        Case{"restore_while_game_runs",
+             [](MemoryPlatform& os) {
+                 installLevel(os, 3);
+                 const std::vector<std::wstring> names{L"BATTLE.SNP", L"Patch_rt.mpq",
+                                                       L"STANDARD.SNP", L"StarCraft.exe",
+                                                       L"STORM.DLL"};
+                 for (int number = 1; number <= 5; ++number) {
+                     os.addFile(kGameDir + L"备份\\" + names[static_cast<size_t>(number - 1)],
+                                payloadContent(5, number));
+                 }
+                 os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+             },
+             CommandKind::Restore, -1, ExitCode::Refused, "refused", "file-in-use", "1.11"},
+        Case{"import_registry", kOriginals, CommandKind::ImportRegistry, -1, ExitCode::Done, "done",
+             nullptr, nullptr},
+        Case{"import_registry_denied",
+             [](MemoryPlatform& os) {
+                 installOriginals(os);
+                 os.denyRegistry(L"SOFTWARE\\Blizzard Entertainment", RegistryDenial::WriteRefused);
+             },
+             CommandKind::ImportRegistry, -1, ExitCode::RegistryPartial, "registry-partial",
+             "access-denied", nullptr}),
+    [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+TEST(CommandRunTest, ConvertThenRestorePutsTheOriginalsBack) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installOriginals(os);
+    const auto before = os.fileBytes(kGameDir + L"STORM.DLL");
+
+    const Outcome converted = run(os, CommandKind::To, 12);
+    ASSERT_EQ(converted.report.exitCode, ExitCode::Done);
+    EXPECT_EQ(converted.json["level"], "1.16.1");
+    // The first-time backup was taken before the conversion.
+    EXPECT_EQ(os.fileBytes(kGameDir + L"备份\\STORM.DLL"), before);
+
+    const Outcome restored = run(os, CommandKind::Restore);
+    EXPECT_EQ(restored.report.exitCode, ExitCode::Done);
+    EXPECT_EQ(restored.json["message"], "还原成功");
+    EXPECT_EQ(os.fileBytes(kGameDir + L"STORM.DLL"), before);
+}
+
+TEST(CommandRunTest, IdentifyReportsTheExecutablesDigestAndWritesNothing) {
+    MemoryPlatform os;
+    installLevel(os, 12);
+    const auto before = os.snapshot();
+
+    const Outcome outcome = run(os, CommandKind::Identify);
+
+    EXPECT_EQ(os.snapshot(), before);
+    EXPECT_EQ(outcome.json["folder"], toUtf8(kGameDir));
+    ASSERT_FALSE(outcome.json["files"].empty());
+    const auto& exe = outcome.json["files"][0];
+    EXPECT_EQ(exe["name"], "StarCraft.exe");
+    EXPECT_EQ(exe["md5"], md5Of(payloadContent(12, 4)));
+    EXPECT_EQ(exe["level"], "1.16.1");
+    EXPECT_EQ(exe["levels"], nlohmann::json::array({"1.16.1"}));
+    EXPECT_EQ(exe["present"], true);
+}
+
+TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {
+    ThrowingPlatform os;
+    installOriginals(os);
+    const Outcome outcome = run(os, CommandKind::Restore);
+    EXPECT_EQ(outcome.report.exitCode, ExitCode::Unexpected);
+    EXPECT_EQ(outcome.json["result"], "unexpected-error");
+    EXPECT_NE(outcome.json["message"].get<std::string>().find("boom"), std::string::npos);
+}
+
+}  // namespace
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,116 @@
+#include "app/command_line/command_report.h"
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <set>
+
+#include "app/command_line/level_spellings.h"
+#include "app/command_line/utf8.h"
+#include "switching/version_catalogue.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+const CommandLineTexts& texts() { return simplifiedChineseCommandLineTexts(); }
+
+CommandReport identifiedReport() {
+    CommandReport report;
+    report.command = CommandKind::Identify;
+    report.folder = L"D:\\游戏\\星际争霸\\";
+    report.gameFound = true;
+    report.level = L"1.16.1";
+    report.message = L"游戏版本：1.16.1";
+    FileReport exe{L"StarCraft.exe"};
+    exe.md5 = "371d182205bf1ba01bc9d370d470481c";
+    exe.level = L"1.16.1";
+    exe.levels = {L"1.16.1"};
+    report.files.push_back(exe);
+    FileReport storm{L"STORM.DLL"};
+    storm.present = false;
+    report.files.push_back(storm);
+    return report;
+}
+
+TEST(JsonReportTest, IsOneAsciiLineWithTheDocumentedKeys) {
+    const std::string text = toJson(identifiedReport());
+    for (char c : text) ASSERT_TRUE(static_cast<unsigned char>(c) < 0x80 && c != '\n') << text;
+    EXPECT_NE(text.find("\\u6e38\\u620f"), std::string::npos) << text;  // 游戏
+
+    const auto json = nlohmann::json::parse(text);
+    EXPECT_EQ(json["command"], "identify");
+    EXPECT_EQ(json["result"], "done");
+    EXPECT_TRUE(json["reason"].is_null());
+    EXPECT_EQ(json["exit_code"], 0);
+    EXPECT_EQ(json["folder"], "D:\\游戏\\星际争霸\\");
+    EXPECT_EQ(json["level"], "1.16.1");
+    EXPECT_EQ(json["message"], "游戏版本：1.16.1");
+    ASSERT_EQ(json["files"].size(), 2u);
+    EXPECT_EQ(json["files"][0]["md5"], "371d182205bf1ba01bc9d370d470481c");
+    EXPECT_EQ(json["files"][1]["present"], false);
+    EXPECT_TRUE(json["files"][1]["md5"].is_null());
+    EXPECT_TRUE(json["files"][1]["level"].is_null());
+}
+
+TEST(JsonReportTest, ABrokenFileNameStillGivesValidJson) {
+    CommandReport report = identifiedReport();
+    report.folder = std::wstring(L"C:\\") + static_cast<wchar_t>(0xDC00) + L"\\";
+    const auto json = nlohmann::json::parse(toJson(report));
+    EXPECT_EQ(json["folder"], "C:\\\xEF\xBF\xBD\\");
+}
+
+TEST(PlainLinesTest, IdentifyNamesFolderLevelAndEachFile) {
+    const PlainLines lines = plainLines(identifiedReport(), texts());
+    const std::vector<std::wstring> expected{
+        L"游戏目录：D:\\游戏\\星际争霸\\",
+        L"游戏版本：1.16.1",
+        L"StarCraft.exe：371d182205bf1ba01bc9d370d470481c（1.16.1）",
+        L"STORM.DLL：-（缺失）",
+    };
+    EXPECT_EQ(lines.output, expected);
+    EXPECT_TRUE(lines.errors.empty());
+}
+
+TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
+    UsageError error{UsageProblem::UnknownLevel, L"1.17"};
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const CommandReport report = usageReport(error, levels, texts());
+    EXPECT_EQ(report.exitCode, ExitCode::UsageError);
+    EXPECT_EQ(report.reason, "unknown-level");
+    const PlainLines lines = plainLines(report, texts());
+    EXPECT_TRUE(lines.output.empty());
+    ASSERT_EQ(lines.errors.size(), 2u);
+    EXPECT_EQ(lines.errors[0].rfind(L"未知的版本：1.17。可用的版本：1.08（1.08B）、1.09、", 0), 0u)
+        << toUtf8(lines.errors[0]);
+    EXPECT_NE(lines.errors[0].find(L"1.16.1（sc 1.16.1）"), std::wstring::npos);
+}
+
+TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
+    UsageError error{UsageProblem::QuoteInPath, L"--game", L"C:\\Games\\StarCraft\" --identify"};
+    const CommandReport report = usageReport(error, {}, texts());
+    EXPECT_NE(report.message.find(L"C:\\Games\\StarCraft\" --identify"), std::wstring::npos);
+    EXPECT_NE(report.message.find(L"--game \"C:\\Games\\StarCraft\"（"), std::wstring::npos)
+        << toUtf8(report.message);
+}
+
+TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
+    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto lines = helpLines(levels, texts());
+    std::wstring all;
+    for (const auto& line : lines) all += line + L"\n";
+    EXPECT_NE(all.find(L"1.13E、"), std::wstring::npos);
+    EXPECT_NE(all.find(L"1.16.1（sc 1.16.1）"), std::wstring::npos);
+    for (int code = 0; code <= 8; ++code) {
+        EXPECT_NE(all.find(L"\n  " + std::to_wstring(code) + L"  "), std::wstring::npos) << code;
+    }
+    EXPECT_EQ(all.find(L"{1}"), std::wstring::npos);
+}
+
+TEST(ResultCodeTest, EveryExitCodeHasItsOwnWord) {
+    std::set<std::string_view> words;
+    for (int code = 0; code <= 8; ++code) words.insert(resultCode(static_cast<ExitCode>(code)));
+    EXPECT_EQ(words.size(), 9u);
+}
+
+}  // namespace
+}  // namespace korvelle::app::command_line

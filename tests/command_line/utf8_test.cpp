@@ -1,0 +1,35 @@
+#include "app/command_line/utf8.h"
+
+#include <gtest/gtest.h>
+
+namespace korvelle::app::command_line {
+namespace {
+
+// U+1F600 as Windows holds it: a surrogate pair.
+const std::wstring kEmojiUtf16{static_cast<wchar_t>(0xD83D), static_cast<wchar_t>(0xDE00)};
+
+TEST(Utf8Test, RoundTripsChineseAndSupplementaryCharacters) {
+    const std::wstring text = L"C:\\游戏\\备份 " + kEmojiUtf16;
+    const std::string utf8 =
+        "C:\\\xE6\xB8\xB8\xE6\x88\x8F\\\xE5\xA4\x87\xE4\xBB\xBD \xF0\x9F\x98\x80";
+    EXPECT_EQ(toUtf8(text), utf8);
+    EXPECT_EQ(fromUtf8(utf8), text);
+}
+
+TEST(Utf8Test, BrokenInputBecomesReplacementCharacters) {
+    const std::wstring replacement(1, static_cast<wchar_t>(0xFFFD));
+    // A lone surrogate from a broken file name.
+    EXPECT_EQ(toUtf8(std::wstring(1, static_cast<wchar_t>(0xD800)) + L"a"),
+              "\xEF\xBF\xBD"
+              "a");
+    // Truncated sequence, stray continuation byte, overlong form, encoded surrogate.
+    EXPECT_EQ(fromUtf8("\xE6\xB8"), replacement + replacement);
+    EXPECT_EQ(fromUtf8("\x80"
+                       "a"),
+              replacement + L"a");
+    EXPECT_EQ(fromUtf8("\xC0\xAF"), replacement + replacement);
+    EXPECT_EQ(fromUtf8("\xED\xA0\x80"), replacement + replacement + replacement);
+}
+
+}  // namespace
+}  // namespace korvelle::app::command_line
