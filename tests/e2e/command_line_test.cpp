@@ -1,0 +1,227 @@
+// The real program run with arguments, as a script runs it: no window, the exit code, the
+// plain lines or one JSON object on its redirected output (UTF-8, the Chinese intact), the
+// result file, and the game folder afterwards.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+
+#include "digest/md5.h"
+#include "tests/e2e/support/app_under_test.h"
+#include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/text.h"
+
+namespace korvelle::e2e {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kOriginal = 3;  // 1.11, the level a new game folder holds
+
+std::string md5Of(const std::wstring& path) {
+    const std::vector<unsigned char> bytes = readFileBytes(path);
+    digest::TDigestContext context;
+    digest::DigestInit(context);
+    digest::DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    digest::TDigest out;
+    digest::DigestFinal(context, out);
+    return digest::DigestHex(out);
+}
+
+bool contains(const std::string& text, const std::string& part) {
+    return text.find(part) != std::string::npos;
+}
+
+json parseJson(const CommandRun& run) {
+    // One object and nothing else on standard output, ASCII only.
+    for (unsigned char c : run.output) {
+        EXPECT_LT(c, 0x80) << run.output;
+    }
+    try {
+        return json::parse(run.output);
+    } catch (const json::exception& e) {
+        ADD_FAILURE() << e.what() << " in: " << run.output;
+        return json::object();
+    }
+}
+
+class CommandLineTest : public ::testing::Test {
+protected:
+    // The folder name is Chinese, so every path in the output is too.
+    GameFolder makeGame(std::optional<int> level = kOriginal, bool withKorvelle = false) {
+        return GameFolder::create({L"星际争霸", level, withKorvelle});
+    }
+
+    CommandRun run(const GameFolder& game, const std::wstring& arguments) {
+        return runCommand(L"--game " + quoteArgument(game.path()) + L" " + arguments);
+    }
+};
+
+TEST_F(CommandLineTest, IdentifyPrintsFolderLevelAndTheExecutablesDigestAndWritesNothing) {
+    const GameFolder game = makeGame(7);
+
+    const CommandRun result = run(game, L"--identify");
+
+    EXPECT_EQ(result.exitCode, 0u) << result.errors;
+    EXPECT_TRUE(contains(result.output, "游戏目录：" + toUtf8(game.pathWithBackslash()) + "\r\n"))
+        << result.output;
+    EXPECT_TRUE(contains(result.output, "游戏版本：1.14\r\n")) << result.output;
+    EXPECT_TRUE(contains(result.output,
+                         "StarCraft.exe：" + md5Of(game.file(L"StarCraft.exe")) + "（1.14）"))
+        << result.output;
+    EXPECT_TRUE(result.errors.empty()) << result.errors;
+    EXPECT_FALSE(directoryExists(game.file(L"备份")));
+    EXPECT_TRUE(game.holdsVersion(7));
+}
+
+TEST_F(CommandLineTest, IdentifyWithoutGameLooksInItsOwnFolder) {
+    const GameFolder game = makeGame(12, true);
+
+    const CommandRun result = runCommand(L"--json --identify", {}, game.korvelleExe());
+
+    EXPECT_EQ(result.exitCode, 0u) << result.errors;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["command"], "identify");
+    EXPECT_EQ(object["result"], "done");
+    EXPECT_EQ(object["folder"], toUtf8(game.pathWithBackslash()));
+    EXPECT_EQ(object["level"], "1.16.1");
+    ASSERT_TRUE(object["files"].is_array() && !object["files"].empty()) << result.output;
+    EXPECT_EQ(object["files"][0]["name"], "StarCraft.exe");
+    EXPECT_EQ(object["files"][0]["md5"], md5Of(game.file(L"StarCraft.exe")));
+    EXPECT_EQ(object["files"][0]["present"], true);
+}
+
+TEST_F(CommandLineTest, ConvertsToTwoLevelsAndRestoresTheOriginals) {
+    const GameFolder game = makeGame();
+    const std::wstring resultFile = game.file(L"结果.json");
+
+    const CommandRun first =
+        run(game, L"--json --result-file " + quoteArgument(resultFile) + L" --to 1.14");
+    EXPECT_EQ(first.exitCode, 0u) << first.output;
+    const json converted = parseJson(first);
+    EXPECT_EQ(converted["command"], "to");
+    EXPECT_EQ(converted["result"], "done");
+    EXPECT_TRUE(converted["reason"].is_null());
+    EXPECT_EQ(converted["level"], "1.14");
+    EXPECT_EQ(converted["message"], "转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！");
+    EXPECT_TRUE(game.holdsVersion(7));
+    // The result file holds the same object.
+    const std::vector<unsigned char> saved = readFileBytes(resultFile);
+    EXPECT_EQ(json::parse(saved.begin(), saved.end()), converted);
+    // The first-time backup holds the originals.
+    for (int number = 1; number <= 5; ++number) {
+        EXPECT_TRUE(sameContents(game.file(std::wstring(L"备份\\") + kGameFileNames[number - 1]),
+                                 payloadFile(kOriginal, number)))
+            << number;
+    }
+
+    const CommandRun second = run(game, L"--to \"sc 1.16.1\"");
+    EXPECT_EQ(second.exitCode, 0u) << second.output << second.errors;
+    EXPECT_TRUE(contains(second.output, "游戏版本：1.16.1")) << second.output;
+    EXPECT_TRUE(game.holdsVersion(12));
+
+    const CommandRun restored = run(game, L"--json --restore");
+    EXPECT_EQ(restored.exitCode, 0u) << restored.output;
+    const json object = parseJson(restored);
+    EXPECT_EQ(object["command"], "restore");
+    EXPECT_EQ(object["message"], "还原成功");
+    EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
+TEST_F(CommandLineTest, RestoreWithoutBackupIsNothingToRestore) {
+    const GameFolder game = makeGame();
+    const CommandRun result = run(game, L"--json --restore");
+    EXPECT_EQ(result.exitCode, 5u) << result.output;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["result"], "nothing-to-restore");
+    EXPECT_EQ(object["reason"], "no-backup");
+    EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
+TEST_F(CommandLineTest, ARunningGameRefusesTheConversionWithNothingChanged) {
+    const GameFolder game = makeGame();
+    AppUnderTest running(game.file(L"StarCraft.exe"), game.path());
+    running.waitForWindow({});
+
+    const CommandRun result = run(game, L"--json --to 1.14");
+
+    EXPECT_EQ(result.exitCode, 1u) << result.output;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["result"], "refused");
+    EXPECT_EQ(object["reason"], "file-in-use");
+    EXPECT_EQ(object["level"], "1.11");
+    EXPECT_TRUE(contains(object["message"], "没有任何改动")) << result.output;
+    EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
+TEST_F(CommandLineTest, AFolderWithoutTheGameIsGameNotFound) {
+    const GameFolder empty = makeGame(std::nullopt);
+    const CommandRun result = run(empty, L"--to 1.14");
+    EXPECT_EQ(result.exitCode, 3u);
+    EXPECT_TRUE(contains(result.output, "没找到游戏目录！！")) << result.output;
+    EXPECT_TRUE(contains(result.output, toUtf8(empty.pathWithBackslash()))) << result.output;
+}
+
+// Usage errors: exit code 2, the reason on standard error, the game untouched.
+struct UsageCase {
+    const char* name;
+    std::wstring arguments;  // after --game
+    std::string said;
+};
+
+void PrintTo(const UsageCase& c, std::ostream* os) { *os << c.name; }
+
+class CommandLineUsageTest : public CommandLineTest,
+                             public ::testing::WithParamInterface<UsageCase> {};
+
+TEST_P(CommandLineUsageTest, ExitsWithTwoAndSaysWhy) {
+    const GameFolder game = makeGame();
+    const CommandRun result = run(game, GetParam().arguments);
+    EXPECT_EQ(result.exitCode, 2u) << result.errors;
+    EXPECT_TRUE(contains(result.errors, GetParam().said)) << result.errors;
+    EXPECT_TRUE(contains(result.errors, "korvelle.exe --help")) << result.errors;
+    EXPECT_TRUE(result.output.empty()) << result.output;
+    EXPECT_TRUE(game.holdsVersion(kOriginal));
+    EXPECT_FALSE(directoryExists(game.file(L"备份")));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, CommandLineUsageTest,
+    ::testing::Values(
+        UsageCase{"unknown_level", L"--to 1.17", "未知的版本：1.17。可用的版本：1.08（1.08B）、"},
+        UsageCase{"no_command", L"--no-backup-ok", "没有指定命令"},
+        UsageCase{"two_commands", L"--identify --restore", "一次只能执行一个命令"},
+        // What "C:\Games\StarCraft\" becomes: the quote swallows what follows.
+        UsageCase{"quote_in_folder", L"--game \"C:\\Games\\StarCraft\\\" --identify",
+                  "--game 的值含有引号"},
+        UsageCase{"result_file_in_missing_folder",
+                  L"--result-file Z:\\no\\such\\folder\\r.json --to 1.14", "无法写入结果文件"}),
+    [](const ::testing::TestParamInfo<UsageCase>& info) { return std::string(info.param.name); });
+
+TEST_F(CommandLineTest, AnUnknownLevelInJsonIsOneObjectWithTheReason) {
+    const GameFolder game = makeGame();
+    const CommandRun result = run(game, L"--json --to 2.0");
+    EXPECT_EQ(result.exitCode, 2u);
+    const json object = parseJson(result);
+    EXPECT_EQ(object["result"], "usage-error");
+    EXPECT_EQ(object["reason"], "unknown-level");
+    EXPECT_TRUE(contains(object["message"], "sc 1.16.1")) << result.output;
+    EXPECT_TRUE(result.errors.empty()) << result.errors;
+}
+
+TEST_F(CommandLineTest, HelpListsTheCommandsAndExitCodes) {
+    for (const wchar_t* help : {L"/?", L"-h", L"--help"}) {
+        const CommandRun result = runCommand(help);
+        EXPECT_EQ(result.exitCode, 0u) << toUtf8(help);
+        EXPECT_TRUE(contains(result.output, "--import-registry")) << result.output;
+        EXPECT_TRUE(contains(result.output, "退出代码：")) << result.output;
+        EXPECT_TRUE(contains(result.output, "8  意外错误")) << result.output;
+    }
+}
+
+}  // namespace
+}  // namespace korvelle::e2e

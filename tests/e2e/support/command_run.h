@@ -1,0 +1,29 @@
+// korvelle.exe run with arguments the way a script runs it: standard output and
+// standard error redirected to files, waited for, its exit code read.
+#pragma once
+
+#include <windows.h>
+
+#include <chrono>
+#include <string>
+
+#include "tests/e2e/support/wait.h"
+
+namespace korvelle::e2e {
+
+struct CommandRun {
+    DWORD exitCode = 0;
+    std::string output;  // standard output's bytes (UTF-8 when redirected)
+    std::string errors;  // standard error's bytes
+};
+
+// Runs exePath (korvelle.exe when empty) with the argument string in workingDir
+// (the scratch folder when empty); fails when it does not end within the timeout.
+CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir = {},
+                      const std::wstring& exePath = {},
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+
+// `text` as one command-line argument under the Windows quoting rules.
+std::wstring quoteArgument(const std::wstring& text);
+
+}  // namespace korvelle::e2e
