@@ -12,8 +12,8 @@
 #include "app/command_line/command_runner.h"
 #include "app/command_line/level_spellings.h"
 #include "app/console_output.h"
+#include "app/wording.h"
 #include "payload/active_catalogue.h"
-#include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
 
@@ -72,8 +72,8 @@ private:
 }  // namespace
 
 int runCommandLine(int count, wchar_t** arguments) {
-    const cl::CommandLineTexts& texts = cl::simplifiedChineseCommandLineTexts();
-    const auto levels = cl::levelSpellings(payload::activeCatalogue());
+    const texts::Texts& texts = wording();
+    const auto levels = cl::levelSpellings();
     std::vector<std::string> utf8Arguments;
     for (int i = 1; i < count; ++i) utf8Arguments.push_back(toUtf8(arguments[i]));
 
@@ -103,13 +103,12 @@ int runCommandLine(int count, wchar_t** arguments) {
             report.command = request.kind;
             report.exitCode = cl::ExitCode::UsageError;
             report.reason = "result-file-unwritable";
-            report.message =
-                cl::fillText(texts.resultFileUnwritable,
-                             {*resultPath, platform::win32::formatWindowsError(opened)});
+            report.message = texts::fill(texts[texts::TextId::CommandLineResultFileUnwritable],
+                                         {*resultPath, texts.systemError(opened)});
         } else {
             platform::win32::Win32Platform win32;
-            cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts,
-                                               &platform::win32::formatWindowsError};
+            const cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(),
+                                                     texts};
             report = cl::runCommand(request, environment);
         }
     }
@@ -118,10 +117,9 @@ int runCommandLine(int count, wchar_t** arguments) {
     if (resultFile.isOpen()) {
         const platform::ErrorCode written = resultFile.write(jsonText + "\n");
         if (written != platform::error::kSuccess) {
-            console.writeLines(
-                Stream::Error,
-                {cl::fillText(texts.resultFileNotWritten,
-                              {*resultPath, platform::win32::formatWindowsError(written)})});
+            console.writeLines(Stream::Error,
+                               {texts::fill(texts[texts::TextId::CommandLineResultFileNotWritten],
+                                            {*resultPath, texts.systemError(written)})});
             // A script that reads the file must not take silence for success.
             if (report.exitCode == cl::ExitCode::Done) report.exitCode = cl::ExitCode::Unexpected;
         }

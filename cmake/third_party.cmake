@@ -24,6 +24,8 @@ function(korvelle_header_only_library target folder probe package)
     add_library(${target} INTERFACE)
     # SYSTEM: the packages' own warnings are not ours to fix.
     target_include_directories(${target} SYSTEM INTERFACE ${own_dir})
+    # Plain standard C++: portable libraries may use them.
+    set_target_properties(${target} PROPERTIES KORVELLE_PORTABLE TRUE)
 endfunction()
 
 korvelle_header_only_library(korvelle_cli11 CLI CLI.hpp libcli11-dev)

@@ -31,8 +31,8 @@ function(korvelle_check_portable target)
             continue()  # generated at build time
         endif()
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([Ww]indows\\.h|platform/win32/|app/)")
-        # The texts live under app/ and are portable themselves.
-        list(FILTER includes EXCLUDE REGEX "app/texts/")
+        # The texts and the command line's own part live under app/ and are portable.
+        list(FILTER includes EXCLUDE REGEX "app/(texts|command_line)/")
         if(includes)
             list(GET includes 0 first)
             string(STRIP "${first}" first)

@@ -72,6 +72,24 @@ std::optional<StartOutcome> GameSession::finishStart() {
     return startInGameFolder(false);
 }
 
+StartOutcome GameSession::open(const std::optional<std::wstring>& folder) {
+    bool knownBusy = false;
+    if (folder) {
+        state_.GameDir = withBackslash(*folder);
+        state_.GameFound = false;
+    } else {
+        const std::wstring ownDir = files_.ownExeDirectory();
+        const platform::ErrorCode own = recoverOnce(ownDir);
+        FindGameDir(state_, files_, registry_);
+        knownBusy = platform::error::isInUse(own) && folderKey(state_.GameDir) == folderKey(ownDir);
+    }
+    StartOutcome outcome;
+    outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir));
+    identification_ = vList(state_, files_, catalogue_);
+    outcome.identification = identification_;
+    return outcome;
+}
+
 Identification GameSession::identify() {
     // A folder the start found held is retried by finishStart only.
     if (folderKey(state_.GameDir) != pendingFolder_) recoverOnce(state_.GameDir);

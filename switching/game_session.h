@@ -45,6 +45,11 @@ public:
     Identification find();
     // find(), then the first-time backup when the game was found.
     StartOutcome start();
+    // For a caller with no window to come back to (a command line): the game
+    // found as start() finds it, or the folder given (nothing else searched),
+    // recovered and identified; no backup. folderBusy: another copy held it,
+    // so it was not recovered.
+    StartOutcome open(const std::optional<std::wstring>& folder);
     // When the last start met a folder held by another copy: its recovery,
     // identification and backup again. nullopt when nothing is pending.
     std::optional<StartOutcome> finishStart();

@@ -6,6 +6,7 @@
 #include <array>
 
 #include "app/command_line/utf8.h"
+#include "switching/game_paths.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -31,11 +32,15 @@ constexpr std::array<std::string_view, 2> kPathOptions{"--game", "--result-file"
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
-bool equalFolded(std::wstring_view a, std::wstring_view b) {
+}  // namespace
+
+bool equalIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
     return a.size() == b.size() &&
            std::equal(a.begin(), a.end(), b.begin(),
                       [](wchar_t x, wchar_t y) { return foldAscii(x) == foldAscii(y); });
 }
+
+namespace {
 
 // Every value given to `option`, as "--option value" or "--option=value".
 // A value option at the very end has none: nullopt in its place.
@@ -145,35 +150,22 @@ std::string_view usageProblemCode(UsageProblem problem) {
 
 std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels) {
     for (const LevelSpelling& level : levels) {
-        if (equalFolded(spelling, level.label) || equalFolded(spelling, level.caption)) {
+        if (equalIgnoringAsciiCase(spelling, level.label) ||
+            equalIgnoringAsciiCase(spelling, level.caption)) {
             return level.index;
         }
     }
     return std::nullopt;
 }
 
-std::wstring levelList(std::span<const LevelSpelling> levels, std::wstring_view separator) {
-    std::wstring list;
-    for (const LevelSpelling& level : levels) {
-        if (!list.empty()) list += separator;
-        list += level.label;
-        if (!equalFolded(level.label, level.caption)) {
-            list += L"（";
-            list += level.caption;
-            list += L"）";
-        }
-    }
-    return list;
-}
-
 std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPath& makeFull) {
     std::wstring folder = makeFull(value);
     while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
     // A path to the executable names its folder.
-    constexpr std::wstring_view kExe = L"StarCraft.exe";
+    constexpr std::wstring_view kExe = switching::game_paths::kGameExe;
     const size_t leafStart = folder.find_last_of(L'\\');
     if (leafStart != std::wstring::npos &&
-        equalFolded(std::wstring_view(folder).substr(leafStart + 1), kExe)) {
+        equalIgnoringAsciiCase(std::wstring_view(folder).substr(leafStart + 1), kExe)) {
         folder.erase(leafStart);
     }
     return folder + L'\\';

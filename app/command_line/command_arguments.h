@@ -28,11 +28,11 @@ struct LevelSpelling {
     std::wstring_view caption;  // the button caption's form, "1.13e"; may equal the label
 };
 
+// ASCII letters compared without case, every other character as it is.
+bool equalIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
+
 // The level of that spelling: its label or its caption's form, ASCII case ignored.
 std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels);
-
-// "1.08（1.08B）、1.09、…" for the help and the unknown-level error.
-std::wstring levelList(std::span<const LevelSpelling> levels, std::wstring_view separator);
 
 // A relative or '/'-separated path made full, as GetFullPathNameW does.
 using MakeFullPath = std::function<std::wstring(const std::wstring&)>;

@@ -12,28 +12,40 @@ nlohmann::ordered_json textOrNull(const std::optional<std::wstring>& text) {
     return toUtf8(*text);
 }
 
+std::vector<std::wstring> splitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
 std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const CommandLineTexts& texts) {
+                          const texts::Texts& texts) {
+    using texts::fill;
+    using enum texts::TextId;
     switch (error.problem) {
         case UsageProblem::NoCommand:
-            return std::wstring(texts.noCommand);
+            return texts.text(CommandLineNoCommand);
         case UsageProblem::SeveralCommands:
-            return fillText(texts.severalCommands, {error.detail});
+            return fill(texts[CommandLineSeveralCommands], {error.detail});
         case UsageProblem::UnknownArgument:
-            return fillText(texts.unknownArgument, {error.subject});
+            return fill(texts[CommandLineUnknownArgument], {error.subject});
         case UsageProblem::MissingValue:
-            return fillText(texts.missingValue, {error.subject});
+            return fill(texts[CommandLineMissingValue], {error.subject});
         case UsageProblem::RepeatedOption:
-            return fillText(texts.repeatedOption, {error.subject});
+            return fill(texts[CommandLineRepeatedOption], {error.subject});
         case UsageProblem::UnknownLevel:
-            return fillText(texts.unknownLevel,
-                            {error.subject, levelList(levels, texts.levelSeparator)});
+            return fill(texts[CommandLineUnknownLevel], {error.subject, levelList(levels, texts)});
         case UsageProblem::QuoteInPath:
-            return fillText(texts.quoteInPath, {error.subject, error.detail});
+            return fill(texts[CommandLineQuoteInPath], {error.subject, error.detail});
         case UsageProblem::Other:
             break;
     }
-    return fillText(texts.otherUsageError, {error.detail});
+    return fill(texts[CommandLineOtherUsageError], {error.detail});
 }
 
 }  // namespace
@@ -96,55 +108,51 @@ std::string toJson(const CommandReport& report) {
     return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
 
-PlainLines plainLines(const CommandReport& report, const CommandLineTexts& texts) {
+PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
+    using texts::fill;
+    using enum texts::TextId;
     PlainLines lines;
     const bool failed =
         report.exitCode == ExitCode::UsageError || report.exitCode == ExitCode::Unexpected;
     if (failed) {
-        lines.errors.push_back(report.message);
-        if (report.exitCode == ExitCode::UsageError) lines.errors.emplace_back(texts.seeHelp);
+        lines.errors = splitLines(report.message);
+        if (report.exitCode == ExitCode::UsageError)
+            lines.errors.push_back(texts.text(CommandLineSeeHelp));
         return lines;
     }
     if (report.folder && report.gameFound) {
-        lines.output.push_back(fillText(texts.folderLine, {*report.folder}));
+        lines.output.push_back(fill(texts[CommandLineFolder], {*report.folder}));
     }
-    // A message of several sentences on lines of their own.
-    for (size_t start = 0; start < report.message.size();) {
-        size_t end = report.message.find(L'\n', start);
-        if (end == std::wstring::npos) end = report.message.size();
-        lines.output.push_back(report.message.substr(start, end - start));
-        start = end + 1;
-    }
+    for (std::wstring& line : splitLines(report.message)) lines.output.push_back(std::move(line));
     if (report.command == CommandKind::Identify) {
         for (const FileReport& file : report.files) {
             std::wstring matched;
             if (!file.present) {
-                matched = texts.fileMissing;
+                matched = texts[CommandLineFileMissing];
             } else if (!file.readable) {
-                matched = texts.fileUnreadable;
+                matched = texts[CommandLineFileUnreadable];
             } else if (file.levels.empty()) {
-                matched = texts.unknownLevelName;
+                matched = texts[UnknownVersion];
             } else {
                 for (const std::wstring& level : file.levels) {
-                    if (!matched.empty()) matched += texts.levelSeparator;
+                    if (!matched.empty()) matched += texts[LevelListSeparator];
                     matched += level;
                 }
             }
             const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
-            lines.output.push_back(fillText(texts.fileLine, {file.name, md5, matched}));
+            lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
         }
     } else if (report.gameFound &&
                (report.command == CommandKind::To || report.command == CommandKind::Restore)) {
         // What is installed now, whatever the command did.
-        lines.output.push_back(
-            fillText(texts.levelLine,
-                     {report.level ? *report.level : std::wstring(texts.unknownLevelName)}));
+        lines.output.push_back(fill(texts[CommandLineLevel],
+                                    {report.level ? *report.level : texts.text(UnknownVersion)}));
     }
     return lines;
 }
 
 CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const CommandLineTexts& texts) {
+                          const texts::Texts& texts) {
     CommandReport report;
     report.command = error.kind;
     report.exitCode = ExitCode::UsageError;
@@ -153,12 +161,22 @@ CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling
     return report;
 }
 
+std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts) {
+    using enum texts::TextId;
+    std::wstring list;
+    for (const LevelSpelling& level : levels) {
+        if (!list.empty()) list += texts[LevelListSeparator];
+        list += equalIgnoringAsciiCase(level.label, level.caption)
+                    ? std::wstring(level.label)
+                    : texts::fill(texts[LevelWithButtonName], {level.label, level.caption});
+    }
+    return list;
+}
+
 std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
-                                    const CommandLineTexts& texts) {
-    std::vector<std::wstring> lines;
-    const std::wstring list = levelList(levels, texts.levelSeparator);
-    for (std::wstring_view line : texts.helpLines) lines.push_back(fillText(line, {list}));
-    return lines;
+                                    const texts::Texts& texts) {
+    return splitLines(
+        texts::fill(texts[texts::TextId::CommandLineHelp], {levelList(levels, texts)}));
 }
 
 }  // namespace korvelle::app::command_line

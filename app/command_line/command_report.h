@@ -8,7 +8,7 @@
 #include <vector>
 
 #include "app/command_line/command_arguments.h"
-#include "app/command_line/command_texts.h"
+#include "app/texts/texts.h"
 
 namespace korvelle::app::command_line {
 
@@ -56,14 +56,17 @@ struct PlainLines {
     std::vector<std::wstring> output;  // standard output
     std::vector<std::wstring> errors;  // standard error
 };
-PlainLines plainLines(const CommandReport& report, const CommandLineTexts& texts);
+PlainLines plainLines(const CommandReport& report, const texts::Texts& texts);
 
 // The report of arguments that could not be used.
 CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const CommandLineTexts& texts);
+                          const texts::Texts& texts);
+
+// "1.08（1.08B）、1.09、…" for the help and the unknown-level error.
+std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts);
 
 // --help, one line each.
 std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
-                                    const CommandLineTexts& texts);
+                                    const texts::Texts& texts);
 
 }  // namespace korvelle::app::command_line

@@ -3,18 +3,16 @@
 #include <exception>
 
 #include "app/command_line/utf8.h"
-#include "digest/md5.h"
-#include "switching/backup.h"
-#include "switching/conversion.h"
 #include "switching/game_paths.h"
-#include "switching/identification.h"
-#include "switching/registry_import.h"
+#include "switching/game_session.h"
 
 namespace korvelle::app::command_line {
 namespace {
 
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
+using texts::fill;
+using enum texts::TextId;
 
 std::string replaceReason(const ReplaceOutcome& outcome) {
     switch (outcome.failure) {
@@ -28,6 +26,14 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
             return "disk-full";
         case ReplaceFailure::PayloadMissing:
             return "payload-missing";
+        case ReplaceFailure::FolderBusy:
+            return "folder-locked";
+        case ReplaceFailure::BackupInUse:
+            return "backup-in-use";
+        case ReplaceFailure::BackupDamaged:
+            return "backup-damaged";
+        case ReplaceFailure::WrittenFileDiffered:
+            return "written-file-differs";
         case ReplaceFailure::Other:
             break;
     }
@@ -46,13 +52,31 @@ void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
 
 class CommandRun {
 public:
-    CommandRun(const CommandRequest& request, CommandEnvironment& environment)
-        : request_(request), env_(environment), files_(environment.platform.files) {
+    CommandRun(const CommandRequest& request, const CommandEnvironment& environment)
+        : request_(request),
+          texts_(environment.texts),
+          session_(environment.platform.files, environment.platform.registry,
+                   environment.platform.payloads, environment.platform.shell,
+                   environment.catalogue) {
         report_.command = request.kind;
     }
 
     CommandReport run() {
-        if (!findGame()) return report_;
+        // As the window finds it at start-up, or the folder given; the session
+        // puts the folder right before anything reads it.
+        const switching::StartOutcome opened = session_.open(request_.gameDir);
+        show(opened.identification);
+        if (opened.folderBusy) {
+            refuseBusyFolder();
+            return report_;
+        }
+        if (!report_.gameFound) {
+            report_.exitCode = ExitCode::GameNotFound;
+            report_.reason = "game-not-found";
+            report_.message = texts_.text(GameNotFound) + L"\n" +
+                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            return report_;
+        }
         switch (request_.kind) {
             case CommandKind::Identify:
                 identify();
@@ -71,122 +95,144 @@ public:
     }
 
 private:
-    // As at start-up, or the folder given; the folder is put right before anything reads it.
-    bool findGame() {
-        if (request_.gameDir) {
-            state_.GameDir = *request_.gameDir;
-        } else {
-            switching::FindGameDir(state_, files_, env_.platform.registry);
-        }
-        switching::recoverGameFolder(files_, state_);
-        identifyInstalled();
-        if (state_.GameFound) return true;
-        report_.exitCode = ExitCode::GameNotFound;
-        report_.reason = "game-not-found";
-        report_.message = env_.texts.gameNotFound;
-        report_.message += L'\n';
-        report_.message += fillText(env_.texts.noStarCraftIn, {state_.GameDir});
-        return false;
-    }
-
-    // Refreshes the folder, the level and the per-file facts from the disk.
-    void identifyInstalled() {
-        switching::vList(state_, files_, env_.catalogue);
-        report_.folder = state_.GameDir;
-        report_.gameFound = state_.GameFound;
+    // The folder, the level and the per-file facts of an identification.
+    void show(const switching::Identification& facts) {
+        report_.folder = facts.gameDir;
+        report_.gameFound = facts.gameFound;
         report_.level.reset();
         report_.files.clear();
-        if (!state_.GameFound) return;
+        mixed_ = false;
+        if (!facts.gameFound) return;
+        if (facts.levelIndex) report_.level = facts.levelLabel;
+        mixed_ = facts.filesNotMatching() > 0;
 
-        const std::wstring exeName(switching::game_paths::kGameExe);
-        digest::TDigest fileDigest{};
-        digest::FileDigest(files_, state_.GameDir + exeName, fileDigest);
-        FileReport exe{exeName};
-        exe.md5 = digest::DigestHex(fileDigest);
-        for (const switching::VersionEntry& entry : env_.catalogue) {
-            if (entry.digest == *exe.md5) exe.levels.emplace_back(entry.label);
+        for (const switching::GameFileFacts& file : facts.files) {
+            FileReport entry{file.name};
+            entry.present = file.check != switching::FileCheck::Missing;
+            entry.readable = file.check != switching::FileCheck::Unreadable;
+            if (!file.md5.empty()) entry.md5 = file.md5;
+            entry.levels = file.levelLabels;
+            // The installed level where the file is its own, else the first level it is.
+            if (file.check == switching::FileCheck::Matches && facts.levelIndex) {
+                entry.level = facts.levelLabel;
+            } else if (!file.levelLabels.empty()) {
+                entry.level = file.levelLabels.front();
+            }
+            report_.files.push_back(std::move(entry));
         }
-        if (!exe.levels.empty()) {
-            exe.level = exe.levels.front();
-            report_.level = exe.levels.front();
-        }
-        report_.files.push_back(std::move(exe));
     }
 
     void identify() {
-        report_.message =
-            fillText(env_.texts.levelLine,
-                     {report_.level ? *report_.level : std::wstring(env_.texts.unknownLevelName)});
+        report_.message = fill(texts_[CommandLineLevel],
+                               {report_.level ? *report_.level : texts_.text(UnknownVersion)});
+        // Done only when all five files are the named level's.
         if (!report_.level) {
             report_.exitCode = ExitCode::MixedOrUnknown;
             report_.reason = "unknown-executable";
+        } else if (mixed_) {
+            report_.exitCode = ExitCode::MixedOrUnknown;
+            report_.reason = "mixed-files";
         }
+    }
+
+    // Another copy of the tool works on the folder: nothing was done here.
+    void refuseBusyFolder() {
+        report_.exitCode = ExitCode::Refused;
+        report_.reason = "folder-locked";
+        report_.message = texts_.text(ReasonFolderBusy);
     }
 
     void convert() {
-        // The first-time backup, as the window takes it at start-up.
-        switching::BackGame(files_, state_, true);
-        const ReplaceOutcome outcome = switching::convertToVersion(files_, env_.platform.payloads,
-                                                                   state_, request_.levelIndex);
+        // The first-time backup, as the window takes it at start-up; without
+        // one, files found nowhere else are replaced only when the caller said so.
+        const switching::BackupCheck check = session_.backupBeforeConversion();
+        switch (check.status) {
+            case switching::BackupBeforeConversion::FolderBusy:
+                refuseBusyFolder();
+                return;
+            case switching::BackupBeforeConversion::Ask:
+                if (request_.noBackupOk) break;
+                report_.exitCode = ExitCode::Refused;
+                report_.reason = "no-backup";
+                report_.message = fill(texts_[CommandLineNoBackupRefused],
+                                       {texts_.backupFailureReason(check.attempt)});
+                return;
+            default:
+                break;
+        }
+        const ReplaceOutcome outcome = session_.convert(request_.levelIndex);
         setReplaceResult(report_, outcome);
-        report_.message = switching::conversionMessage(outcome);
-        identifyInstalled();
+        report_.message = texts_.conversionMessage(outcome);
+        show(session_.identify());
     }
 
     void restore() {
-        const switching::BackupOutcome outcome = switching::BackGame(files_, state_, false);
-        if (auto message = switching::restoreMessage(outcome)) {
-            report_.message = *message;
-            setReplaceResult(report_, outcome.replace);
-        } else {
-            report_.exitCode = ExitCode::NothingToRestore;
-            report_.reason = "no-backup";
-            report_.message = env_.texts.nothingToRestore;
+        // A backup that cannot be checked is restored only after the window's question.
+        const switching::BackupOutcome outcome = session_.restore(false);
+        switch (outcome.result) {
+            case switching::BackupResult::Restored:
+            case switching::BackupResult::RestoreFailed:
+                report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
+                setReplaceResult(report_, outcome.replace);
+                break;
+            case switching::BackupResult::RestoreUnchecked:
+                report_.exitCode = ExitCode::Refused;
+                report_.reason = "backup-unchecked";
+                report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+                break;
+            case switching::BackupResult::NoBackupToRestore:
+                report_.exitCode = ExitCode::NothingToRestore;
+                report_.reason = "no-backup";
+                report_.message = texts_.text(NoBackupToRestore);
+                break;
+            default:
+                report_.exitCode = ExitCode::NothingToRestore;
+                report_.reason = "no-backup";
+                report_.message = texts_.text(CommandLineNothingToRestore);
+                break;
         }
-        identifyInstalled();
+        show(session_.identify());
     }
 
     void importRegistry() {
-        const switching::RegistryImportOutcome outcome =
-            switching::refReg(env_.platform.registry, state_);
+        const switching::RegistryImportOutcome outcome = session_.importRegistry();
         if (outcome.ok) {
-            report_.message = env_.texts.registryWritten;
+            report_.message = texts_.text(CommandLineRegistryWritten);
             return;
         }
         report_.exitCode = ExitCode::RegistryPartial;
         report_.reason =
             outcome.code == platform::error::kAccessDenied ? "access-denied" : "write-failed";
-        report_.message = fillText(env_.texts.registryFailed,
-                                   {switching::registryFailureText(outcome),
-                                    env_.errorText ? env_.errorText(outcome.code) : L""});
+        report_.message = fill(texts_[CommandLineRegistryFailed],
+                               {texts_.registryFailure(outcome), texts_.systemError(outcome.code)});
     }
 
     const CommandRequest& request_;
-    CommandEnvironment& env_;
-    platform::FileSystem& files_;
-    switching::GameState state_;
+    const texts::Texts& texts_;
+    switching::GameSession session_;
     CommandReport report_;
+    bool mixed_ = false;  // some file is not the named level's
 };
+
+CommandReport unexpected(const CommandRequest& request, const texts::Texts& texts,
+                         const std::wstring& what) {
+    CommandReport report;
+    report.command = request.kind;
+    report.exitCode = ExitCode::Unexpected;
+    report.reason = "exception";
+    report.message = fill(texts[CommandLineUnexpectedError], {what});
+    return report;
+}
 
 }  // namespace
 
-CommandReport runCommand(const CommandRequest& request, CommandEnvironment& environment) {
+CommandReport runCommand(const CommandRequest& request, const CommandEnvironment& environment) {
     try {
         return CommandRun(request, environment).run();
     } catch (const std::exception& e) {
-        CommandReport report;
-        report.command = request.kind;
-        report.exitCode = ExitCode::Unexpected;
-        report.reason = "exception";
-        report.message = fillText(environment.texts.unexpectedError, {fromUtf8(e.what())});
-        return report;
+        return unexpected(request, environment.texts, fromUtf8(e.what()));
     } catch (...) {
-        CommandReport report;
-        report.command = request.kind;
-        report.exitCode = ExitCode::Unexpected;
-        report.reason = "exception";
-        report.message = fillText(environment.texts.unexpectedError, {L"?"});
-        return report;
+        return unexpected(request, environment.texts, environment.texts.text(UnexpectedError));
     }
 }
 

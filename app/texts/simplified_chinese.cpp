@@ -77,6 +77,77 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {CannotRegisterMainWindowClass, L"无法注册主窗口类"},
     {CannotCreateMainWindow, L"无法创建主窗口"},
     {CannotCreateControl, L"无法创建窗口控件"},
+    {CommandLineHelp,
+     L"用法：\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --identify\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] --to 版本\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --restore\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
+     L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
+     L"不带参数时打开窗口；带参数时不打开窗口，只执行一个命令。\n"
+     L"\n"
+     L"命令：\n"
+     L"  --identify         显示游戏目录、游戏版本和每个游戏文件的 MD5\n"
+     L"  --to 版本          转换为该版本\n"
+     L"  --restore          还原最初版本（“备份”文件夹中的文件）\n"
+     L"  --import-registry  导入注册表\n"
+     L"\n"
+     L"选项：\n"
+     L"  --game 目录        游戏目录（StarCraft.exe 所在的文件夹，也可以写 StarCraft.exe "
+     L"的路径）。\n"
+     L"                     不写时先找本工具所在的目录，再找注册表中的安装目录。\n"
+     L"                     目录末尾不要写反斜杠加引号：写成 \"C:\\Games\\StarCraft\"。\n"
+     L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
+     L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
+     L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
+     L"\n"
+     L"版本（不区分大小写）：\n"
+     L"  {0}\n"
+     L"\n"
+     L"退出代码：\n"
+     L"  0  完成（--identify：五个文件都属于同一个版本）\n"
+     L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
+     L"     目录被另一个程序锁定、写入的文件不符、无法备份而没有写 --no-backup-ok）\n"
+     L"  2  参数错误\n"
+     L"  3  没找到游戏目录\n"
+     L"  4  撤销没有完成（请关闭游戏后再运行一次）\n"
+     L"  5  没有可还原的备份\n"
+     L"  6  --identify 发现混合的或未知的安装\n"
+     L"  7  注册表只写入了一部分\n"
+     L"  8  意外错误"},
+    {LevelListSeparator, L"、"},
+    {LevelWithButtonName, L"{0}（{1}）"},
+    {CommandLineNoCommand,
+     L"没有指定命令：请写 --identify、--to 版本、--restore 或 --import-registry 中的一个。"},
+    {CommandLineSeveralCommands, L"一次只能执行一个命令，这里给了：{0}。"},
+    {CommandLineUnknownArgument, L"无法识别的参数：{0}"},
+    {CommandLineMissingValue, L"{0} 后面缺少值。"},
+    {CommandLineRepeatedOption, L"{0} 只能写一次。"},
+    {CommandLineUnknownLevel, L"未知的版本：{0}。可用的版本：{1}"},
+    {CommandLineQuoteInPath,
+     L"{0} 的值含有引号：{1}。Windows 把结尾的 \\\" 当作引号本身，后面的参数也会被并进这个值。"
+     L"请去掉末尾的反斜杠，写成 {0} \"C:\\Games\\StarCraft\"（或写成 "
+     L"\"C:\\Games\\StarCraft\\\\\"）。"},
+    {CommandLineOtherUsageError, L"参数错误：{0}"},
+    {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
+    {CommandLineResultFileUnwritable, L"无法写入结果文件 {0}：{1}"},
+    {CommandLineResultFileNotWritten, L"结果文件 {0} 没有写成：{1}"},
+    {CommandLineFolder, L"游戏目录：{0}"},
+    {CommandLineLevel, L"游戏版本：{0}"},
+    {CommandLineNoGameIn, L"{0} 中没有 StarCraft.exe。"},
+    {CommandLineFile, L"{0}：{1}（{2}）"},
+    {CommandLineFileMissing, L"缺失"},
+    {CommandLineFileUnreadable, L"无法读取"},
+    {CommandLineNothingToRestore, L"没有可以还原的备份。"},
+    {CommandLineNoBackupRefused,
+     L"版本转换没有进行，游戏文件没有任何改动：无法备份当前的游戏文件（{0}），"
+     L"转换后将无法还原到当前版本。仍要转换请加上 --no-backup-ok。"},
+    {CommandLineUncheckedBackupRefused,
+     L"还原没有进行，游戏文件没有任何改动：无法检查这个备份是否完整（它由旧版本的 Korvelle 制作，"
+     L"其中的 StarCraft.exe 不属于任何已知版本）。如果仍要用它还原，请在窗口中点“还原最初版本”。"},
+    {CommandLineRegistryWritten, L"导入注册表完成！"},
+    {CommandLineRegistryFailed, L"导入注册表没有完成：{0}（{1}）"},
+    {CommandLineUnexpectedError, L"意外错误：{0}"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

@@ -78,6 +78,33 @@ enum class TextId : std::size_t {
     CannotRegisterMainWindowClass,
     CannotCreateMainWindow,
     CannotCreateControl,
+    // The command line.
+    CommandLineHelp,      // {0}: the levels; one line per "\n"
+    LevelListSeparator,   // between the levels of a list
+    LevelWithButtonName,  // {0}: the label, {1}: the button's form
+    CommandLineNoCommand,
+    CommandLineSeveralCommands,  // {0}: the commands given
+    CommandLineUnknownArgument,  // {0}: the argument
+    CommandLineMissingValue,     // {0}: the option
+    CommandLineRepeatedOption,   // {0}: the option
+    CommandLineUnknownLevel,     // {0}: the level given, {1}: the valid ones
+    CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
+    CommandLineOtherUsageError,  // {0}: the parser's own words
+    CommandLineSeeHelp,
+    CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason
+    CommandLineResultFileNotWritten,  // {0}: the path, {1}: the system's reason
+    CommandLineFolder,                // {0}: the game folder
+    CommandLineLevel,                 // {0}: the level
+    CommandLineNoGameIn,              // {0}: the folder looked in
+    CommandLineFile,                  // {0}: file name, {1}: MD5, {2}: what it matched
+    CommandLineFileMissing,
+    CommandLineFileUnreadable,
+    CommandLineNothingToRestore,
+    CommandLineNoBackupRefused,  // {0}: why the backup failed
+    CommandLineUncheckedBackupRefused,
+    CommandLineRegistryWritten,
+    CommandLineRegistryFailed,   // {0}: what failed, {1}: the system's reason
+    CommandLineUnexpectedError,  // {0}: what happened
     Count,
 };
 

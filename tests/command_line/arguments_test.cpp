@@ -7,7 +7,6 @@
 
 #include "app/command_line/level_spellings.h"
 #include "app/command_line/utf8.h"
-#include "switching/version_catalogue.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -44,7 +43,7 @@ class ArgumentsTest : public ::testing::TestWithParam<Case> {};
 
 TEST_P(ArgumentsTest, ParsesAsExpected) {
     const Case& c = GetParam();
-    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto levels = levelSpellings();
     ParsedArguments parsed = parseArguments(c.arguments, levels, fakeFullPath);
     switch (c.kind) {
         case Kind::Help:
@@ -178,7 +177,7 @@ INSTANTIATE_TEST_SUITE_P(
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
 
 TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
-    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto levels = levelSpellings();
     const std::vector<std::string> arguments{"--json",         "--result-file", "out\\r.json",
                                              "--no-backup-ok", "--to",          "sc 1.16.1"};
     auto parsed = parseArguments(arguments, levels, fakeFullPath);
@@ -191,7 +190,7 @@ TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
 }
 
 TEST(ArgumentsOptionsTest, AUsageErrorKeepsWhatTheScriptAskedFor) {
-    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto levels = levelSpellings();
     const std::vector<std::string> arguments{"--json", "--result-file", "C:\\r.json", "--to",
                                              "9.9"};
     auto parsed = parseArguments(arguments, levels, fakeFullPath);
@@ -200,13 +199,6 @@ TEST(ArgumentsOptionsTest, AUsageErrorKeepsWhatTheScriptAskedFor) {
     EXPECT_TRUE(error.json);
     EXPECT_EQ(error.resultFile, L"C:\\r.json");
     EXPECT_EQ(error.kind, CommandKind::To);
-}
-
-TEST(LevelListTest, NamesEveryLabelAndTheCaptionsThatDiffer) {
-    const auto levels = levelSpellings(switching::shippedCatalogue());
-    EXPECT_EQ(levelList(levels, L", "),
-              L"1.08（1.08B）, 1.09, 1.10, 1.11, 1.12, 1.13, 1.13F, 1.14, 1.15, 1.15.1, 1.15.3, "
-              L"1.13E, 1.16.1（sc 1.16.1）");
 }
 
 }  // namespace

@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/command_line/utf8.h"
+#include "app/texts/language.h"
 #include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/version_catalogue.h"
@@ -26,38 +27,9 @@ using platform::memory::RegistryDenial;
 using switching::testing::addPayloads;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
+using switching::testing::md5Of;
 using switching::testing::payloadContent;
 namespace error = platform::error;
-
-std::string md5Of(const std::string& bytes) {
-    digest::TDigestContext context;
-    digest::DigestInit(context);
-    digest::DigestUpdate(context, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                         static_cast<std::uint32_t>(bytes.size()));
-    digest::TDigest out;
-    digest::DigestFinal(context, out);
-    return digest::DigestHex(out);
-}
-
-// The shipped labels with the digests of this test's executables (file number 4).
-class TestCatalogue {
-public:
-    TestCatalogue() {
-        const auto shipped = switching::shippedCatalogue();
-        for (int index = 0; index < switching::kVersionCount; ++index) {
-            digests_.push_back(md5Of(payloadContent(index, 4)));
-        }
-        for (int index = 0; index < switching::kVersionCount; ++index) {
-            entries_.push_back(
-                {shipped[static_cast<size_t>(index)].label, digests_[static_cast<size_t>(index)]});
-        }
-    }
-    switching::VersionCatalogue catalogue() const { return entries_; }
-
-private:
-    std::vector<std::string> digests_;
-    std::vector<switching::VersionEntry> entries_;
-};
 
 // A file system whose every folder check throws, as a broken layer might.
 class ThrowingPlatform : public MemoryPlatform {
@@ -79,14 +51,20 @@ struct Outcome {
     nlohmann::json json;
 };
 
-Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1) {
-    static const TestCatalogue catalogue;
-    CommandEnvironment environment{
-        os.platform(), catalogue.catalogue(), simplifiedChineseCommandLineTexts(),
-        [](platform::ErrorCode code) { return L"错误 " + std::to_wstring(code); }};
+const texts::Texts& words() {
+    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
+        return L"错误 " + std::to_wstring(code);
+    });
+    return texts;
+}
+
+Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false) {
+    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
+                                         words()};
     CommandRequest request;
     request.kind = kind;
     request.levelIndex = level;
+    request.noBackupOk = noBackupOk;
     request.gameDir = kGameDir;
     Outcome outcome{runCommand(request, environment), {}};
     outcome.json = nlohmann::json::parse(toJson(outcome.report));
@@ -225,7 +203,7 @@ TEST(CommandRunTest, ConvertThenRestorePutsTheOriginalsBack) {
     EXPECT_EQ(os.fileBytes(kGameDir + L"STORM.DLL"), before);
 }
 
-TEST(CommandRunTest, IdentifyReportsTheExecutablesDigestAndWritesNothing) {
+TEST(CommandRunTest, IdentifyReportsEveryFileAndWritesNothing) {
     MemoryPlatform os;
     installLevel(os, 12);
     const auto before = os.snapshot();
@@ -234,13 +212,100 @@ TEST(CommandRunTest, IdentifyReportsTheExecutablesDigestAndWritesNothing) {
 
     EXPECT_EQ(os.snapshot(), before);
     EXPECT_EQ(outcome.json["folder"], toUtf8(kGameDir));
-    ASSERT_FALSE(outcome.json["files"].empty());
-    const auto& exe = outcome.json["files"][0];
+    ASSERT_EQ(outcome.json["files"].size(), 5u);
+    for (const auto& file : outcome.json["files"]) {
+        EXPECT_EQ(file["level"], "1.16.1") << file;
+        EXPECT_EQ(file["levels"], nlohmann::json::array({"1.16.1"})) << file;
+        EXPECT_EQ(file["present"], true) << file;
+    }
+    const auto& exe = outcome.json["files"][3];
     EXPECT_EQ(exe["name"], "StarCraft.exe");
     EXPECT_EQ(exe["md5"], md5Of(payloadContent(12, 4)));
-    EXPECT_EQ(exe["level"], "1.16.1");
-    EXPECT_EQ(exe["levels"], nlohmann::json::array({"1.16.1"}));
-    EXPECT_EQ(exe["present"], true);
+}
+
+TEST(CommandRunTest, AMixedInstallationNamesWhatEachFileIs) {
+    MemoryPlatform os;
+    installLevel(os, 9);
+    // STORM.DLL of 1.14, Patch_rt.mpq gone, BATTLE.SNP unknown bytes.
+    os.addFile(kGameDir + L"STORM.DLL", payloadContent(7, 5));
+    os.deleteFile(kGameDir + L"Patch_rt.mpq");
+    os.addFile(kGameDir + L"BATTLE.SNP", "unknown bytes");
+
+    const Outcome outcome = run(os, CommandKind::Identify);
+
+    EXPECT_EQ(outcome.report.exitCode, ExitCode::MixedOrUnknown);
+    EXPECT_EQ(outcome.json["reason"], "mixed-files");
+    EXPECT_EQ(outcome.json["level"], "1.15.1");
+    const auto& files = outcome.json["files"];
+    ASSERT_EQ(files.size(), 5u);
+    EXPECT_TRUE(files[0]["level"].is_null());
+    EXPECT_EQ(files[0]["levels"], nlohmann::json::array());
+    EXPECT_EQ(files[1]["present"], false);
+    EXPECT_TRUE(files[1]["md5"].is_null());
+    EXPECT_EQ(files[4]["level"], "1.14");
+
+    const PlainLines lines = plainLines(outcome.report, words());
+    ASSERT_EQ(lines.output.size(), 7u);
+    EXPECT_EQ(lines.output[3], L"Patch_rt.mpq：-（缺失）");
+    EXPECT_EQ(lines.output[6].rfind(L"STORM.DLL：", 0), 0u);
+}
+
+TEST(CommandRunTest, AFolderHeldByAnotherCopyRefusesEveryCommandWithNothingChanged) {
+    for (CommandKind kind : {CommandKind::Identify, CommandKind::To, CommandKind::Restore,
+                             CommandKind::ImportRegistry}) {
+        MemoryPlatform os;
+        addPayloads(os);
+        installOriginals(os);
+        // A half-done swap of the other copy: recovery must not touch it.
+        os.addFile(kGameDir + L"STORM.DLL.korvelle-new", "the other copy's new file");
+        auto held = os.lockFolder(kGameDir);
+        ASSERT_TRUE(held.ok());
+        const auto before = os.snapshot();
+
+        const Outcome outcome = run(os, kind, 12);
+
+        EXPECT_EQ(outcome.report.exitCode, ExitCode::Refused) << commandCode(kind);
+        EXPECT_EQ(outcome.json["reason"], "folder-locked") << commandCode(kind);
+        EXPECT_EQ(os.snapshot(), before) << commandCode(kind);
+        EXPECT_FALSE(os.registryKeyExists(L"SOFTWARE\\Blizzard Entertainment\\Starcraft"));
+    }
+}
+
+TEST(CommandRunTest, WithoutABackupTheOnlyCopiesAreReplacedOnlyWithNoBackupOk) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installOriginals(os);
+    // "备份" taken by a file: the backup cannot be made.
+    os.addFile(kGameDir + L"备份", "not a folder");
+    const auto before = os.snapshot();
+
+    const Outcome refused = run(os, CommandKind::To, 12);
+    EXPECT_EQ(refused.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(refused.json["reason"], "no-backup");
+    EXPECT_NE(refused.json["message"].get<std::string>().find("--no-backup-ok"), std::string::npos);
+    EXPECT_EQ(os.snapshot(), before);
+
+    const Outcome converted = run(os, CommandKind::To, 12, true);
+    EXPECT_EQ(converted.report.exitCode, ExitCode::Done);
+    EXPECT_EQ(converted.json["level"], "1.16.1");
+}
+
+TEST(CommandRunTest, ABackupThatCannotBeCheckedIsLeftToTheWindow) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installLevel(os, 3);
+    // A backup from before the list, whose executable is no known level's.
+    for (const auto& file : switching::testing::kInstalledFiles) {
+        os.addFile(kGameDir + L"备份\\" + file.name,
+                   "old backup of " + switching::testing::narrow(file.name));
+    }
+    const auto before = os.snapshot();
+
+    const Outcome outcome = run(os, CommandKind::Restore);
+
+    EXPECT_EQ(outcome.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(outcome.json["reason"], "backup-unchecked");
+    EXPECT_EQ(os.snapshot(), before);
 }
 
 TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {

@@ -7,12 +7,17 @@
 
 #include "app/command_line/level_spellings.h"
 #include "app/command_line/utf8.h"
-#include "switching/version_catalogue.h"
+#include "app/texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {
 
-const CommandLineTexts& texts() { return simplifiedChineseCommandLineTexts(); }
+const texts::Texts& texts() {
+    static const texts::Texts words(texts::simplifiedChinese(), [](platform::ErrorCode code) {
+        return L"错误 " + std::to_wstring(code);
+    });
+    return words;
+}
 
 CommandReport identifiedReport() {
     CommandReport report;
@@ -73,7 +78,7 @@ TEST(PlainLinesTest, IdentifyNamesFolderLevelAndEachFile) {
 
 TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
     UsageError error{UsageProblem::UnknownLevel, L"1.17"};
-    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto levels = levelSpellings();
     const CommandReport report = usageReport(error, levels, texts());
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
     EXPECT_EQ(report.reason, "unknown-level");
@@ -94,7 +99,7 @@ TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
 }
 
 TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
-    const auto levels = levelSpellings(switching::shippedCatalogue());
+    const auto levels = levelSpellings();
     const auto lines = helpLines(levels, texts());
     std::wstring all;
     for (const auto& line : lines) all += line + L"\n";
@@ -104,6 +109,12 @@ TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
         EXPECT_NE(all.find(L"\n  " + std::to_wstring(code) + L"  "), std::wstring::npos) << code;
     }
     EXPECT_EQ(all.find(L"{1}"), std::wstring::npos);
+}
+
+TEST(LevelListTest, NamesEveryLabelAndTheButtonFormsThatDiffer) {
+    EXPECT_EQ(levelList(levelSpellings(), texts()),
+              L"1.08（1.08B）、1.09、1.10、1.11、1.12、1.13、1.13F、1.14、1.15、1.15.1、1.15.3、"
+              L"1.13E、1.16.1（sc 1.16.1）");
 }
 
 TEST(ResultCodeTest, EveryExitCodeHasItsOwnWord) {

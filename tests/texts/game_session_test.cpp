@@ -88,6 +88,28 @@ TEST_F(GameSessionTest, LocatedFolderIsRecoveredBeforeItIsIdentified) {
     EXPECT_EQ(os.dialogCalls().size(), 1u);
 }
 
+TEST_F(GameSessionTest, OpenRecoversAGivenFolderAndIdentifiesItWithoutSearchingOrBackingUp) {
+    // The registry names another installation: a given folder must not go there.
+    os.setRegistryString(kGameKey, L"InstallPath", L"E:\\Other\\");
+    const std::wstring given = L"D:\\SC";
+    os.addFile(given + L"\\StarCraft.exe.korvelle-old", "original executable");
+    os.addFile(given + L"\\StarCraft.exe.korvelle-new", "new executable");
+
+    const StartOutcome outcome = session.open(given);
+
+    EXPECT_FALSE(outcome.folderBusy);
+    EXPECT_TRUE(outcome.identification.gameFound);
+    EXPECT_EQ(outcome.identification.gameDir, given + L"\\");
+    EXPECT_EQ(os.fileBytes(given + L"\\StarCraft.exe"), testing::bytesOf("original executable"));
+    ASSERT_FALSE(outcome.identification.files.empty());
+    EXPECT_EQ(outcome.backup.result, BackupResult::NothingDone);
+    EXPECT_FALSE(os.hasDirectory(given + L"\\备份"));
+
+    // Without a folder: found as at start-up.
+    testing::installOriginals(os);
+    EXPECT_EQ(session.open(std::nullopt).identification.gameDir, kOwnDir);
+}
+
 TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
     testing::installOriginals(os);
     session.start();
