@@ -12,6 +12,7 @@
 #include "app/command_line/command_runner.h"
 #include "app/command_line/level_spellings.h"
 #include "app/console_output.h"
+#include "app/text_conversion.h"
 #include "app/wording.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/handles.h"
@@ -69,9 +70,7 @@ private:
     platform::win32::KernelHandle handle_;
 };
 
-}  // namespace
-
-int runCommandLine(int count, wchar_t** arguments) {
+int runCommand(int count, wchar_t** arguments) {
     const texts::Texts& texts = wording();
     const auto levels = cl::levelSpellings();
     std::vector<std::string> utf8Arguments;
@@ -132,6 +131,25 @@ int runCommandLine(int count, wchar_t** arguments) {
         if (!lines.errors.empty()) console.writeLines(Stream::Error, lines.errors);
     }
     return static_cast<int>(report.exitCode);
+}
+
+}  // namespace
+
+int runCommandLine(int count, wchar_t** arguments) {
+    // What the command's own report did not catch (out of memory, a parser
+    // fault) still ends with its exit code and a word on standard error.
+    try {
+        return runCommand(count, arguments);
+    } catch (const std::exception& e) {
+        ConsoleOutput console;
+        console.writeLines(Stream::Error,
+                           {texts::fill(wording()[texts::TextId::CommandLineUnexpectedError],
+                                        {fromExceptionText(e.what())})});
+    } catch (...) {
+        ConsoleOutput console;
+        console.writeLines(Stream::Error, {wording().text(texts::TextId::UnexpectedError)});
+    }
+    return static_cast<int>(command_line::ExitCode::Unexpected);
 }
 
 }  // namespace korvelle::app
