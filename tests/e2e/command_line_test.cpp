@@ -95,6 +95,19 @@ TEST_F(CommandLineTest, IdentifyWithoutGameLooksInItsOwnFolder) {
     EXPECT_EQ(object["files"][0]["present"], true);
 }
 
+TEST_F(CommandLineTest, ARelativePathToTheExecutableNamesItsFolder) {
+    const GameFolder game = makeGame(9);
+    const std::wstring parent = game.path().substr(0, game.path().find_last_of(L'\\'));
+
+    const CommandRun result =
+        runCommand(L"--json --identify --game 星际争霸/StarCraft.exe", parent);
+
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["folder"], toUtf8(game.pathWithBackslash()));
+    EXPECT_EQ(object["level"], "1.15.1");
+}
+
 TEST_F(CommandLineTest, ConvertsToTwoLevelsAndRestoresTheOriginals) {
     const GameFolder game = makeGame();
     const std::wstring resultFile = game.file(L"结果.json");
