@@ -9,6 +9,8 @@
 #include <string>
 
 #include "digest/md5.h"
+#include "platform/win32/handles.h"
+#include "platform/win32/win32_file_system.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/files.h"
@@ -169,6 +171,32 @@ TEST_F(CommandLineTest, ARunningGameRefusesTheConversionWithNothingChanged) {
     EXPECT_EQ(object["level"], "1.11");
     EXPECT_TRUE(contains(object["message"], "没有任何改动")) << result.output;
     EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
+TEST_F(CommandLineTest, AFolderHeldByAnotherCopyRefusesWithNothingChanged) {
+    const GameFolder game = makeGame();
+    {
+        // This test process holds the folder's lock, as another copy of the tool would.
+        platform::win32::KernelHandle lock(
+            CreateFileW(game.file(platform::win32::kFolderLockFileName).c_str(),
+                        GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr, OPEN_ALWAYS,
+                        FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
+        ASSERT_TRUE(lock.valid()) << GetLastError();
+
+        for (const wchar_t* command : {L"--to 1.14", L"--restore", L"--identify"}) {
+            const CommandRun result = run(game, std::wstring(L"--json ") + command);
+            EXPECT_EQ(result.exitCode, 1u) << toUtf8(command) << result.output;
+            const json object = parseJson(result);
+            EXPECT_EQ(object["result"], "refused");
+            EXPECT_EQ(object["reason"], "folder-locked");
+            EXPECT_TRUE(contains(object["message"], "另一个 Korvelle 正在处理这个游戏目录"));
+            EXPECT_TRUE(game.holdsVersion(kOriginal));
+            EXPECT_FALSE(directoryExists(game.file(L"备份")));
+        }
+    }
+    // Released: the same command goes through.
+    EXPECT_EQ(run(game, L"--to 1.14").exitCode, 0u);
+    EXPECT_TRUE(game.holdsVersion(7));
 }
 
 TEST_F(CommandLineTest, AFolderWithoutTheGameIsGameNotFound) {
