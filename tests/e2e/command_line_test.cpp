@@ -63,7 +63,7 @@ protected:
     }
 };
 
-TEST_F(CommandLineTest, IdentifyPrintsFolderLevelAndTheExecutablesDigestAndWritesNothing) {
+TEST_F(CommandLineTest, IdentifyPrintsFolderLevelAndEachFilesDigestAndWritesNothing) {
     const GameFolder game = makeGame(7);
 
     const CommandRun result = run(game, L"--identify");
@@ -75,9 +75,29 @@ TEST_F(CommandLineTest, IdentifyPrintsFolderLevelAndTheExecutablesDigestAndWrite
     EXPECT_TRUE(contains(result.output,
                          "StarCraft.exe：" + md5Of(game.file(L"StarCraft.exe")) + "（1.14）"))
         << result.output;
+    EXPECT_TRUE(contains(result.output, "STORM.DLL：" + md5Of(game.file(L"STORM.DLL")) + "（1.14"))
+        << result.output;
     EXPECT_TRUE(result.errors.empty()) << result.errors;
     EXPECT_FALSE(directoryExists(game.file(L"备份")));
     EXPECT_TRUE(game.holdsVersion(7));
+}
+
+TEST_F(CommandLineTest, IdentifyOfAMixedInstallationIsExitCodeSix) {
+    const GameFolder game = makeGame(9);
+    // STORM.DLL of 1.14 beside the 1.15.1 executable.
+    writeFileBytes(game.gameFile(5), readFileBytes(payloadFile(7, 5)));
+
+    const CommandRun result = run(game, L"--json --identify");
+
+    EXPECT_EQ(result.exitCode, 6u) << result.output;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["result"], "mixed-or-unknown");
+    EXPECT_EQ(object["reason"], "mixed-files");
+    EXPECT_EQ(object["level"], "1.15.1");
+    ASSERT_EQ(object["files"].size(), 5u) << result.output;
+    EXPECT_EQ(object["files"][3]["level"], "1.15.1");
+    EXPECT_NE(object["files"][4]["level"], "1.15.1");
+    EXPECT_TRUE(contains(object["files"][4]["levels"].dump(), "1.14")) << result.output;
 }
 
 TEST_F(CommandLineTest, IdentifyWithoutGameLooksInItsOwnFolder) {
@@ -91,10 +111,15 @@ TEST_F(CommandLineTest, IdentifyWithoutGameLooksInItsOwnFolder) {
     EXPECT_EQ(object["result"], "done");
     EXPECT_EQ(object["folder"], toUtf8(game.pathWithBackslash()));
     EXPECT_EQ(object["level"], "1.16.1");
-    ASSERT_TRUE(object["files"].is_array() && !object["files"].empty()) << result.output;
-    EXPECT_EQ(object["files"][0]["name"], "StarCraft.exe");
-    EXPECT_EQ(object["files"][0]["md5"], md5Of(game.file(L"StarCraft.exe")));
-    EXPECT_EQ(object["files"][0]["present"], true);
+    // The five files, each named with its digest and its level.
+    ASSERT_EQ(object["files"].size(), 5u) << result.output;
+    for (size_t i = 0; i < 5; ++i) {
+        const json& file = object["files"][i];
+        EXPECT_EQ(file["name"], toUtf8(kGameFileNames[i]));
+        EXPECT_EQ(file["md5"], md5Of(game.gameFile(static_cast<int>(i) + 1)));
+        EXPECT_EQ(file["level"], "1.16.1");
+        EXPECT_EQ(file["present"], true);
+    }
 }
 
 TEST_F(CommandLineTest, ARelativePathToTheExecutableNamesItsFolder) {
