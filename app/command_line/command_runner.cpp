@@ -102,6 +102,7 @@ private:
         report_.level.reset();
         report_.files.clear();
         mixed_ = false;
+        versionText_ = texts_.identification(facts).versionText;
         if (!facts.gameFound) return;
         if (facts.levelIndex) report_.level = facts.levelLabel;
         mixed_ = facts.filesNotMatching() > 0;
@@ -123,8 +124,8 @@ private:
     }
 
     void identify() {
-        report_.message = fill(texts_[CommandLineLevel],
-                               {report_.level ? *report_.level : texts_.text(UnknownVersion)});
+        // As the version display says it, with the note on files that do not belong.
+        report_.message = fill(texts_[CommandLineLevel], {versionText_});
         // Done only when all five files are the named level's.
         if (!report_.level) {
             report_.exitCode = ExitCode::MixedOrUnknown;
@@ -212,6 +213,7 @@ private:
     switching::GameSession session_;
     CommandReport report_;
     bool mixed_ = false;  // some file is not the named level's
+    std::wstring versionText_;
 };
 
 CommandReport unexpected(const CommandRequest& request, const texts::Texts& texts,

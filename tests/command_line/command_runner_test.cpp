@@ -246,6 +246,7 @@ TEST(CommandRunTest, AMixedInstallationNamesWhatEachFileIs) {
 
     const PlainLines lines = plainLines(outcome.report, words());
     ASSERT_EQ(lines.output.size(), 7u);
+    EXPECT_EQ(lines.output[1].rfind(L"游戏版本：1.15.1（3 ", 0), 0u) << lines.output[1];
     EXPECT_EQ(lines.output[3], L"Patch_rt.mpq：-（缺失）");
     EXPECT_EQ(lines.output[6].rfind(L"STORM.DLL：", 0), 0u);
 }
