@@ -100,6 +100,22 @@ TEST_F(CommandLineTest, IdentifyOfAMixedInstallationIsExitCodeSix) {
     EXPECT_TRUE(contains(object["files"][4]["levels"].dump(), "1.14")) << result.output;
 }
 
+TEST_F(CommandLineTest, OutputThroughAPipeIsUtf8AndTheJsonOneObject) {
+    const GameFolder game = makeGame(7);
+    const std::wstring folder = L"--game " + quoteArgument(game.path());
+
+    const CommandRun plain =
+        runCommand(folder + L" --identify", {}, {}, std::chrono::seconds(60), OutputTo::Pipe);
+    EXPECT_EQ(plain.exitCode, 0u);
+    EXPECT_TRUE(contains(plain.output, "游戏目录：" + toUtf8(game.pathWithBackslash())))
+        << plain.output;
+
+    const CommandRun json = runCommand(folder + L" --identify --json", {}, {},
+                                       std::chrono::seconds(60), OutputTo::Pipe);
+    EXPECT_EQ(json.exitCode, 0u);
+    EXPECT_EQ(parseJson(json)["level"], "1.14");
+}
+
 TEST_F(CommandLineTest, IdentifyWithoutGameLooksInItsOwnFolder) {
     const GameFolder game = makeGame(12, true);
 

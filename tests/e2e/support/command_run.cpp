@@ -47,7 +47,8 @@ std::wstring quoteArgument(const std::wstring& text) {
 }
 
 CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir,
-                      const std::wstring& exePath, std::chrono::milliseconds timeout) {
+                      const std::wstring& exePath, std::chrono::milliseconds timeout,
+                      OutputTo outputTo) {
     static std::atomic<int> runNumber{0};
     const std::wstring program = exePath.empty() ? korvelleExePath() : exePath;
     const std::wstring folder = workingDir.empty() ? scratchFolder() : workingDir;
@@ -57,7 +58,20 @@ CommandRun runCommand(const std::wstring& arguments, const std::wstring& working
     const std::wstring outputPath = stem + L".out";
     const std::wstring errorPath = stem + L".err";
     {
-        KernelHandle output = inheritableFile(outputPath);
+        KernelHandle output;
+        KernelHandle pipeReader;
+        if (outputTo == OutputTo::Pipe) {
+            // Large enough for the whole output: it is read after the program ends.
+            SECURITY_ATTRIBUTES security{sizeof security, nullptr, TRUE};
+            HANDLE reader = nullptr;
+            HANDLE writer = nullptr;
+            if (!CreatePipe(&reader, &writer, &security, 1 << 20)) failWithLastError(L"CreatePipe");
+            pipeReader = KernelHandle(reader);
+            output = KernelHandle(writer);
+            SetHandleInformation(reader, HANDLE_FLAG_INHERIT, 0);
+        } else {
+            output = inheritableFile(outputPath);
+        }
         KernelHandle errors = inheritableFile(errorPath);
         STARTUPINFOW startup{};
         startup.cb = sizeof startup;
@@ -86,7 +100,15 @@ CommandRun runCommand(const std::wstring& arguments, const std::wstring& working
         GetExitCodeProcess(process.get(), &run.exitCode);
         output.reset();
         errors.reset();
-        run.output = readText(outputPath);
+        if (pipeReader) {
+            char buffer[4096];
+            DWORD read = 0;
+            while (ReadFile(pipeReader.get(), buffer, sizeof buffer, &read, nullptr) && read > 0) {
+                run.output.append(buffer, read);
+            }
+        } else {
+            run.output = readText(outputPath);
+        }
         run.errors = readText(errorPath);
         return run;
     }

@@ -17,11 +17,15 @@ struct CommandRun {
     std::string errors;  // standard error's bytes
 };
 
+// Where standard output goes: a file (cmd's "> file") or a pipe (PowerShell's "|").
+enum class OutputTo { File, Pipe };
+
 // Runs exePath (korvelle.exe when empty) with the argument string in workingDir
 // (the scratch folder when empty); fails when it does not end within the timeout.
 CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir = {},
                       const std::wstring& exePath = {},
-                      std::chrono::milliseconds timeout = std::chrono::seconds(60));
+                      std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                      OutputTo outputTo = OutputTo::File);
 
 // `text` as one command-line argument under the Windows quoting rules.
 std::wstring quoteArgument(const std::wstring& text);
