@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/dialogs.h"
+#include "platform/elevation.h"
 #include "platform/file_system.h"
 #include "platform/payload_store.h"
 #include "platform/registry.h"
@@ -15,6 +16,7 @@ struct Platform {
     PayloadStore& payloads;
     Shell& shell;
     FileDialog& fileDialog;
+    Elevation& elevation;
 };
 
 }  // namespace korvelle::platform

@@ -2,12 +2,13 @@
 
 namespace korvelle::platform::memory {
 
-// The file-system base is constructed first, so the shell and the dialog may
-// hold on to it.
+// The file-system base is constructed first, so the shell, the dialog and the
+// elevated start may hold on to it.
 MemoryPlatform::MemoryPlatform()
     : MemoryShell(static_cast<MemoryFileSystem&>(*this)),
-      MemoryFileDialog(static_cast<MemoryFileSystem&>(*this)) {}
+      MemoryFileDialog(static_cast<MemoryFileSystem&>(*this)),
+      MemoryElevation(static_cast<MemoryFileSystem&>(*this)) {}
 
-Platform MemoryPlatform::platform() { return Platform{*this, *this, *this, *this, *this}; }
+Platform MemoryPlatform::platform() { return Platform{*this, *this, *this, *this, *this, *this}; }
 
 }  // namespace korvelle::platform::memory

@@ -9,6 +9,7 @@
 //   EXPECT_EQ(os.snapshot(), before);
 #pragma once
 
+#include "platform/memory/memory_elevation.h"
 #include "platform/memory/memory_file_dialog.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
@@ -22,7 +23,8 @@ class MemoryPlatform : public MemoryFileSystem,
                        public MemoryRegistry,
                        public MemoryPayloadStore,
                        public MemoryShell,
-                       public MemoryFileDialog {
+                       public MemoryFileDialog,
+                       public MemoryElevation {
 public:
     MemoryPlatform();
 

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_elevation.h"
 #include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
@@ -17,9 +18,12 @@ public:
     Win32Platform& operator=(const Win32Platform&) = delete;
 
     // References into this object: it must outlive every use of the result.
-    Platform platform() { return Platform{files_, registry_, payloads_, shell_, fileDialog_}; }
+    Platform platform() {
+        return Platform{files_, registry_, payloads_, shell_, fileDialog_, elevation_};
+    }
 
     Win32FileDialog& fileDialog() { return fileDialog_; }
+    Win32Elevation& elevation() { return elevation_; }
 
 private:
     Win32FileSystem files_;
@@ -27,6 +31,7 @@ private:
     Win32PayloadStore payloads_;
     Win32Shell shell_;
     Win32FileDialog fileDialog_;
+    Win32Elevation elevation_;
 };
 
 }  // namespace korvelle::platform::win32

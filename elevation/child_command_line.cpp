@@ -1,0 +1,57 @@
+#include "elevation/child_command_line.h"
+
+#include <stdexcept>
+
+#include "switching/level_table.h"
+
+namespace korvelle::elevation {
+
+std::wstring quoteArgument(std::wstring_view argument) {
+    if (!argument.empty() && argument.find_first_of(L" \t\n\v\"") == std::wstring_view::npos)
+        return std::wstring(argument);
+
+    std::wstring quoted = L"\"";
+    std::size_t backslashes = 0;
+    for (wchar_t c : argument) {
+        if (c == L'\\') {
+            ++backslashes;
+            continue;
+        }
+        // Backslashes are plain unless a quote follows them: then each is
+        // doubled and the quote itself escaped.
+        if (c == L'"') {
+            quoted.append(backslashes * 2 + 1, L'\\');
+        } else {
+            quoted.append(backslashes, L'\\');
+        }
+        backslashes = 0;
+        quoted += c;
+    }
+    // The closing quote follows them as well.
+    quoted.append(backslashes * 2, L'\\');
+    quoted += L'"';
+    return quoted;
+}
+
+std::wstring childParameters(const ElevatedRequest& request) {
+    std::wstring parameters = L"--game " + quoteArgument(request.gameDir) + L" --result-file " +
+                              quoteArgument(request.resultFile);
+    switch (request.operation) {
+        case ElevatedOperation::Convert: {
+            if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
+                throw std::out_of_range("no level has this version index");
+            const auto& level = switching::levels()[static_cast<std::size_t>(request.versionIndex)];
+            parameters += L" --to " + quoteArgument(level.label);
+            break;
+        }
+        case ElevatedOperation::Restore:
+            parameters += L" --restore";
+            break;
+        case ElevatedOperation::ImportRegistry:
+            parameters += L" --import-registry";
+            break;
+    }
+    return parameters;
+}
+
+}  // namespace korvelle::elevation

@@ -1,0 +1,64 @@
+#include "elevation/elevated_retry.h"
+
+#include <nlohmann/json.hpp>
+
+#include "elevation/utf8.h"
+
+namespace korvelle::elevation {
+
+namespace {
+
+std::string stringOrEmpty(const nlohmann::json& object, const char* key) {
+    const auto found = object.find(key);
+    if (found == object.end() || !found->is_string()) return {};
+    return found->get<std::string>();
+}
+
+}  // namespace
+
+std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) {
+    const nlohmann::json object = nlohmann::json::parse(json.begin(), json.end(), nullptr, false);
+    if (!object.is_object()) return std::nullopt;
+    ChildResult result;
+    result.command = stringOrEmpty(object, "command");
+    result.result = stringOrEmpty(object, "result");
+    result.reason = stringOrEmpty(object, "reason");
+    result.message = fromUtf8(stringOrEmpty(object, "message"));
+    // Without a result the file says nothing.
+    if (result.result.empty()) return std::nullopt;
+    return result;
+}
+
+RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
+                           ElevatedOperation operation, const std::wstring& gameDir,
+                           int versionIndex) {
+    RetryOutcome outcome;
+    const auto resultFile = elevation.newTemporaryFile();
+    if (!resultFile) {
+        outcome.error = resultFile.error();
+        return outcome;
+    }
+    const ElevatedRequest request{operation, elevation.networkPath(gameDir), versionIndex,
+                                  *resultFile};
+    const platform::ElevatedRun run = elevation.runSelfElevated(childParameters(request));
+    switch (run.status) {
+        case platform::ElevatedRunStatus::Declined:
+            outcome.status = RetryStatus::Declined;
+            break;
+        case platform::ElevatedRunStatus::NotStarted:
+            outcome.status = RetryStatus::NotStarted;
+            outcome.error = run.error;
+            break;
+        case platform::ElevatedRunStatus::Finished:
+            outcome.status = RetryStatus::Finished;
+            outcome.exitCode = run.exitCode;
+            if (auto mapped = files.mapReadOnly(*resultFile)) {
+                outcome.result = parseChildResult((*mapped)->bytes());
+            }
+            break;
+    }
+    files.deleteFile(*resultFile);
+    return outcome;
+}
+
+}  // namespace korvelle::elevation

@@ -1,0 +1,48 @@
+// Retrying an operation with administrator rights: the program runs itself
+// elevated with the command line for that operation, waits, and reads what
+// the elevated run wrote into its result file.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <span>
+#include <string>
+
+#include "elevation/child_command_line.h"
+#include "platform/elevation.h"
+#include "platform/file_system.h"
+
+namespace korvelle::elevation {
+
+// The result file's keys that the window uses.
+struct ChildResult {
+    std::string command;  // "to", "restore", "import-registry"
+    std::string result;   // "done", "refused", ...
+    std::string reason;   // English code, empty when there is none
+    std::wstring message;
+};
+
+// The result file's JSON object; nullopt when it is not one (empty, cut off).
+std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json);
+
+enum class RetryStatus {
+    Declined,    // the user declined the elevation prompt: nothing ran, nothing changed
+    NotStarted,  // the elevated program could not be started; error says why
+    Finished,    // it ran; exitCode, and result when its result file could be read
+};
+
+struct RetryOutcome {
+    RetryStatus status = RetryStatus::NotStarted;
+    platform::ErrorCode error = platform::error::kSuccess;
+    std::uint32_t exitCode = 0;
+    std::optional<ChildResult> result;
+};
+
+// Runs the operation elevated on gameDir (on a mapped drive: its network
+// path) and waits for it. The result file is made in the temporary folder
+// and deleted afterwards.
+RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
+                           ElevatedOperation operation, const std::wstring& gameDir,
+                           int versionIndex = -1);
+
+}  // namespace korvelle::elevation

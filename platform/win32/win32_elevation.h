@@ -1,0 +1,32 @@
+// The elevated start through ShellExecuteExW ("runas"), the network path of a
+// mapped drive through mpr.dll (loaded at its first use), and temporary files.
+#pragma once
+
+#include <windows.h>
+
+#include <functional>
+
+#include "platform/elevation.h"
+
+namespace korvelle::platform::win32 {
+
+class Win32Elevation final : public Elevation {
+public:
+    // owner is asked for the window that the elevation prompt belongs to and
+    // that stays disabled while the elevated program runs; it may give null.
+    explicit Win32Elevation(std::function<HWND()> owner = {}) : owner_(std::move(owner)) {}
+
+    void setOwner(std::function<HWND()> owner) { owner_ = std::move(owner); }
+
+    // Declined when the shell reports ERROR_CANCELLED (the prompt was
+    // answered No). While waiting, the owner's messages are dispatched so
+    // that it still paints.
+    ElevatedRun runSelfElevated(const std::wstring& parameters) override;
+    std::wstring networkPath(const std::wstring& path) override;
+    Result<std::wstring> newTemporaryFile() override;
+
+private:
+    std::function<HWND()> owner_;
+};
+
+}  // namespace korvelle::platform::win32

@@ -1,0 +1,191 @@
+// The retry as administrator against the in-memory platform: what the
+// elevated program is asked, what its result file says, and that a declined
+// prompt changes nothing.
+#include "elevation/elevated_retry.h"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <string_view>
+
+#include "elevation/utf8.h"
+#include "platform/memory/memory_platform.h"
+
+namespace korvelle::elevation {
+namespace {
+
+using platform::ElevatedRun;
+using platform::ElevatedRunStatus;
+using platform::memory::MemoryPlatform;
+namespace error = platform::error;
+
+const std::wstring kGameDir = L"C:\\Program Files\\StarCraft\\";
+const std::wstring kTemp = L"C:\\Users\\Lee\\AppData\\Local\\Temp\\";
+
+// The value after "--result-file " (the temporary folder has no blank in it here).
+std::wstring resultFileOf(const std::wstring& parameters) {
+    const std::wstring option = L"--result-file ";
+    const std::size_t start = parameters.find(option) + option.size();
+    return parameters.substr(start, parameters.find(L' ', start) - start);
+}
+
+std::wstring filesIn(const MemoryPlatform& os, const std::wstring& folder) {
+    std::wstring names;
+    for (const std::wstring& name : os.fileNames()) {
+        if (name.starts_with(folder)) names += name + L";";
+    }
+    return names;
+}
+
+class ElevatedRetryTest : public ::testing::Test {
+protected:
+    ElevatedRetryTest() {
+        os.setTemporaryFolder(kTemp);
+        os.addFile(kGameDir + L"StarCraft.exe", "game");
+    }
+    // The elevated program writes this into its result file and ends with exitCode.
+    void childWrites(std::string json, std::uint32_t exitCode) {
+        os.setElevatedChild([this, json, exitCode](const std::wstring& parameters) {
+            const std::wstring file = resultFileOf(parameters);
+            os.deleteFile(file);
+            os.addFile(file, json);
+            return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, exitCode};
+        });
+    }
+
+    MemoryPlatform os;
+};
+
+TEST_F(ElevatedRetryTest, ADeclinedPromptRunsNothingChangesNothingAndLeavesNoFile) {
+    const auto before = os.snapshot();
+    const RetryOutcome outcome =
+        retryElevated(os, os, ElevatedOperation::Convert, kGameDir, /*versionIndex=*/12);
+    EXPECT_EQ(outcome.status, RetryStatus::Declined);
+    EXPECT_FALSE(outcome.result.has_value());
+    ASSERT_EQ(os.elevatedRuns().size(), 1u);
+    EXPECT_EQ(os.snapshot(), before);
+}
+
+TEST_F(ElevatedRetryTest, TheChildsResultFileGivesItsOutcomeAndIsDeletedAfterwards) {
+    // ASCII only, as the command line writes it: the Chinese as \u escapes.
+    childWrites(
+        R"({"command":"to","result":"refused","reason":"file-in-use",)"
+        R"("message":"\u7248\u672c\u8f6c\u6362\u6ca1\u6709\u8fdb\u884c","folder":"C:\\SC\\"})"
+        "\n",
+        1);
+    const RetryOutcome outcome = retryElevated(os, os, ElevatedOperation::Convert, kGameDir, 12);
+
+    ASSERT_EQ(outcome.status, RetryStatus::Finished);
+    EXPECT_EQ(outcome.exitCode, 1u);
+    ASSERT_TRUE(outcome.result.has_value());
+    EXPECT_EQ(outcome.result->command, "to");
+    EXPECT_EQ(outcome.result->result, "refused");
+    EXPECT_EQ(outcome.result->reason, "file-in-use");
+    EXPECT_EQ(outcome.result->message, L"版本转换没有进行");
+    ASSERT_EQ(os.elevatedRuns().size(), 1u);
+    const std::wstring& parameters = os.elevatedRuns().front();
+    EXPECT_TRUE(parameters.starts_with(L"--game \"C:\\Program Files\\StarCraft\\\\\" "))
+        << std::string(parameters.begin(), parameters.end());
+    EXPECT_TRUE(parameters.ends_with(L" --to 1.16.1"));
+    EXPECT_TRUE(resultFileOf(parameters).starts_with(kTemp));
+    EXPECT_EQ(filesIn(os, kTemp), L"");
+}
+
+TEST_F(ElevatedRetryTest, AFolderOnAMappedDriveIsPassedAsItsNetworkPath) {
+    os.mapNetworkDrive(L"z:", L"\\\\nas\\games");
+    childWrites(R"({"command":"import-registry","result":"done","reason":null,"message":"ok"})", 0);
+    const RetryOutcome outcome =
+        retryElevated(os, os, ElevatedOperation::ImportRegistry, L"Z:\\Star Craft\\");
+    ASSERT_EQ(outcome.status, RetryStatus::Finished);
+    ASSERT_TRUE(outcome.result.has_value());
+    EXPECT_EQ(outcome.result->reason, "");
+    ASSERT_EQ(os.elevatedRuns().size(), 1u);
+    EXPECT_TRUE(
+        os.elevatedRuns().front().starts_with(L"--game \"\\\\nas\\games\\Star Craft\\\\\""));
+}
+
+TEST_F(ElevatedRetryTest, WhatTheChildCouldNotReportOrStartIsToldApart) {
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> setUp;
+        RetryStatus status;
+        platform::ErrorCode error;
+        std::uint32_t exitCode;
+        std::size_t runs;
+    };
+    const Case cases[] = {
+        {"ended without writing its result",
+         [](MemoryPlatform& os) {
+             os.setElevatedChild([](const std::wstring&) {
+                 return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, 8};
+             });
+         },
+         RetryStatus::Finished, error::kSuccess, 8, 1},
+        {"could not be started",
+         [](MemoryPlatform& os) {
+             os.setElevatedChild([](const std::wstring&) {
+                 return ElevatedRun{ElevatedRunStatus::NotStarted, error::kFileNotFound, 0};
+             });
+         },
+         RetryStatus::NotStarted, error::kFileNotFound, 0, 1},
+        {"no temporary file for its result",
+         [](MemoryPlatform& os) { os.setTemporaryFileError(error::kDiskFull); },
+         RetryStatus::NotStarted, error::kDiskFull, 0, 0},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        os.setTemporaryFolder(kTemp);
+        c.setUp(os);
+        const RetryOutcome outcome = retryElevated(os, os, ElevatedOperation::Restore, kGameDir);
+        EXPECT_EQ(outcome.status, c.status);
+        EXPECT_EQ(outcome.error, c.error);
+        EXPECT_EQ(outcome.exitCode, c.exitCode);
+        EXPECT_FALSE(outcome.result.has_value());
+        EXPECT_EQ(os.elevatedRuns().size(), c.runs);
+        EXPECT_EQ(filesIn(os, kTemp), L"");
+    }
+}
+
+TEST(ChildResult, OnlyAJsonObjectWithAResultCounts) {
+    struct Case {
+        std::string_view json;
+        bool read;
+    };
+    const Case cases[] = {
+        {R"({"result":"done"})", true},
+        {"", false},
+        {R"({"command":"to","result":"do)", false},  // cut off
+        {R"(["done"])", false},
+        {R"({"command":"to","message":"x"})", false},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.json);
+        const auto bytes = reinterpret_cast<const std::uint8_t*>(c.json.data());
+        EXPECT_EQ(parseChildResult({bytes, c.json.size()}).has_value(), c.read);
+    }
+}
+
+TEST(Utf8, DecodesToUtf16AndReplacesWhatIsMalformed) {
+    struct Case {
+        std::string_view utf8;
+        std::wstring_view utf16;
+    };
+    const Case cases[] = {
+        {"abc", L"abc"},
+        {"\xe8\xbd\xac\xe6\x8d\xa2", L"转换"},
+        {"\xf0\x9f\x8e\xae", L"\U0001F3AE"},
+        {"a\xff"
+         "b",
+         L"a\uFFFDb"},
+        {"\xc0\xaf", L"\uFFFD\uFFFD"},  // overlong '/'
+        {"\xe8\xbd", L"\uFFFD"},        // cut off
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.utf8);
+        EXPECT_EQ(fromUtf8(c.utf8), c.utf16);
+    }
+}
+
+}  // namespace
+}  // namespace korvelle::elevation
