@@ -10,6 +10,7 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
     wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-wqy-zenhei fonts-arphic-uming
+    e2fsprogs
 )
 
 say() { echo "setup: $*"; }

@@ -19,6 +19,8 @@ if [ ! -s "$display_file" ] || [ ! -d "$prefix" ]; then
 fi
 
 scratch=$scratch_root/$name
+# A test killed while it held a folder immutable (chattr +i) would block the removal.
+[ -d "$scratch" ] && chattr -R -i "$scratch" 2>/dev/null || true
 rm -rf "$scratch"
 mkdir -p "$scratch"
 

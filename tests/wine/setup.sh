@@ -29,6 +29,8 @@ started=$(date +%s%N)
 bash "$here/cleanup.sh" "$state" >/dev/null 2>&1
 
 mkdir -p "$state" || die "cannot create $state"
+# A folder a killed test left immutable (chattr +i) would block the removal.
+[ -d "$scratch_root" ] && chattr -R -i "$scratch_root" 2>/dev/null || true
 rm -rf "$prefix" "$scratch_root" "$display_file" "$run_browser_log"
 mkdir -p "$scratch_root"
 

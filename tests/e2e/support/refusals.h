@@ -1,0 +1,52 @@
+// Obstacles that make a write fail with access denied under Wine, where every
+// process holds an administrator token: the obstacle goes first, or an
+// elevated retry fails exactly as the first attempt did.
+#pragma once
+
+#include <windows.h>
+
+#include <string>
+
+#include "platform/win32/handles.h"
+
+namespace korvelle::e2e {
+
+// A key under HKEY_LOCAL_MACHINE (32-bit view) given an empty DACL: Wine
+// enforces registry security, so every open for writing is refused. The key
+// is created when missing. lift() (or the destructor) puts its DACL back,
+// through a handle opened before the DACL went.
+class RefusedRegistryKey {
+public:
+    explicit RefusedRegistryKey(const std::wstring& path);
+    ~RefusedRegistryKey();
+    RefusedRegistryKey(const RefusedRegistryKey&) = delete;
+    RefusedRegistryKey& operator=(const RefusedRegistryKey&) = delete;
+
+    void lift();
+
+private:
+    platform::win32::RegistryKeyHandle key_;
+    std::string savedDacl_;  // the self-relative descriptor RegGetKeySecurity gave
+    bool lifted_ = false;
+};
+
+// A folder made immutable on the Unix side (chattr +i, which needs root's
+// CAP_LINUX_IMMUTABLE and ext4 or a file system like it): nothing can be
+// created, renamed or deleted in it, and Wine reports access denied. The
+// files in it stay writable. lift() (or the destructor) makes it normal again.
+class ImmutableFolder {
+public:
+    // folder: a Windows path on Wine's Z: drive ("Z:\..."), as the tests' scratch folders are.
+    explicit ImmutableFolder(const std::wstring& folder);
+    ~ImmutableFolder();
+    ImmutableFolder(const ImmutableFolder&) = delete;
+    ImmutableFolder& operator=(const ImmutableFolder&) = delete;
+
+    void lift();
+
+private:
+    std::wstring unixPath_;
+    bool lifted_ = false;
+};
+
+}  // namespace korvelle::e2e
