@@ -23,10 +23,15 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         application.setTitle(app::kApplicationTitle);
 
         platform::Platform os = win32.platform();
-        platform::Platform withSeams{app::withPausePoint(os.files), os.registry, os.payloads,
-                                     os.shell, os.fileDialog};
+        platform::Platform withSeams{app::withPausePoint(os.files),
+                                     os.registry,
+                                     os.payloads,
+                                     os.shell,
+                                     os.fileDialog,
+                                     os.elevation};
         app::TForm1 Form1(application, withSeams);
         win32.fileDialog().setOwner([&Form1] { return Form1.handle(); });
+        win32.elevation().setOwner([&Form1] { return Form1.handle(); });
         Form1.show();
         exitCode = application.run([&Form1](MSG& message) { return Form1.dialogKey(message); });
     });

@@ -13,6 +13,7 @@
 #include "app/form_fonts.h"
 #include "app/message_boxes.h"
 #include "app/wording.h"
+#include "elevation/elevated_retry.h"
 #include "payload/active_catalogue.h"
 #include "shell/site_offer.h"
 #include "switching/level_table.h"
@@ -246,6 +247,34 @@ void TForm1::openDlg() {
     if (auto facts = session_.locate(platform_.fileDialog)) showIdentification(*facts);
 }
 
+bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex) {
+    const texts::Texts& words = wording();
+    const std::wstring gameDir = session_.state().GameDir;
+    if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))
+        return false;
+    // The session holds no lock here: the elevated copy takes the folder's own.
+    const elevation::RetryOutcome outcome = elevation::retryElevated(
+        platform_.elevation, platform_.files, operation, gameDir, versionIndex);
+    switch (outcome.status) {
+        case elevation::RetryStatus::Declined:
+            return false;
+        case elevation::RetryStatus::NotStarted:
+            showErrorBox(handle(), elevation::retryMessage(words, outcome));
+            return false;
+        case elevation::RetryStatus::Finished:
+            break;
+    }
+    vList();
+    const std::wstring message = elevation::retryMessage(words, outcome);
+    // As without the retry: a refused registry write is an error box.
+    if (operation == elevation::ElevatedOperation::ImportRegistry && outcome.exitCode != 0) {
+        showErrorBox(handle(), message);
+    } else {
+        showMessage(handle(), message);
+    }
+    return true;
+}
+
 // Event handlers: ask the session, then show its outcome.
 
 void TForm1::FormCreate() {
@@ -309,18 +338,29 @@ void TForm1::RzButton1Click(FlatButton& sender) {
         return;
     }
     // The installed files must exist somewhere before they are replaced.
+    const int versionIndex = sender.helpContext();
     const switching::BackupCheck backup = session_.backupBeforeConversion();
     if (backup.status == switching::BackupBeforeConversion::FolderBusy) {
         showMessage(handle(), wording().conversionMessage(backup.attempt.replace),
                     MessageTone::Warning);
         return;
     }
+    // A backup refused for access rights: the elevated copy takes it, then converts.
+    const bool backupOffered = backup.status == switching::BackupBeforeConversion::Ask &&
+                               elevation::offersElevation(backup.attempt);
+    if (backupOffered && retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex))
+        return;
     // Asked with the folder's lock released; the conversion takes it again.
     if (backup.status == switching::BackupBeforeConversion::Ask &&
         !askYesNoDefaultNo(wording().conversionWithoutBackupQuestion(backup), kApplicationTitle)) {
         return;
     }
-    switching::ReplaceOutcome outcome = session_.convert(sender.helpContext());
+    switching::ReplaceOutcome outcome = session_.convert(versionIndex);
+    // Offered once a click.
+    if (!backupOffered && elevation::offersElevation(outcome) &&
+        retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex)) {
+        return;
+    }
     vList();
     showMessage(handle(), wording().conversionMessage(outcome),
                 outcome.ok() ? MessageTone::Plain : MessageTone::Warning);
@@ -345,6 +385,10 @@ void TForm1::RzButton2Click() {
         }
         outcome = session_.restore(true);
     }
+    if (elevation::offersElevation(outcome) &&
+        retryAsAdministrator(elevation::ElevatedOperation::Restore)) {
+        return;
+    }
     // The restore reports before the display is refreshed.
     if (auto message = wording().restoreMessage(outcome)) {
         showMessage(handle(), *message,
@@ -360,7 +404,10 @@ void TForm1::btn4Click() {
     openDlg();
     if (!session_.state().GameFound) return;
     switching::RegistryImportOutcome outcome = session_.importRegistry();
-    if (!outcome.ok) showErrorBox(handle(), wording().registryFailure(outcome));
+    if (outcome.ok) return;
+    showErrorBox(handle(), wording().registryFailure(outcome));
+    if (elevation::offersElevation(outcome))
+        retryAsAdministrator(elevation::ElevatedOperation::ImportRegistry);
 }
 
 void TForm1::btn14Click() {

@@ -17,6 +17,7 @@
 #include "app/focus_order.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
+#include "elevation/elevation_offer.h"
 #include "platform/platform.h"
 #include "switching/game_session.h"
 #include "switching/identification.h"
@@ -67,6 +68,12 @@ private:
     void showStart(const switching::StartOutcome& outcome);
     // True when another copy still holds the start's folder.
     bool finishStartIfPending();
+    // After a refusal for access rights: asks whether to retry as
+    // administrator and, on Yes, runs the same operation elevated, refreshes
+    // the display and shows the elevated run's outcome. False when nothing ran
+    // (No, a declined prompt, a start that failed): the caller then says what
+    // it says without the retry.
+    bool retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex = -1);
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

@@ -61,4 +61,22 @@ RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem&
     return outcome;
 }
 
+std::wstring retryQuestion(const texts::Texts& words, ElevatedOperation operation,
+                           const std::wstring& gameDir) {
+    return words.elevationQuestion(operation == ElevatedOperation::ImportRegistry, gameDir);
+}
+
+std::wstring retryMessage(const texts::Texts& words, const RetryOutcome& outcome) {
+    switch (outcome.status) {
+        case RetryStatus::Declined:
+            return L"";
+        case RetryStatus::NotStarted:
+            return words.elevationNotStarted(outcome.error);
+        case RetryStatus::Finished:
+            break;
+    }
+    if (outcome.result && !outcome.result->message.empty()) return outcome.result->message;
+    return words.elevatedNoResult(outcome.exitCode);
+}
+
 }  // namespace korvelle::elevation

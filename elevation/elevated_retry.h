@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 
+#include "app/texts/texts.h"
 #include "elevation/child_command_line.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
@@ -44,5 +45,13 @@ struct RetryOutcome {
 RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
                            ElevatedOperation operation, const std::wstring& gameDir,
                            int versionIndex = -1);
+
+// Whether to retry the operation as administrator, naming the game folder.
+std::wstring retryQuestion(const texts::Texts& words, ElevatedOperation operation,
+                           const std::wstring& gameDir);
+
+// What the window says after the retry: the elevated run's own message from
+// its result file, or why there is none. Empty for a declined prompt.
+std::wstring retryMessage(const texts::Texts& words, const RetryOutcome& outcome);
 
 }  // namespace korvelle::elevation

@@ -68,6 +68,11 @@ enum class TextId : std::size_t {
     RegistryWriteFailed,  // {0}: the value name
     // Starting the game; {0}: the executable's path, {1}: the system's text.
     GameStartFailed,
+    // The retry as administrator after a refusal for access rights.
+    ElevationFilesQuestion,     // {0}: the game folder
+    ElevationRegistryQuestion,  // {0}: the game folder
+    ElevationNotStarted,        // {0}: the system's text for the error code
+    ElevatedNoResult,           // {0}: the elevated program's exit code
     // The offer at close.
     SiteShortcutQuestion,
     SiteShortcutCaption,

@@ -4,6 +4,18 @@
 
 namespace korvelle::texts {
 
+namespace {
+
+// The system's sentence goes inside a pattern's own, without its full stop.
+std::wstring withoutFullStop(std::wstring reason) {
+    while (!reason.empty() &&
+           (reason.back() == L'。' || reason.back() == L'.' || reason.back() == L' '))
+        reason.pop_back();
+    return reason;
+}
+
+}  // namespace
+
 std::wstring fill(std::wstring_view pattern, std::initializer_list<std::wstring_view> arguments) {
     std::wstring result;
     result.reserve(pattern.size());
@@ -123,12 +135,7 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
         case ReplaceFailure::Other:
             break;
     }
-    // The system's sentence goes inside the pattern's own, without its full stop.
-    std::wstring reason = systemError(outcome.code);
-    while (!reason.empty() &&
-           (reason.back() == L'。' || reason.back() == L'.' || reason.back() == L' '))
-        reason.pop_back();
-    return fill((*this)[TextId::ReasonOther], {file, reason});
+    return fill((*this)[TextId::ReasonOther], {file, withoutFullStop(systemError(outcome.code))});
 }
 
 std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) const {
@@ -173,11 +180,7 @@ std::wstring Texts::backupFailureReason(const switching::BackupOutcome& outcome)
     if (code == error::kAlreadyExists || code == error::kFileExists)
         return text(TextId::BackupReasonBackupIsAFile);
     if (error::isInUse(code)) return fill((*this)[TextId::BackupReasonFileInUse], {file});
-    std::wstring reason = systemError(code);
-    while (!reason.empty() &&
-           (reason.back() == L'。' || reason.back() == L'.' || reason.back() == L' '))
-        reason.pop_back();
-    return fill((*this)[TextId::BackupReasonOther], {file, reason});
+    return fill((*this)[TextId::BackupReasonOther], {file, withoutFullStop(systemError(code))});
 }
 
 std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck& check) const {
@@ -194,6 +197,20 @@ std::wstring Texts::gameStartFailure(std::wstring_view program, platform::ErrorC
          at = reason.find(L"%1", at + name.size()))
         reason.replace(at, 2, name);
     return fill((*this)[TextId::GameStartFailed], {program, reason});
+}
+
+std::wstring Texts::elevationQuestion(bool registry, const std::wstring& gameDir) const {
+    const TextId pattern =
+        registry ? TextId::ElevationRegistryQuestion : TextId::ElevationFilesQuestion;
+    return fill((*this)[pattern], {gameDir});
+}
+
+std::wstring Texts::elevationNotStarted(platform::ErrorCode code) const {
+    return fill((*this)[TextId::ElevationNotStarted], {withoutFullStop(systemError(code))});
+}
+
+std::wstring Texts::elevatedNoResult(std::uint32_t exitCode) const {
+    return fill((*this)[TextId::ElevatedNoResult], {std::to_wstring(exitCode)});
 }
 
 }  // namespace korvelle::texts

@@ -3,6 +3,7 @@
 // formatter the program passes in (the Win32 one in the window, a fake in tests).
 #pragma once
 
+#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -69,6 +70,13 @@ public:
     std::wstring backupFailureReason(const switching::BackupOutcome& outcome) const;
     // Why the game's executable (a full path) could not be started.
     std::wstring gameStartFailure(std::wstring_view program, platform::ErrorCode code) const;
+    // Whether to retry as administrator, naming the game folder; registry:
+    // for "导入注册表", else for the game files.
+    std::wstring elevationQuestion(bool registry, const std::wstring& gameDir) const;
+    // The retry as administrator could not be started.
+    std::wstring elevationNotStarted(platform::ErrorCode code) const;
+    // The elevated run ended without a message in its result file.
+    std::wstring elevatedNoResult(std::uint32_t exitCode) const;
     // The system's text for an error code.
     std::wstring systemError(platform::ErrorCode code) const { return formatError_(code); }
 

@@ -10,6 +10,7 @@
 
 #include "elevation/utf8.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/support/wording.h"
 
 namespace korvelle::elevation {
 namespace {
@@ -144,6 +145,43 @@ TEST_F(ElevatedRetryTest, WhatTheChildCouldNotReportOrStartIsToldApart) {
         EXPECT_FALSE(outcome.result.has_value());
         EXPECT_EQ(os.elevatedRuns().size(), c.runs);
         EXPECT_EQ(filesIn(os, kTemp), L"");
+    }
+}
+
+TEST(RetryWords, TheQuestionNamesTheFolderAndTheMessageIsWhatTheElevatedRunSaid) {
+    using test_wording::wording;
+    const std::wstring folder = L"C:\\Program Files\\StarCraft\\";
+    EXPECT_EQ(retryQuestion(wording(), ElevatedOperation::Convert, folder),
+              L"没有权限写入游戏目录“C:\\Program Files\\StarCraft\\”。\r\n是否以管理员身份重试？");
+    EXPECT_EQ(retryQuestion(wording(), ElevatedOperation::Restore, folder),
+              retryQuestion(wording(), ElevatedOperation::Convert, folder));
+    EXPECT_EQ(retryQuestion(wording(), ElevatedOperation::ImportRegistry, folder),
+              L"没有权限写入注册表。\r\n是否以管理员身份重试，为游戏目录“C:\\Program "
+              L"Files\\StarCraft\\”导入注册表？");
+
+    struct Case {
+        const char* name;
+        RetryOutcome outcome;
+        std::wstring message;
+    };
+    const Case cases[] = {
+        {"declined", {RetryStatus::Declined, 1223, 0, std::nullopt}, L""},
+        {"not started",
+         {RetryStatus::NotStarted, 2, 0, std::nullopt},
+         L"无法以管理员身份运行本工具（<系统说明 2>）。"},
+        {"its own message",
+         {RetryStatus::Finished, 0, 1, ChildResult{"to", "refused", "file-in-use", L"没有转换"}},
+         L"没有转换"},
+        {"no result file",
+         {RetryStatus::Finished, 0, 8, std::nullopt},
+         L"以管理员身份运行的本工具没有报告结果（退出代码 8）。"},
+        {"a result without a message",
+         {RetryStatus::Finished, 0, 7, ChildResult{"import-registry", "registry-partial", "", L""}},
+         L"以管理员身份运行的本工具没有报告结果（退出代码 7）。"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        EXPECT_EQ(retryMessage(wording(), c.outcome), c.message);
     }
 }
 

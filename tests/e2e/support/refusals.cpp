@@ -22,7 +22,7 @@ std::string unixPathOf(const std::wstring& windowsPath) {
     return result;
 }
 
-// Runs a Unix program through Wine's start.exe and waits for it.
+// Runs a Unix program through Wine's start.exe.
 void runUnix(const std::wstring& arguments) {
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
@@ -52,6 +52,17 @@ DWORD createProbe(const std::wstring& folder) {
     CloseHandle(file);
     DeleteFileW(probe.c_str());
     return ERROR_SUCCESS;
+}
+
+// start.exe may return before the Unix program has done its work: the folder
+// is probed until it answers `wanted`, for a few seconds at most.
+DWORD probeUntil(const std::wstring& folder, DWORD wanted) {
+    DWORD answer = createProbe(folder);
+    for (int attempt = 0; attempt < 100 && answer != wanted; ++attempt) {
+        Sleep(50);
+        answer = createProbe(folder);
+    }
+    return answer;
 }
 
 }  // namespace
@@ -107,12 +118,12 @@ void RefusedRegistryKey::lift() {
 }
 
 ImmutableFolder::ImmutableFolder(const std::wstring& folder)
-    : unixPath_(toWide(unixPathOf(folder))) {
+    : folder_(folder), unixPath_(toWide(unixPathOf(folder))) {
     runUnix(L"/usr/bin/chattr +i \"" + unixPath_ + L"\"");
-    const DWORD refused = createProbe(folder);
+    const DWORD refused = probeUntil(folder_, ERROR_ACCESS_DENIED);
     if (refused != ERROR_ACCESS_DENIED) {
         lift();
-        fail(L"chattr +i did not make " + folder +
+        fail(L"chattr +i did not make " + folder_ +
              L" refuse new files with access denied (it needs root with CAP_LINUX_IMMUTABLE "
              L"on a file system that supports it); the folder answered " +
              std::to_wstring(refused));
@@ -123,6 +134,7 @@ ImmutableFolder::~ImmutableFolder() {
     try {
         lift();
     } catch (...) {
+        // A destructor cannot report; the harness makes the scratch folders mutable again.
     }
 }
 
@@ -130,6 +142,8 @@ void ImmutableFolder::lift() {
     if (lifted_) return;
     lifted_ = true;
     runUnix(L"/usr/bin/chattr -i \"" + unixPath_ + L"\"");
+    if (probeUntil(folder_, ERROR_SUCCESS) != ERROR_SUCCESS)
+        fail(L"chattr -i did not make " + folder_ + L" take new files again");
 }
 
 }  // namespace korvelle::e2e

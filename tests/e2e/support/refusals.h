@@ -45,6 +45,7 @@ public:
     void lift();
 
 private:
+    std::wstring folder_;
     std::wstring unixPath_;
     bool lifted_ = false;
 };
