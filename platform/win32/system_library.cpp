@@ -50,6 +50,11 @@ SystemLibrary& comdlg32() {
     return library;
 }
 
+SystemLibrary& mpr() {
+    static SystemLibrary library(L"mpr.dll");
+    return library;
+}
+
 SystemLibrary& comctl32() {
     static SystemLibrary library(L"comctl32.dll", SystemLibrary::Search::sideBySide);
     return library;

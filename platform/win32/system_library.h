@@ -52,6 +52,7 @@ SystemLibrary& shell32();
 SystemLibrary& ole32();
 SystemLibrary& comdlg32();
 SystemLibrary& comctl32();
+SystemLibrary& mpr();
 
 // The full path of a file in the system folder ("C:\Windows\System32\x.dll";
 // SysWOW64 for this 32-bit program on 64-bit Windows), or empty.

@@ -6,35 +6,10 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/system_library.h"
 
 namespace korvelle::platform::win32 {
 namespace {
-
-// mpr.dll from the system folder, loaded once at the first request and kept
-// for the life of the process: the program's own folder (a game folder that
-// anything may write to) is never searched for it.
-HMODULE mprLibrary() {
-    static const HMODULE library = [] {
-        wchar_t folder[MAX_PATH];
-        const UINT length = ::GetSystemDirectoryW(folder, MAX_PATH);
-        if (length == 0 || length >= MAX_PATH) return HMODULE{};
-        std::wstring path(folder, length);
-        if (path.back() != L'\\') path += L'\\';
-        path += L"mpr.dll";
-        return ::LoadLibraryW(path.c_str());
-    }();
-    return library;
-}
-
-using GetUniversalName = DWORD(WINAPI*)(LPCWSTR, DWORD, LPVOID, LPDWORD);
-
-GetUniversalName getUniversalName() {
-    const HMODULE library = mprLibrary();
-    if (!library) return nullptr;
-    // Through void*: FARPROC's own type says nothing of the real one.
-    return reinterpret_cast<GetUniversalName>(
-        reinterpret_cast<void*>(::GetProcAddress(library, "WNetGetUniversalNameW")));
-}
 
 std::wstring ownExecutable() {
     std::vector<wchar_t> buffer(MAX_PATH);
@@ -91,7 +66,9 @@ ElevatedRun Win32Elevation::runSelfElevated(const std::wstring& parameters) {
     info.lpParameters = parameters.c_str();
     // The command line opens no window.
     info.nShow = SW_HIDE;
-    if (!::ShellExecuteExW(&info)) {
+    auto* execute = shell32().find<decltype(::ShellExecuteExW)>("ShellExecuteExW");
+    if (!execute) return ElevatedRun{ElevatedRunStatus::NotStarted, shell32().error(), 0};
+    if (!execute(&info)) {
         const ErrorCode code = lastError();
         if (code == ERROR_CANCELLED) return ElevatedRun{ElevatedRunStatus::Declined, code, 0};
         return ElevatedRun{ElevatedRunStatus::NotStarted, code, 0};
@@ -115,7 +92,7 @@ ElevatedRun Win32Elevation::runSelfElevated(const std::wstring& parameters) {
 std::wstring Win32Elevation::networkPath(const std::wstring& path) {
     // Only a drive-letter path can be on a mapped drive.
     if (path.size() < 2 || path[1] != L':') return path;
-    const GetUniversalName get = getUniversalName();
+    auto* get = mpr().find<decltype(::WNetGetUniversalNameW)>("WNetGetUniversalNameW");
     if (!get) return path;
     std::vector<unsigned char> buffer(sizeof(UNIVERSAL_NAME_INFOW) + 1024 * sizeof(wchar_t));
     for (int attempt = 0; attempt < 2; ++attempt) {

@@ -1,5 +1,6 @@
 // The elevated start through ShellExecuteExW ("runas"), the network path of a
-// mapped drive through mpr.dll (loaded at its first use), and temporary files.
+// mapped drive through mpr.dll, both loaded at their first use
+// (system_library.h), and temporary files.
 #pragma once
 
 #include <windows.h>
