@@ -346,8 +346,7 @@ void TForm1::RzButton1Click(FlatButton& sender) {
         return;
     }
     // A backup refused for access rights: the elevated copy takes it, then converts.
-    const bool backupOffered = backup.status == switching::BackupBeforeConversion::Ask &&
-                               elevation::offersElevation(backup.attempt);
+    const bool backupOffered = elevation::offersElevation(backup);
     if (backupOffered && retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex))
         return;
     // Asked with the folder's lock released; the conversion takes it again.

@@ -26,4 +26,8 @@ bool offersElevation(const switching::RegistryImportOutcome& outcome) {
     return !outcome.ok && outcome.code == platform::error::kAccessDenied;
 }
 
+bool offersElevation(const switching::BackupCheck& check) {
+    return check.status == switching::BackupBeforeConversion::Ask && offersElevation(check.attempt);
+}
+
 }  // namespace korvelle::elevation

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "switching/backup.h"
+#include "switching/backup_before_conversion.h"
 #include "switching/file_replacement.h"
 #include "switching/registry_import.h"
 
@@ -17,5 +18,8 @@ bool offersElevation(const switching::ReplaceOutcome& outcome);
 // A restore, or the first-time backup taken before a conversion.
 bool offersElevation(const switching::BackupOutcome& outcome);
 bool offersElevation(const switching::RegistryImportOutcome& outcome);
+// The backup retried before a conversion, when it still could not be taken
+// and nothing else holds the installed files.
+bool offersElevation(const switching::BackupCheck& check);
 
 }  // namespace korvelle::elevation

@@ -24,8 +24,8 @@ BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::Payloa
         check.status = BackupBeforeConversion::FolderBusy;
         return check;
     }
-    // Access refused is where elevation would come in; until then it is
-    // treated like any other reason.
+    // Refused for access rights, the window first offers the retry as
+    // administrator (elevation/); here it is one reason like the others.
     check.status = installedFilesAreALevel(files, payloads, state.GameDir)
                        ? BackupBeforeConversion::NotNeeded
                        : BackupBeforeConversion::Ask;

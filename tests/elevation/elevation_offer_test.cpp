@@ -145,6 +145,34 @@ TEST(ElevationOffer, OnlyARefusalForAccessRightsThatChangedNothingOffersTheRetry
          false},
         {"first-time backup: taken",
          [](Fixture& f) { return offersElevation(f.session.start().backup); }, false},
+        {"backup before a conversion: its folder refused",
+         [](Fixture& f) {
+             f.session.find();
+             f.os.failOn(FileOp::CreateDirectoryPath, L"\\", error::kAccessDenied);
+             return offersElevation(f.session.backupBeforeConversion());
+         },
+         true},
+        {"backup before a conversion: disk full",
+         [](Fixture& f) {
+             f.session.find();
+             f.os.setFreeSpace(8);
+             return offersElevation(f.session.backupBeforeConversion());
+         },
+         false},
+        {"backup before a conversion: refused, but the files are a level's own",
+         [](Fixture& f) {
+             f.session.find();
+             EXPECT_TRUE(f.session.convert(3).ok());
+             f.os.failOn(FileOp::CreateDirectoryPath, L"\\", error::kAccessDenied);
+             return offersElevation(f.session.backupBeforeConversion());
+         },
+         false},
+        {"backup before a conversion: taken",
+         [](Fixture& f) {
+             f.session.find();
+             return offersElevation(f.session.backupBeforeConversion());
+         },
+         false},
         {"registry: the key cannot be opened for writing",
          [](Fixture& f) {
              f.session.find();
