@@ -28,8 +28,9 @@ ErrorCode lastError() {
 }
 
 // Waits for the process while dispatching the thread's messages, so that
-// the disabled owner still paints. A WM_QUIT seen meanwhile is posted again
-// for the program's own loop.
+// the owner still paints; the owner is disabled, and a disabled window's
+// buttons take no click. A WM_QUIT seen meanwhile is posted again for the
+// program's own loop.
 void waitDispatching(HANDLE process) {
     bool quit = false;
     int quitCode = 0;
