@@ -266,11 +266,14 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
     }
     vList();
     const std::wstring message = elevation::retryMessage(words, outcome);
-    // As without the retry: a refused registry write is an error box.
-    if (operation == elevation::ElevatedOperation::ImportRegistry && outcome.exitCode != 0) {
+    // As without the retry: a refused registry write is an error box, any
+    // other failure a warning.
+    if (outcome.exitCode == 0) {
+        showMessage(handle(), message);
+    } else if (operation == elevation::ElevatedOperation::ImportRegistry) {
         showErrorBox(handle(), message);
     } else {
-        showMessage(handle(), message);
+        showMessage(handle(), message, MessageTone::Warning);
     }
     return true;
 }
