@@ -54,8 +54,10 @@ void waitDispatching(HANDLE process) {
 }  // namespace
 
 ElevatedRun Win32Elevation::runSelfElevated(const std::wstring& parameters) {
-    const std::wstring exe = ownExecutable();
-    if (exe.empty()) return ElevatedRun{ElevatedRunStatus::NotStarted, lastError(), 0};
+    // Started from a mapped drive, the program is named by its network path too.
+    const std::wstring own = ownExecutable();
+    if (own.empty()) return ElevatedRun{ElevatedRunStatus::NotStarted, lastError(), 0};
+    const std::wstring exe = networkPath(own);
     const HWND owner = owner_ ? owner_() : nullptr;
 
     SHELLEXECUTEINFOW info{};
