@@ -86,9 +86,10 @@ ElevatedRun Win32Elevation::runSelfElevated(const std::wstring& parameters) {
     waitDispatching(process.get());
     if (disabled) ::EnableWindow(owner, TRUE);
 
+    // It ran either way; without its exit code, its result file tells what it did.
     DWORD exitCode = 0;
     if (!::GetExitCodeProcess(process.get(), &exitCode))
-        return ElevatedRun{ElevatedRunStatus::NotStarted, lastError(), 0};
+        return ElevatedRun{ElevatedRunStatus::Finished, lastError(), 0xFFFFFFFF};
     return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, exitCode};
 }
 
