@@ -38,7 +38,7 @@ struct Fixture {
     }
 
     MemoryPlatform os;
-    GameSession session{os, os, os, os, switching::shippedCatalogue()};
+    GameSession session{os, os, os, os, testing::payloadCatalogue()};
 };
 
 struct Case {
