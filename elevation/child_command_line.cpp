@@ -2,6 +2,7 @@
 
 #include <stdexcept>
 
+#include "app/command_line/command_arguments.h"
 #include "switching/level_table.h"
 
 namespace korvelle::elevation {
@@ -33,23 +34,35 @@ std::wstring quoteArgument(std::wstring_view argument) {
     return quoted;
 }
 
-std::wstring childParameters(const ElevatedRequest& request) {
-    std::wstring parameters = L"--game " + quoteArgument(request.gameDir) + L" --result-file " +
-                              quoteArgument(request.resultFile);
-    switch (request.operation) {
-        case ElevatedOperation::Convert: {
-            if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
-                throw std::out_of_range("no level has this version index");
-            const auto& level = switching::levels()[static_cast<std::size_t>(request.versionIndex)];
-            parameters += L" --to " + quoteArgument(level.label);
-            break;
-        }
+namespace {
+
+using app::command_line::CommandKind;
+
+CommandKind commandOf(ElevatedOperation operation) {
+    switch (operation) {
+        case ElevatedOperation::Convert:
+            return CommandKind::To;
         case ElevatedOperation::Restore:
-            parameters += L" --restore";
-            break;
+            return CommandKind::Restore;
         case ElevatedOperation::ImportRegistry:
-            parameters += L" --import-registry";
             break;
+    }
+    return CommandKind::ImportRegistry;
+}
+
+}  // namespace
+
+std::wstring childParameters(const ElevatedRequest& request) {
+    std::wstring parameters =
+        L"--game " + quoteArgument(request.gameDir) + L" --result-file " +
+        quoteArgument(request.resultFile) + L" " +
+        std::wstring(app::command_line::commandOption(commandOf(request.operation)));
+    if (request.operation == ElevatedOperation::Convert) {
+        if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
+            throw std::out_of_range("no level has this version index");
+        parameters +=
+            L" " + quoteArgument(
+                       switching::levels()[static_cast<std::size_t>(request.versionIndex)].label);
     }
     return parameters;
 }

@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "elevation/utf8.h"
+#include "app/command_line/utf8.h"
 
 namespace korvelle::elevation {
 
@@ -23,7 +23,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
     result.command = stringOrEmpty(object, "command");
     result.result = stringOrEmpty(object, "result");
     result.reason = stringOrEmpty(object, "reason");
-    result.message = fromUtf8(stringOrEmpty(object, "message"));
+    result.message = app::command_line::fromUtf8(stringOrEmpty(object, "message"));
     // Without a result the file says nothing.
     if (result.result.empty()) return std::nullopt;
     return result;

@@ -8,7 +8,6 @@
 #include <string>
 #include <string_view>
 
-#include "elevation/utf8.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/wording.h"
 
@@ -201,27 +200,6 @@ TEST(ChildResult, OnlyAJsonObjectWithAResultCounts) {
         SCOPED_TRACE(c.json);
         const auto bytes = reinterpret_cast<const std::uint8_t*>(c.json.data());
         EXPECT_EQ(parseChildResult({bytes, c.json.size()}).has_value(), c.read);
-    }
-}
-
-TEST(Utf8, DecodesToUtf16AndReplacesWhatIsMalformed) {
-    struct Case {
-        std::string_view utf8;
-        std::wstring_view utf16;
-    };
-    const Case cases[] = {
-        {"abc", L"abc"},
-        {"\xe8\xbd\xac\xe6\x8d\xa2", L"转换"},
-        {"\xf0\x9f\x8e\xae", L"\U0001F3AE"},
-        {"a\xff"
-         "b",
-         L"a\uFFFDb"},
-        {"\xc0\xaf", L"\uFFFD\uFFFD"},  // overlong '/'
-        {"\xe8\xbd", L"\uFFFD"},        // cut off
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.utf8);
-        EXPECT_EQ(fromUtf8(c.utf8), c.utf16);
     }
 }
 
