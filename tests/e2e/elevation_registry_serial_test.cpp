@@ -1,6 +1,8 @@
 // The registry refusal that offers the retry as administrator, on the real
 // (Wine) registry: the game's key given an empty DACL refuses "导入注册表"'s
-// writes with access denied, and takes them once the DACL is back.
+// writes with access denied, and takes them once the DACL is back. In the
+// window, the error box of the refused write is followed by the offer; Yes,
+// once the DACL is lifted, has the elevated copy write the ten values.
 //
 // The game's key under HKEY_LOCAL_MACHINE belongs to the whole prefix, so every test here
 // starts and ends with it removed (in the 32-bit view, the one the program uses).
@@ -8,15 +10,25 @@
 
 #include <gtest/gtest.h>
 
+#include <optional>
 #include <string>
+#include <vector>
 
+#include "app/control_ids.h"
 #include "elevation/elevation_offer.h"
 #include "platform/win32/win32_registry.h"
 #include "switching/registry_import.h"
+#include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/refusals.h"
+#include "tests/e2e/support/text.h"
 
 namespace korvelle::e2e {
 namespace {
+
+using namespace std::chrono_literals;
 
 const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";
 const wchar_t kGameKeyName[] = L"Starcraft";
@@ -30,6 +42,25 @@ bool keyExists(const std::wstring& path) {
     }
     RegCloseKey(key);
     return true;
+}
+
+// The string value, or nothing when the key or the value is missing or not a REG_SZ.
+std::optional<std::wstring> readString(const std::wstring& keyPath, const wchar_t* name) {
+    DWORD size = 0;
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), name,
+                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, nullptr,
+                     &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    std::wstring value(size / sizeof(wchar_t), L'\0');
+    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), name,
+                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, value.data(),
+                     &size) != ERROR_SUCCESS) {
+        return std::nullopt;
+    }
+    value.resize(size / sizeof(wchar_t));
+    while (!value.empty() && value.back() == L'\0') value.pop_back();
+    return value;
 }
 
 void removeGameKey(bool removeParent) {
@@ -65,6 +96,80 @@ TEST_F(ElevationRegistryTest, AKeyWithAnEmptyDaclRefusesForAccessRightsAndOffers
         EXPECT_TRUE(elevation::offersElevation(outcome));
     }
     EXPECT_TRUE(switching::refReg(registry, state).ok);
+}
+
+struct ExpectedValue {
+    std::wstring key;
+    const wchar_t* name;
+    std::wstring data;
+};
+
+void expectTheTenValuesFor(const std::wstring& gameDir) {
+    const std::wstring delOpt0 = kGameKey + L"\\DelOpt0";
+    const std::wstring delOpt1 = kGameKey + L"\\DelOpt1";
+    const ExpectedValue values[] = {
+        {kGameKey, L"InstallPath", gameDir},
+        {kGameKey, L"StarEdit", gameDir},
+        {kGameKey, L"StarCD", gameDir},
+        {kGameKey, L"Program", gameDir + L"Starcraft.exe"},
+        {delOpt0, L"Path0", gameDir + L"characters"},
+        {delOpt0, L"Path1", gameDir + L"characters"},
+        {delOpt1, L"Path0", gameDir + L"save"},
+        {delOpt1, L"Path1", gameDir + L"maps\\save"},
+        {delOpt1, L"Path2", gameDir + L"save"},
+        {delOpt1, L"Path3", gameDir + L"maps\\\\save"},
+    };
+    for (const ExpectedValue& value : values) {
+        SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
+        EXPECT_EQ(readString(value.key, value.name), value.data);
+    }
+}
+
+// Presses "导入注册表" with the game's key refusing writes: the error box of
+// today, then the offer naming the folder, which is returned unanswered.
+MessageBoxWindow pressImportForOffer(const KorvelleWindow& korvelle, const GameFolder& game) {
+    clickButton(korvelle.control(app::control_id::btn4));
+    const MessageBoxWindow error = waitForMessageBox(korvelle.app.processId());
+    EXPECT_EQ(error.text, L"Failed to set data for 'InstallPath'");
+    EXPECT_TRUE(error.hasIcon);
+    error.press(IDOK);
+
+    const MessageBoxWindow offer = waitForMessageBox(korvelle.app.processId());
+    EXPECT_EQ(offer.text, L"没有权限写入注册表。\r\n是否以管理员身份重试，为游戏目录“" +
+                              game.pathWithBackslash() + L"”导入注册表？");
+    EXPECT_EQ(offer.buttonIds, (std::vector<int>{IDYES, IDNO}));
+    return offer;
+}
+
+TEST_F(ElevationRegistryTest, ARefusedImportOffersTheRetryAndNoWritesNothing) {
+    const GameFolder game =
+        GameFolder::create({.name = L"Star Craft", .versionIndex = 9, .withKorvelle = true});
+    RefusedRegistryKey refused(kGameKey);
+    KorvelleWindow korvelle(game);
+    waitForText(korvelle.versionDisplay(), L"1.15.1");
+
+    pressImportForOffer(korvelle, game).press(IDNO);
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 1500ms).has_value());
+    refused.lift();
+    EXPECT_EQ(readString(kGameKey, L"InstallPath"), std::nullopt);
+}
+
+TEST_F(ElevationRegistryTest, YesOnceTheDaclIsLiftedHasTheElevatedCopyWriteTheTenValues) {
+    const GameFolder game =
+        GameFolder::create({.name = L"Star Craft", .versionIndex = 9, .withKorvelle = true});
+    RefusedRegistryKey refused(kGameKey);
+    KorvelleWindow korvelle(game);
+    waitForText(korvelle.versionDisplay(), L"1.15.1");
+
+    const MessageBoxWindow offer = pressImportForOffer(korvelle, game);
+    refused.lift();
+    offer.press(IDYES);
+
+    const MessageBoxWindow outcome = waitForMessageBox(korvelle.app.processId(), kStartTimeout);
+    EXPECT_EQ(outcome.text, L"导入注册表完成！");
+    EXPECT_FALSE(outcome.hasIcon);
+    outcome.press(IDOK);
+    expectTheTenValuesFor(game.pathWithBackslash());
 }
 
 }  // namespace
