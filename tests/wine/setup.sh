@@ -89,16 +89,8 @@ wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser
 # Message boxes draw Chinese through font linking.
 bash "$here/link_fonts.sh" || die "cannot set up font linking in $prefix"
 
-# The Traditional Chinese face of a Taiwan or Hong Kong system: the program asks for
-# 新細明體 (PMingLiU), which the prefix lacks; the Ming face of fonts-arphic-uming stands in.
-# The names are not ASCII, so they go through a UTF-16 .reg file rather than the command line.
-fonts_reg=$state/fonts.reg
-printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
-    '[HKEY_CURRENT_USER\Software\Wine\Fonts\Replacements]' \
-    '"新細明體"="AR PL UMing TW"' '"PMingLiU"="AR PL UMing TW"' |
-    iconv -f UTF-8 -t UTF-16 >"$fonts_reg" || die "cannot write $fonts_reg"
-wine regedit /S "$(to_windows_path "$fonts_reg")" >"$state/regedit.log" 2>&1 </dev/null ||
-    { cat "$state/regedit.log" >&2; die "cannot set the font replacements"; }
+# The Traditional Chinese face the program asks for on such systems (新細明體).
+bash "$here/font_replacements.sh" "$state" || die "cannot set the font replacements"
 
 # Seconds since the given date +%s%N, to a tenth.
 seconds_since() {
