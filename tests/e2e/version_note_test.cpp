@@ -29,7 +29,8 @@ struct TextSize {
 };
 
 TextSize measure(const std::wstring& text, UINT dpi) {
-    app::UniqueFont font = app::controls::createFont(app::kBoldFormFont, dpi);
+    app::UniqueFont font =
+        app::controls::createFont(app::formFonts(texts::Script::Simplified).boldForm, dpi);
     EXPECT_TRUE(font) << "CreateFontIndirectW failed";
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font.get());
