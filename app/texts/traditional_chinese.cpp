@@ -24,7 +24,7 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {RunGameButton, L"執行星海"},
     {NoticeCaption, L"注意"},
     {NoticeText,
-     L"在使用前請將本工具放置到《星海爭霸》的根目錄下，\r\n或者在執行的時候手動指定根目錄。"},
+     L"使用前請將本工具放置到《星海爭霸》的根目錄下，\r\n或者在執行的時候手動指定根目錄。"},
     {SiteLink, L"{0} Tamsa網"},
     {GameNotFoundDirectory, L"找不到《星海爭霸》，請把本工具複製到遊戲根目錄下執行"},
     {UnknownVersion, L"未知"},
