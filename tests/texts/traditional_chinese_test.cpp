@@ -32,10 +32,24 @@ constexpr TextId kSameInBothScripts[] = {WindowCaption, UnknownVersion, NoticeCa
 
 std::wstring_view text(const Language& language, std::size_t index) { return language[index]; }
 
-// The first Simplified-only character in text, or nothing.
+// Names the program stores, which never change with the language: a Traditional text
+// may quote them as they are (「备份」, the backup folder).
+constexpr std::wstring_view kStoredNames[] = {L"备份", L"Tamsa网"};
+
+// The first Simplified-only character in text, outside a quoted stored name; or nothing.
 std::wstring simplifiedOnlyIn(std::wstring_view text) {
-    for (wchar_t c : text) {
-        if (kSimplifiedOnly.find(c) != std::wstring_view::npos) return std::wstring(1, c);
+    for (std::size_t i = 0; i < text.size(); ++i) {
+        if (i > 0 && text[i - 1] == L'「') {
+            auto quoted = std::find_if(
+                std::begin(kStoredNames), std::end(kStoredNames),
+                [&](std::wstring_view name) { return text.substr(i, name.size()) == name; });
+            if (quoted != std::end(kStoredNames)) {
+                i += quoted->size() - 1;
+                continue;
+            }
+        }
+        if (kSimplifiedOnly.find(text[i]) != std::wstring_view::npos)
+            return std::wstring(1, text[i]);
     }
     return {};
 }
@@ -103,6 +117,14 @@ TEST(TraditionalChinese, TheListCatchesACopyOfEverySimplifiedText) {
         EXPECT_NE(utf8(simplifiedOnlyIn(text(simplified, i))), "")
             << "text " << i << ": " << utf8(text(simplified, i)) << " has no character of the list";
     }
+}
+
+// The backup folder keeps its name in a Traditional text; the word for backup does not.
+TEST(TraditionalChinese, AQuotedStoredNameIsNoSimplifiedLeftOver) {
+    EXPECT_EQ(utf8(simplifiedOnlyIn(L"遊戲資料夾中已有一個名為「备份」的檔案")), "");
+    EXPECT_EQ(utf8(simplifiedOnlyIn(L"備份檔案「备份\\STORM.DLL」已損毀")), "");
+    EXPECT_EQ(utf8(simplifiedOnlyIn(L"备份檔案「备份」")), "备");
+    EXPECT_EQ(utf8(simplifiedOnlyIn(L"建立Tamsa网的捷徑")), "网");
 }
 
 // The table's words read as sentences once the outcomes are put in.
