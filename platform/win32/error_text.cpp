@@ -8,8 +8,7 @@ namespace korvelle::platform::win32 {
 namespace {
 
 static_assert(kSimplifiedChineseLanguage == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
-static_assert(kTraditionalChineseLanguage ==
-              MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL));
+static_assert(kTraditionalChineseLanguage == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL));
 
 std::wstring messageInLanguage(DWORD code, DWORD language) {
     wchar_t* buffer = nullptr;
