@@ -20,7 +20,7 @@ TEST(HarnessZhTw, TheTestAndTheProgramsItStartsHaveTheTaiwanUiLanguage) {
         << "not run under LC_ALL=zh_TW.UTF-8, or the locale is missing (scripts/setup.sh)";
     AppUnderTest sample(besideTestProgram(L"e2e_sample_app.exe"), scratchFolder(),
                         L"--ui-language");
-    EXPECT_EQ(sample.waitForExit(), kChineseTaiwan);
+    EXPECT_EQ(sample.waitForExit(kStartTimeout), kChineseTaiwan);
 }
 
 // The font behind a face name (its full name), and whether it has a glyph for every
