@@ -10,6 +10,8 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "app/controls/font.h"
+#include "app/form_fonts.h"
 #include "app/texts/script.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/files.h"
@@ -26,19 +28,17 @@ namespace id = app::control_id;
 constexpr LANGID kChineseTaiwan = 0x0404;
 const std::wstring kCaption = L"Korvelle  1.08~1.16各版本合輯";
 
-struct FontRow {
-    int pixelHeight;
-    bool bold;
-};
-constexpr FontRow kForm{11, false};
-constexpr FontRow kBold{11, true};
-constexpr FontRow kNotice{12, false};
+// The program's own fonts for the Traditional texts.
+const app::FormFonts kFonts = app::formFonts(texts::Script::Traditional);
+const app::controls::FontStyle& kForm = kFonts.form;
+const app::controls::FontStyle& kBold = kFonts.boldForm;
+const app::controls::FontStyle& kNotice = kFonts.notice;
 
 struct TextRow {
     const wchar_t* name;
     int id;
     const wchar_t* text;
-    FontRow font;
+    app::controls::FontStyle font;
     // Room inside the control: buttons lose their frame and focus ring, the group box
     // its frame and the caption's indent.
     int widthInside;
@@ -71,20 +71,13 @@ const TextRow kTexts[] = {
     {L"btn14", id::btn14, L"執行星海", kForm, 147, 19},
 };
 
-// The extent of each line of text in the font the program makes for the control (the
-// Traditional faces and character set, at 96 DPI).
-std::vector<SIZE> lineExtents(const std::wstring& text, FontRow font) {
-    const texts::ScriptStyle& style = texts::styleFor(texts::Script::Traditional);
-    LOGFONTW logFont{};
-    logFont.lfHeight = -font.pixelHeight;
-    logFont.lfWeight = font.bold ? FW_BOLD : FW_NORMAL;
-    logFont.lfCharSet = style.charset;
-    lstrcpynW(logFont.lfFaceName,
-              font.pixelHeight == kNotice.pixelHeight ? style.noticeFace : style.formFace,
-              LF_FACESIZE);
-    HFONT handle = CreateFontIndirectW(&logFont);
+// The extent of each line of text in the font the program makes for the control, with
+// its own font code, at 96 DPI.
+std::vector<SIZE> lineExtents(const std::wstring& text, const app::controls::FontStyle& font) {
+    app::UniqueFont handle = app::controls::createFont(font, 96);
+    EXPECT_TRUE(handle) << "CreateFontIndirectW failed";
     HDC dc = CreateCompatibleDC(nullptr);
-    HGDIOBJ old = SelectObject(dc, handle);
+    HGDIOBJ old = SelectObject(dc, handle.get());
     std::vector<SIZE> extents;
     std::size_t start = 0;
     while (true) {
@@ -99,14 +92,14 @@ std::vector<SIZE> lineExtents(const std::wstring& text, FontRow font) {
     }
     SelectObject(dc, old);
     DeleteDC(dc);
-    DeleteObject(handle);
     return extents;
 }
 
 // Fails unless every line fits the room's width and all lines together its height. The
 // prefix's stand-in for 新細明體 is a Ming face too, whose Chinese characters take the
 // full em as Windows' do; the labels' room is the same as for the Simplified texts.
-void expectFits(const std::wstring& text, FontRow font, int widthInside, int heightInside) {
+void expectFits(const std::wstring& text, const app::controls::FontStyle& font, int widthInside,
+                int heightInside) {
     int height = 0;
     for (const SIZE& line : lineExtents(text, font)) {
         EXPECT_LE(line.cx, widthInside)
