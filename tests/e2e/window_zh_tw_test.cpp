@@ -133,6 +133,9 @@ TEST(TraditionalWindow, EveryTextIsTraditionalAndFitsItsControl) {
     expectFits(L"1.15.1", kBold, 272, 13);
     const std::wstring link = windowText(korvelle.control(id::lbl1));
     EXPECT_EQ(link.substr(link.size() - 7), L" Tamsa網") << toUtf8(link);
+    // Mostly Latin, whose glyphs under Wine are not Windows': at most 90 %, as the link
+    // test asks of the Simplified text.
+    expectFits(link, kForm, 118 * 9 / 10, 13);
 
     // The first start's backup goes where any system's program looks for it.
     EXPECT_TRUE(directoryExists(joinPath(game.path(), L"备份")));
