@@ -12,6 +12,7 @@
 #include "app/control_ids.h"
 #include "app/controls/font.h"
 #include "app/form_fonts.h"
+#include "app/texts/language.h"
 #include "app/texts/script.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/files.h"
@@ -147,6 +148,17 @@ TEST(TraditionalWindow, WithoutAGameTheNotFoundTextFitsTheDirectoryDisplay) {
     const std::wstring notFound = L"找不到《星海爭霸》，請把本工具複製到遊戲根目錄下執行";
     EXPECT_EQ(korvelle.directoryShown(), notFound);
     expectFits(notFound, kForm, 321, 13);
+}
+
+// The displays' other texts, which need a game state to show: measured from the table.
+TEST(TraditionalWindow, TheDisplaysOtherTextsFitThem) {
+    using texts::TextId;
+    const texts::Language& traditional = texts::traditionalChinese();
+    const auto text = [&](TextId id) {
+        return std::wstring(traditional[static_cast<std::size_t>(id)]);
+    };
+    expectFits(text(TextId::FolderBusyDisplay), kBold, 272, 13);
+    expectFits(text(TextId::UnknownVersion), kBold, 272, 13);
 }
 
 TEST(TraditionalWindow, AConversionReportsInTraditionalChinese) {
