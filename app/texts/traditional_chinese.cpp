@@ -64,6 +64,7 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {ReasonBackupDamaged, L"備份檔案「备份\\{0}」已損毀，與備份時記錄的內容不一致，不能用它還原。"},
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
+    {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
     {SiteShortcutQuestion, L"是否要在桌面上建立Tamsa網的捷徑？"},
     {SiteShortcutCaption, L"Tamsa提示您!!"},
     {UnexpectedError, L"發生未預期的錯誤"},
