@@ -27,8 +27,8 @@ constexpr std::wstring_view kSimplifiedOnly =
 
 // Texts whose Simplified wording is Traditional as it stands: a copy of them would
 // not be wrong, so the list need not catch it.
-constexpr TextId kSameInBothScripts[] = {WindowCaption, UnknownVersion, NoticeCaption,
-                                         SiteShortcutCaption};
+constexpr TextId kSameInBothScripts[] = {WindowCaption,       UnknownVersion, NoticeCaption,
+                                         SiteShortcutCaption, FileMissing,    FileOfNoLevel};
 
 std::wstring_view text(const Language& language, std::size_t index) { return language[index]; }
 
