@@ -28,12 +28,10 @@ void chooseScript(texts::Script chosen) {
     if (!settled) settled = chosen;
 }
 
-const texts::ScriptStyle& scriptStyle() { return texts::styleFor(script()); }
-
 const texts::Texts& wording() {
     static const texts::Texts instance(
         texts::languageFor(script()),
-        [language = scriptStyle().systemTextLanguage](platform::ErrorCode code) {
+        [language = texts::styleFor(script()).systemTextLanguage](platform::ErrorCode code) {
             return platform::win32::formatWindowsError(code, language);
         });
     return instance;

@@ -17,8 +17,6 @@ texts::Script script();
 void chooseScript(texts::Script chosen);
 
 const texts::Texts& wording();
-// The faces and character set of the window's fonts, for its script.
-const texts::ScriptStyle& scriptStyle();
 
 // A text for a std::runtime_error: UTF-8, as fromExceptionText reads it back.
 std::string exceptionText(texts::TextId id);
