@@ -82,6 +82,76 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {CannotRegisterMainWindowClass, L"無法註冊主視窗類別"},
     {CannotCreateMainWindow, L"無法建立主視窗"},
     {CannotCreateControl, L"無法建立視窗控制項"},
+    {CommandLineHelp,
+     L"用法：\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --identify\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] --to 版本\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --restore\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
+     L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
+     L"不帶參數時開啟視窗；帶參數時不開啟視窗，只執行一個命令。\n"
+     L"\n"
+     L"命令：\n"
+     L"  --identify         顯示遊戲資料夾、遊戲版本和每個遊戲檔案的 MD5\n"
+     L"  --to 版本          轉換為該版本\n"
+     L"  --restore          還原最初版本（「备份」資料夾中的檔案）\n"
+     L"  --import-registry  匯入登錄檔\n"
+     L"\n"
+     L"選項：\n"
+     L"  --game 資料夾      遊戲資料夾（StarCraft.exe 所在的資料夾，也可以寫 StarCraft.exe "
+     L"的路徑）。\n"
+     L"                     不寫時先找本工具所在的資料夾，再找登錄檔中的安裝資料夾。\n"
+     L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
+     L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
+     L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
+     L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
+     L"  --lang 語言        顯示語言：zh-Hans（簡體中文）或 zh-Hant（繁體中文），"
+     L"不寫時依照 Windows 的顯示語言。\n"
+     L"                     可以和任何命令一起寫；只寫 --lang 時以該語言開啟視窗。\n"
+     L"\n"
+     L"版本（不分大小寫）：\n"
+     L"  {0}\n"
+     L"\n"
+     L"結束代碼：\n"
+     L"  0  完成（--identify：五個檔案都屬於同一個版本）\n"
+     L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
+     L"     資料夾被另一個程式鎖定、寫入的檔案不符、無法備份而沒有寫 --no-backup-ok）\n"
+     L"  2  參數錯誤\n"
+     L"  3  找不到遊戲資料夾\n"
+     L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
+     L"  5  沒有可還原的備份\n"
+     L"  6  --identify 發現混合的或未知的安裝\n"
+     L"  7  登錄檔只寫入了一部分\n"
+     L"  8  未預期的錯誤"},
+    {CommandLineQuoteInPath,
+     L"{0} 的值含有引號：{1}。Windows 把結尾的 \\\" 當作引號本身，後面的參數也會被併入這個值。"
+     L"請去掉結尾的反斜線，寫成 {0} \"C:\\Games\\StarCraft\"（或寫成 "
+     L"\"C:\\Games\\StarCraft\\\\\"）。"},
+    {LevelListSeparator, L"、"},
+    {LevelWithButtonName, L"{0}（{1}）"},
+    {CommandLineNoCommand,
+     L"沒有指定命令：請寫 --identify、--to 版本、--restore 或 --import-registry 其中之一。"},
+    {CommandLineSeveralCommands, L"一次只能執行一個命令，這裡給了：{0}。"},
+    {CommandLineUnknownArgument, L"無法辨識的參數：{0}"},
+    {CommandLineMissingValue, L"{0} 後面缺少值。"},
+    {CommandLineRepeatedOption, L"{0} 只能寫一次。"},
+    {CommandLineUnknownLevel, L"未知的版本：{0}。可用的版本：{1}"},
+    {CommandLineUnknownLanguage,
+     L"未知的語言：{0}。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）"},
+    {CommandLineOtherUsageError, L"參數錯誤：{0}"},
+    {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
+    {CommandLineResultFileUnwritable, L"無法寫入結果檔案 {0}：{1}"},
+    {CommandLineResultFileNotWritten, L"結果檔案 {0} 沒有寫入成功：{1}"},
+    {CommandLineFolder, L"遊戲資料夾：{0}"},
+    {CommandLineLevel, L"遊戲版本：{0}"},
+    {CommandLineNoGameIn, L"{0} 中沒有 StarCraft.exe。"},
+    {CommandLineFile, L"{0}：{1}（{2}）"},
+    {CommandLineFileMissing, L"遺失"},
+    {CommandLineFileUnreadable, L"無法讀取"},
+    {CommandLineNothingToRestore, L"沒有可以還原的備份。"},
+    {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
+    {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
+    {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

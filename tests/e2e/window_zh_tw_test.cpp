@@ -14,6 +14,7 @@
 #include "app/form_fonts.h"
 #include "app/texts/language.h"
 #include "app/texts/script.h"
+#include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
@@ -168,6 +169,15 @@ TEST(TraditionalWindow, AConversionReportsInTraditionalChinese) {
               L"版本轉換完成！ 如果沒有成功，請注意一定要先關閉遊戲！");
     EXPECT_EQ(korvelle.versionShown(), L"1.14");
     EXPECT_TRUE(game.holdsVersion(7));
+}
+
+// --lang zh-Hans alone keeps the window Simplified on a Traditional system.
+TEST(TraditionalWindow, LangZhHansShowsTheSimplifiedWindow) {
+    const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
+    AppUnderTest app(game.korvelleExe(), game.path(), L"--lang zh-Hans");
+    const HWND window = app.waitForWindow({L"TForm1", L"Korvelle  1.08~1.16各版本合集"});
+    EXPECT_EQ(windowText(findChildById(window, id::btn4).hwnd), L"导入注册表");
+    EXPECT_EQ(windowText(findChildById(window, id::btn14).hwnd), L"运行星际");
 }
 
 }  // namespace

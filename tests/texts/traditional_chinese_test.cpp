@@ -19,16 +19,19 @@ using enum TextId;
 
 // Characters of Simplified texts that Traditional writes otherwise (转 for 轉, 没
 // for 沒, ...). None of them is a Traditional character as well: characters the two
-// scripts share (置, 本, 面, 台, ...) are not listed, so they never flag a text.
-// 网 is in Big5 as a rare variant, but a Traditional text writes 網.
+// scripts share (置, 本, 面, 台, ...) are not listed, so they never flag a text. Two
+// are in Big5 but only in other words: 网 (a Traditional text writes 網) and 后 (皇后,
+// never 後 "after").
 constexpr std::wstring_view kSimplifiedOnly =
     L"为争会关册写创动发启员导将应录态戏换无时权样没状盘类试话误请读转运还进错闭间际"
-    L"网这个们对从说项选单数参输认备锁级载设开显图标页简务连链档执";
+    L"网后这个们对从说项选单数参输认备锁级载设开显图标页简务连链档执";
 
 // Texts whose Simplified wording is Traditional as it stands: a copy of them would
 // not be wrong, so the list need not catch it.
-constexpr TextId kSameInBothScripts[] = {WindowCaption,       UnknownVersion, NoticeCaption,
-                                         SiteShortcutCaption, FileMissing,    FileOfNoLevel};
+constexpr TextId kSameInBothScripts[] = {
+    WindowCaption, UnknownVersion,          NoticeCaption,      SiteShortcutCaption,    FileMissing,
+    FileOfNoLevel, CommandLineUnknownLevel, CommandLineSeeHelp, CommandLineFileMissing,
+};
 
 std::wstring_view text(const Language& language, std::size_t index) { return language[index]; }
 
