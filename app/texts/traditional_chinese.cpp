@@ -115,7 +115,9 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
      L"結束代碼：\n"
      L"  0  完成（--identify：五個檔案都屬於同一個版本）\n"
      L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
-     L"     資料夾被另一個程式鎖定、寫入的檔案不符、無法備份而沒有寫 --no-backup-ok）\n"
+     L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
+     L"--no-backup-ok、\n"
+     L"     備份無法檢查或已損毀）\n"
      L"  2  參數錯誤\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
@@ -149,6 +151,13 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {CommandLineFileMissing, L"遺失"},
     {CommandLineFileUnreadable, L"無法讀取"},
     {CommandLineNothingToRestore, L"沒有可以還原的備份。"},
+    {CommandLineNoBackupRefused,
+     L"版本轉換沒有進行，遊戲檔案沒有任何變更：無法備份目前的遊戲檔案（{0}），"
+     L"轉換後將無法還原到目前的版本。仍要轉換請加上 --no-backup-ok。"},
+    {CommandLineUncheckedBackupRefused,
+     L"還原沒有進行，遊戲檔案沒有任何變更：無法檢查這個備份是否完整（它是由舊版的 Korvelle 製作的，"
+     L"其中的 StarCraft.exe "
+     L"不屬於任何已知版本）。如果仍要用它還原，請在視窗中按「還原最初版本」。"},
     {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
     {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
