@@ -56,6 +56,10 @@ std::optional<Script> scriptForTag(std::string_view tag) {
     return std::nullopt;
 }
 
+std::string_view tagFor(Script script) {
+    return script == Script::Traditional ? "zh-Hant" : "zh-Hans";
+}
+
 const Language& languageFor(Script script) {
     return script == Script::Traditional ? traditionalChinese() : simplifiedChinese();
 }

@@ -25,6 +25,8 @@ Script scriptForUiLanguage(std::uint16_t uiLanguage);
 
 // "zh-Hans" or "zh-Hant", in any letter case; nothing for any other tag.
 std::optional<Script> scriptForTag(std::string_view tag);
+// The tag that names the script: "zh-Hans" or "zh-Hant".
+std::string_view tagFor(Script script);
 
 // The table of texts in the script.
 const Language& languageFor(Script script);

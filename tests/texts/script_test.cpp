@@ -60,6 +60,9 @@ TEST(Script, TagsNameTheScriptInAnyLetterCase) {
     for (const auto& row : rows) {
         EXPECT_EQ(scriptForTag(row.tag), row.expected) << "'" << row.tag << "'";
     }
+    for (Script script : {Script::Simplified, Script::Traditional}) {
+        EXPECT_EQ(scriptForTag(tagFor(script)), script) << tagFor(script);
+    }
 }
 
 // The table, the fonts and the system texts go together.
