@@ -70,11 +70,18 @@ private:
     platform::win32::KernelHandle handle_;
 };
 
-int runCommand(int count, wchar_t** arguments) {
-    const texts::Texts& texts = wording();
-    const auto levels = cl::levelSpellings();
+std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
     std::vector<std::string> utf8Arguments;
     for (int i = 1; i < count; ++i) utf8Arguments.push_back(toUtf8(arguments[i]));
+    return utf8Arguments;
+}
+
+int runCommand(int count, wchar_t** arguments) {
+    const std::vector<std::string> utf8Arguments = utf8ArgumentsOf(count, arguments);
+    // Before the first text: a usage error speaks the chosen script too.
+    if (auto chosen = cl::requestedScript(utf8Arguments)) chooseScript(*chosen);
+    const texts::Texts& texts = wording();
+    const auto levels = cl::levelSpellings();
 
     ConsoleOutput console;
     const cl::ParsedArguments parsed = cl::parseArguments(utf8Arguments, levels, &fullPath);
@@ -134,6 +141,13 @@ int runCommand(int count, wchar_t** arguments) {
 }
 
 }  // namespace
+
+bool chooseWindowScript(int count, wchar_t** arguments) {
+    const std::vector<std::string> utf8Arguments = utf8ArgumentsOf(count, arguments);
+    if (!cl::asksOnlyForTheWindowIn(utf8Arguments)) return false;
+    chooseScript(*cl::requestedScript(utf8Arguments));
+    return true;
+}
 
 int runCommandLine(int count, wchar_t** arguments) {
     // What the command's own report did not catch (out of memory, a parser

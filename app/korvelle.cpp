@@ -14,8 +14,10 @@
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace korvelle;
-    // With arguments: one command for a script, no window.
-    if (__argc > 1 && __wargv) return app::runCommandLine(__argc, __wargv);
+    // With arguments: one command for a script, no window; "--lang" alone is the
+    // window in that script.
+    if (__argc > 1 && __wargv && !app::chooseWindowScript(__argc, __wargv))
+        return app::runCommandLine(__argc, __wargv);
     int exitCode = 0;
     bool started = app::runGuarded(nullptr, [&] {
         platform::win32::Win32Platform win32;

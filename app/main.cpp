@@ -110,21 +110,22 @@ void TForm1::createControls() {
     namespace id = control_id;
     HWND window = handle();
     const texts::Texts& words = wording();
+    const FormFonts fonts = formFonts(script());
 
-    lbl1 = std::make_unique<controls::LinkLabel>(window, id::lbl1, Bounds{280, 491, 118, 13},
-                                                 words.siteLink(shell::siteAddress()),
-                                                 shell::siteHomePage(), platform_.shell, kFormFont);
+    lbl1 = std::make_unique<controls::LinkLabel>(
+        window, id::lbl1, Bounds{280, 491, 118, 13}, words.siteLink(shell::siteAddress()),
+        shell::siteHomePage(), platform_.shell, fonts.form);
     lbl3 = std::make_unique<Label>(window, id::lbl3, Bounds{16, 8, 60, 13},
-                                   words.text(TextId::GameDirLabel), kFormFont);
+                                   words.text(TextId::GameDirLabel), fonts.form);
     lbl4 = std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13},
-                                   words.text(TextId::GameVersionLabel), kFormFont);
+                                   words.text(TextId::GameVersionLabel), fonts.form);
     // The directory is drawn as it is: an "&" in it is no accelerator prefix.
-    lbl5 = std::make_unique<Label>(window, id::lbl5, Bounds{80, 8, 321, 13}, L"lbl5", kFormFont,
+    lbl5 = std::make_unique<Label>(window, id::lbl5, Bounds{80, 8, 321, 13}, L"lbl5", fonts.form,
                                    LabelStyle{kBlue, true, false, true});
     lbl5->onClick = [this] { runGuarded(handle(), [&] { lbl5Click(); }); };
     lbl5Hint = std::make_unique<controls::Hint>(lbl5->hwnd());
     lbl6 = std::make_unique<Label>(window, id::lbl6, Bounds{81, 26, 272, 13}, L"lbl5",
-                                   kBoldFormFont, LabelStyle{kRed});
+                                   fonts.boldForm, LabelStyle{kRed});
     // What the files that do not belong to the level are; empty (no hint) otherwise.
     lbl6Hint = std::make_unique<controls::Hint>(lbl6->hwnd());
 
@@ -155,7 +156,7 @@ void TForm1::createControls() {
                            switching::levels()[static_cast<std::size_t>(row.versionIndex)])
                      : words.text(TextId::RegistryButton);
         member = std::make_unique<FlatButton>(window, row.id, row.bounds, caption,
-                                              converts ? row.versionIndex : 0, kFormFont);
+                                              converts ? row.versionIndex : 0, fonts.form);
         member->onClick = [this](FlatButton& sender) {
             runGuarded(handle(), [&] { RzButton1Click(sender); });
         };
@@ -166,17 +167,17 @@ void TForm1::createControls() {
 
     rzgrpbx1 =
         std::make_unique<controls::FlatGroupBox>(window, id::rzgrpbx1, Bounds{32, 408, 353, 78},
-                                                 words.text(TextId::NoticeCaption), kFormFont);
+                                                 words.text(TextId::NoticeCaption), fonts.form);
     focusOrder_.add(rzgrpbx1->hwnd(), false);
     lbl2 = std::make_unique<Label>(rzgrpbx1->hwnd(), id::lbl2, Bounds{16, 16, 329, 57},
-                                   words.text(TextId::NoticeText), kNoticeFont,
+                                   words.text(TextId::NoticeText), fonts.notice,
                                    LabelStyle{CLR_INVALID, false, true, false});
 
     RzButton2 = std::make_unique<FlatButton>(window, id::RzButton2, Bounds{32, 377, 153, 25},
-                                             words.text(TextId::RestoreButton), 0, kFormFont);
+                                             words.text(TextId::RestoreButton), 0, fonts.form);
     RzButton2->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { RzButton2Click(); }); };
     btn14 = std::make_unique<FlatButton>(window, id::btn14, Bounds{224, 377, 153, 25},
-                                         words.text(TextId::RunGameButton), 0, kFormFont);
+                                         words.text(TextId::RunGameButton), 0, fonts.form);
     btn14->onClick = [this](FlatButton&) { runGuarded(handle(), [&] { btn14Click(); }); };
     for (FlatButton* marked : {RzButton2.get(), btn14.get()}) {
         marked->setDefault(true);

@@ -2,13 +2,38 @@
 
 #include <windows.h>
 
+#include <optional>
+
 #include "platform/win32/error_text.h"
 
 namespace korvelle::app {
+namespace {
+
+// Settled once, at start-up: every text of one run is in one script.
+std::optional<texts::Script>& settledScript() {
+    static std::optional<texts::Script> settled;
+    return settled;
+}
+
+}  // namespace
+
+texts::Script script() {
+    std::optional<texts::Script>& settled = settledScript();
+    if (!settled) settled = texts::scriptForUiLanguage(GetUserDefaultUILanguage());
+    return *settled;
+}
+
+void chooseScript(texts::Script chosen) {
+    std::optional<texts::Script>& settled = settledScript();
+    if (!settled) settled = chosen;
+}
 
 const texts::Texts& wording() {
-    static const texts::Texts instance(texts::simplifiedChinese(),
-                                       &platform::win32::formatWindowsError);
+    static const texts::Texts instance(
+        texts::languageFor(script()),
+        [language = texts::styleFor(script()).systemTextLanguage](platform::ErrorCode code) {
+            return platform::win32::formatWindowsError(code, language);
+        });
     return instance;
 }
 

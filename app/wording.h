@@ -1,12 +1,20 @@
-// The window's words: the texts library in the program's language, with the
+// The window's words: the texts library in the program's script, with the
 // system's error texts from the one Windows error formatter.
 #pragma once
 
 #include <string>
 
+#include "app/texts/script.h"
 #include "app/texts/texts.h"
 
 namespace korvelle::app {
+
+// The script the program speaks: the one chosen with chooseScript, else the one
+// of the user's UI language (Traditional for Taiwan, Hong Kong and Macao).
+texts::Script script();
+// An explicit choice; takes effect only before the first call of script() or
+// wording(), as a command-line option does.
+void chooseScript(texts::Script chosen);
 
 const texts::Texts& wording();
 

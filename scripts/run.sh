@@ -5,13 +5,17 @@
 # and one of the message box after a conversion to 1.13e, prints where, and ends
 # everything it started.
 #
-# Usage: scripts/run.sh [--dpi N]     N: the prefix's LogPixels (96 is 100 %, 144 is 150 %)
+# Usage: scripts/run.sh [--dpi N] [--locale L]
+#   N: the prefix's LogPixels (96 is 100 %, 144 is 150 %)
+#   L: the Unix locale Wine runs the program under, which gives its UI language:
+#      zh_TW.UTF-8 as on a Taiwan system (Traditional Chinese), zh_HK.UTF-8 Hong Kong
 set -euo pipefail
 cd "$(dirname "$0")/.."
 root=$(pwd)
 
 dpi=96
 dpi_given=0
+run_locale=""
 while [ $# -gt 0 ]; do
     case $1 in
         --dpi)
@@ -25,12 +29,21 @@ while [ $# -gt 0 ]; do
             dpi_given=1
             shift
             ;;
+        --locale)
+            [ $# -ge 2 ] || { echo "run: --locale needs a locale name" >&2; exit 2; }
+            run_locale=$2
+            shift 2
+            ;;
+        --locale=*)
+            run_locale=${1#--locale=}
+            shift
+            ;;
         -h | --help)
-            sed -n '2,8p' "$0" | sed 's/^# \{0,1\}//'
+            sed -n '2,11p' "$0" | sed 's/^# \{0,1\}//'
             exit 0
             ;;
         *)
-            echo "run: unknown argument '$1' (usage: scripts/run.sh [--dpi N])" >&2
+            echo "run: unknown argument '$1' (usage: scripts/run.sh [--dpi N] [--locale L])" >&2
             exit 2
             ;;
     esac
@@ -41,6 +54,14 @@ if ! [[ $dpi =~ ^[0-9]+$ ]] || [ "$dpi" -lt 48 ] || [ "$dpi" -gt 480 ]; then
 fi
 
 bash scripts/setup.sh
+
+if [ -n "$run_locale" ]; then
+    wanted=$(printf '%s' "$run_locale" | tr 'A-Z' 'a-z' | sed 's/utf-8$/utf8/')
+    if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8$/utf8/' | grep -qx "$wanted"; then
+        echo "run: the locale '$run_locale' does not exist (locale -a lists those that do)" >&2
+        exit 2
+    fi
+fi
 
 build=build/windows
 # An absolute toolchain path: a relative one makes CMake warn that it was "not used".
@@ -85,15 +106,25 @@ first_boot() {
     fi
     # Message boxes draw Chinese through font linking (no Chinese locale needed).
     bash "$root/tests/wine/link_fonts.sh"
+    # The Traditional Chinese face, as a Taiwan or Hong Kong system has it.
+    bash "$root/tests/wine/font_replacements.sh" "$run_dir"
     make_game
+}
+
+# The locale, for the program only (the prefix's own tools run as before).
+start_program() {
+    if [ -n "$run_locale" ]; then
+        LC_ALL=$run_locale exec wine 'C:\Games\StarCraft\korvelle.exe'
+    fi
+    exec wine 'C:\Games\StarCraft\korvelle.exe'
 }
 
 if [ -n "${DISPLAY:-}" ]; then
     first_boot
     set_dpi
-    echo "run: starting C:\\Games\\StarCraft\\korvelle.exe (LogPixels $dpi)"
+    echo "run: starting C:\\Games\\StarCraft\\korvelle.exe (LogPixels $dpi${run_locale:+, locale $run_locale})"
     cd "$game"
-    exec wine "C:\\Games\\StarCraft\\korvelle.exe"
+    start_program
 fi
 
 # No display: a private Xvfb and wineserver, both ended by pid on the way out.
@@ -102,6 +133,10 @@ message_shot=$run_dir/korvelle-message.png
 if [ "$dpi_given" = 1 ]; then
     screenshot=$run_dir/korvelle-${dpi}dpi.png
     message_shot=$run_dir/korvelle-message-${dpi}dpi.png
+fi
+if [ -n "$run_locale" ]; then
+    screenshot=${screenshot%.png}-${run_locale%%.*}.png
+    message_shot=${message_shot%.png}-${run_locale%%.*}.png
 fi
 xvfb_pid=""
 wineserver_pid=""
@@ -144,8 +179,8 @@ fi
 first_boot
 set_dpi
 
-echo "run: starting C:\\Games\\StarCraft\\korvelle.exe under Xvfb $DISPLAY (LogPixels $dpi)"
-(cd "$game" && exec wine 'C:\Games\StarCraft\korvelle.exe' >"$run_dir/korvelle.log" 2>&1 </dev/null) &
+echo "run: starting C:\\Games\\StarCraft\\korvelle.exe under Xvfb $DISPLAY (LogPixels $dpi${run_locale:+, locale $run_locale})"
+(cd "$game" && start_program >"$run_dir/korvelle.log" 2>&1 </dev/null) &
 
 # The main window: a top-level X window named after the program's caption.
 window=""

@@ -10,8 +10,11 @@ packages=(
     libcli11-dev nlohmann-json3-dev
     g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686
     wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-wqy-zenhei fonts-arphic-uming
-    e2fsprogs
+    e2fsprogs locales
 )
+# Wine takes its UI language from the Unix locale, which must exist: the tests of the
+# Traditional Chinese texts run the program as on a Taiwan or Hong Kong system.
+locales=(zh_TW zh_HK)
 
 say() { echo "setup: $*"; }
 stop() {
@@ -50,20 +53,28 @@ for p in "${packages[@]}"; do
     fi
 done
 
-[ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ] && exit 0
+missing_locales=()
+for l in "${locales[@]}"; do
+    locale -a 2>/dev/null | grep -qix "$l.utf-\?8" || missing_locales+=("$l")
+done
+
+[ "$need_i386" = 0 ] && [ ${#missing[@]} -eq 0 ] && [ ${#missing_locales[@]} -eq 0 ] && exit 0
+need_apt=0
+[ "$need_i386" = 1 ] || [ ${#missing[@]} -gt 0 ] && need_apt=1
 
 # The commands, as a root user would type them.
 root_commands=()
 [ "$need_i386" = 1 ] && root_commands+=("dpkg --add-architecture i386")
-root_commands+=("apt-get update")
+[ "$need_apt" = 1 ] && root_commands+=("apt-get update")
 [ ${#missing[@]} -gt 0 ] &&
     root_commands+=("apt-get install -y --no-install-recommends ${missing[*]}")
+for l in "${missing_locales[@]}"; do root_commands+=("localedef -i $l -f UTF-8 $l.UTF-8"); done
 
 as_root=()
 if [ "$(id -u)" -ne 0 ]; then
     if ! command -v sudo >/dev/null 2>&1; then
         {
-            echo "setup: packages are missing and installing them needs root rights, but you are"
+            echo "setup: packages or locales are missing and adding them needs root rights, but you are"
             echo "not root and this system has no sudo. Run as root (for example with 'su -'):"
             for command in "${root_commands[@]}"; do echo "    $command"; done
             echo "then run this script again."
@@ -82,8 +93,10 @@ if [ "$need_i386" = 1 ]; then
     "${as_root[@]}" dpkg --add-architecture i386
 fi
 
-say "updating the package lists (apt-get update)"
-"${as_root[@]}" apt-get update
+if [ "$need_apt" = 1 ]; then
+    say "updating the package lists (apt-get update)"
+    "${as_root[@]}" apt-get update
+fi
 
 if [ ${#missing[@]} -gt 0 ]; then
     say "installing ${#missing[@]} packages: ${missing[*]}"
@@ -92,4 +105,9 @@ if [ ${#missing[@]} -gt 0 ]; then
     "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get install -y --no-install-recommends \
         -o Dpkg::Progress-Fancy=1 "${missing[@]}"
 fi
+
+for l in "${missing_locales[@]}"; do
+    say "generating the locale $l.UTF-8 (localedef), for the Traditional Chinese tests"
+    "${as_root[@]}" localedef -i "$l" -f UTF-8 "$l.UTF-8"
+done
 say "done"

@@ -26,7 +26,8 @@ constexpr std::array<CommandOption, 4> kCommands{{
 }};
 
 // Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 3> kValueOptions{"--game", "--to", "--result-file"};
+constexpr std::array<std::string_view, 4> kValueOptions{"--game", "--to", "--result-file",
+                                                        "--lang"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
 constexpr std::array<std::string_view, 2> kPathOptions{"--game", "--result-file"};
 
@@ -142,6 +143,8 @@ std::string_view usageProblemCode(UsageProblem problem) {
             return "unknown-level";
         case UsageProblem::QuoteInPath:
             return "quote-in-path";
+        case UsageProblem::UnknownLanguage:
+            return "unknown-language";
         case UsageProblem::Other:
             break;
     }
@@ -171,6 +174,18 @@ std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPat
     return folder + L'\\';
 }
 
+std::optional<texts::Script> requestedScript(std::span<const std::string> arguments) {
+    const auto values = valuesOf(arguments, "--lang");
+    if (values.empty() || !values.back()) return std::nullopt;
+    return texts::scriptForTag(*values.back());
+}
+
+bool asksOnlyForTheWindowIn(std::span<const std::string> arguments) {
+    const bool onlyLang = (arguments.size() == 2 && arguments[0] == "--lang") ||
+                          (arguments.size() == 1 && arguments[0].rfind("--lang=", 0) == 0);
+    return onlyLang && requestedScript(arguments).has_value();
+}
+
 ParsedArguments parseArguments(std::span<const std::string> arguments,
                                std::span<const LevelSpelling> levels,
                                const MakeFullPath& makeFull) {
@@ -192,11 +207,13 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::App parser;
     parser.set_help_flag();
     parser.allow_extras();
-    std::string game, level, resultFile;
+    std::string game, level, resultFile, language;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
     CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
     CLI::Option* resultOption =
         parser.add_option("--result-file", resultFile)->multi_option_policy(takeLast);
+    CLI::Option* languageOption =
+        parser.add_option("--lang", language)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
     std::array<CLI::Option*, kCommands.size()> commandOptions{};
@@ -218,7 +235,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         return usageError(UsageProblem::UnknownArgument, fromUtf8(parser.remaining().front()),
                           arguments);
     }
-    for (CLI::Option* option : {gameOption, resultOption, jsonFlag, noBackupFlag}) {
+    for (CLI::Option* option : {gameOption, resultOption, languageOption, jsonFlag, noBackupFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
@@ -231,6 +248,15 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
             UsageProblem::MissingValue,
             gameOption->count() && isAbsentOrOptionLike(game) ? L"--game" : L"--result-file",
             arguments);
+    }
+
+    if (languageOption->count()) {
+        if (isAbsentOrOptionLike(language)) {
+            return usageError(UsageProblem::MissingValue, L"--lang", arguments);
+        }
+        if (!texts::scriptForTag(language)) {
+            return usageError(UsageProblem::UnknownLanguage, fromUtf8(language), arguments);
+        }
     }
 
     std::wstring given;
@@ -259,6 +285,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         if (!index) return usageError(UsageProblem::UnknownLevel, fromUtf8(level), arguments);
         request.levelIndex = *index;
     }
+    if (languageOption->count()) request.script = texts::scriptForTag(language);
     request.json = jsonFlag->count() > 0;
     request.noBackupOk = noBackupFlag->count() > 0;
     if (gameOption->count()) request.gameDir = gameFolderFromArgument(fromUtf8(game), makeFull);

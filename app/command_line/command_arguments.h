@@ -12,6 +12,8 @@
 #include <variant>
 #include <vector>
 
+#include "app/texts/script.h"
+
 namespace korvelle::app::command_line {
 
 enum class CommandKind { Identify, To, Restore, ImportRegistry };
@@ -47,7 +49,8 @@ struct CommandRequest {
     bool json = false;
     std::optional<std::wstring> resultFile;  // full path
     bool noBackupOk = false;
-    int levelIndex = -1;  // --to only
+    int levelIndex = -1;                  // --to only
+    std::optional<texts::Script> script;  // from --lang
 };
 
 enum class UsageProblem {
@@ -58,6 +61,7 @@ enum class UsageProblem {
     RepeatedOption,
     UnknownLevel,
     QuoteInPath,
+    UnknownLanguage,
     Other,  // the parser's own complaint, in its words
 };
 
@@ -77,6 +81,15 @@ struct UsageError {
 struct HelpRequest {};
 
 using ParsedArguments = std::variant<HelpRequest, UsageError, CommandRequest>;
+
+// The script "--lang zh-Hans|zh-Hant" names, wherever it stands (the last one
+// when repeated): read before anything is worded, so that even a usage error
+// speaks it. Nothing when --lang is absent or names no script.
+std::optional<texts::Script> requestedScript(std::span<const std::string> arguments);
+
+// The arguments are "--lang" with a script and nothing else: the window, in
+// that script.
+bool asksOnlyForTheWindowIn(std::span<const std::string> arguments);
 
 // arguments: without the program's own name. Never throws for bad input.
 ParsedArguments parseArguments(std::span<const std::string> arguments,

@@ -42,6 +42,8 @@ std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling
             return fill(texts[CommandLineUnknownLevel], {error.subject, levelList(levels, texts)});
         case UsageProblem::QuoteInPath:
             return fill(texts[CommandLineQuoteInPath], {error.subject, error.detail});
+        case UsageProblem::UnknownLanguage:
+            return fill(texts[CommandLineUnknownLanguage], {error.subject});
         case UsageProblem::Other:
             break;
     }

@@ -9,7 +9,7 @@ UniqueFont createFont(const FontStyle& style, UINT dpi) {
     logFont.lfHeight = -scaleToDpi(style.pixelHeight, dpi);
     logFont.lfWeight = style.bold ? FW_BOLD : FW_NORMAL;
     logFont.lfUnderline = style.underline ? TRUE : FALSE;
-    logFont.lfCharSet = GB2312_CHARSET;
+    logFont.lfCharSet = style.charset;
     logFont.lfOutPrecision = OUT_DEFAULT_PRECIS;
     logFont.lfClipPrecision = CLIP_DEFAULT_PRECIS;
     logFont.lfQuality = DEFAULT_QUALITY;

@@ -7,17 +7,19 @@
 
 namespace korvelle::app::controls {
 
-// Height is the character height in pixels at 96 DPI.
+// Height is the character height in pixels at 96 DPI. The character set is
+// that of the texts drawn in the font.
 struct FontStyle {
     const wchar_t* face = L"MS Sans Serif";
     int pixelHeight = 11;
     bool bold = false;
     bool underline = false;
+    BYTE charset = GB2312_CHARSET;
 };
 
-// A font of the given style at the given DPI. The GB2312 character set makes
-// the font mapper pick a face that carries the Chinese glyphs when the named
-// face lacks them.
+// A font of the given style at the given DPI. The Chinese character set
+// (GB2312 or Big5) makes the font mapper pick a face that carries the glyphs
+// when the named face lacks them.
 UniqueFont createFont(const FontStyle& style, UINT dpi);
 
 }  // namespace korvelle::app::controls

@@ -105,6 +105,9 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
+     L"  --lang 语言        显示语言：zh-Hans（简体中文）或 zh-Hant（繁体中文），"
+     L"不写时按照 Windows 的显示语言。\n"
+     L"                     可以和任何命令一起写；只写 --lang 时以该语言打开窗口。\n"
      L"\n"
      L"版本（不区分大小写）：\n"
      L"  {0}\n"
@@ -134,6 +137,8 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
      L"{0} 的值含有引号：{1}。Windows 把结尾的 \\\" 当作引号本身，后面的参数也会被并进这个值。"
      L"请去掉末尾的反斜杠，写成 {0} \"C:\\Games\\StarCraft\"（或写成 "
      L"\"C:\\Games\\StarCraft\\\\\"）。"},
+    {CommandLineUnknownLanguage,
+     L"未知的语言：{0}。可用的语言：zh-Hans（简体中文）、zh-Hant（繁体中文）"},
     {CommandLineOtherUsageError, L"参数错误：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"无法写入结果文件 {0}：{1}"},

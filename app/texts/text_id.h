@@ -94,6 +94,7 @@ enum class TextId : std::size_t {
     CommandLineRepeatedOption,   // {0}: the option
     CommandLineUnknownLevel,     // {0}: the level given, {1}: the valid ones
     CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
+    CommandLineUnknownLanguage,  // {0}: the language given
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason

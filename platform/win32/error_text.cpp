@@ -7,11 +7,10 @@
 namespace korvelle::platform::win32 {
 namespace {
 
-// The program speaks Simplified Chinese: the system's Chinese text when it
-// has one, else its text in the user's language (language 0).
-constexpr DWORD kChineseSimplified = MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED);
+static_assert(kSimplifiedChineseLanguage == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_SIMPLIFIED));
+static_assert(kTraditionalChineseLanguage == MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL));
 
-std::wstring systemMessage(DWORD code, DWORD language) {
+std::wstring messageInLanguage(DWORD code, DWORD language) {
     wchar_t* buffer = nullptr;
     const DWORD length = ::FormatMessageW(
         FORMAT_MESSAGE_ALLOCATE_BUFFER | FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS,
@@ -25,26 +24,30 @@ std::wstring systemMessage(DWORD code, DWORD language) {
     return text;
 }
 
-std::wstring systemMessage(DWORD code) {
-    std::wstring text = systemMessage(code, kChineseSimplified);
-    if (text.empty()) text = systemMessage(code, 0);
+// The text in the program's language when the system has one, else in the
+// user's language (language 0).
+std::wstring systemMessage(DWORD code, std::uint16_t preferredLanguage) {
+    std::wstring text = messageInLanguage(code, preferredLanguage);
+    if (text.empty()) text = messageInLanguage(code, 0);
     return text;
 }
 
 }  // namespace
 
-std::wstring formatWindowsError(ErrorCode code) {
-    std::wstring text = systemMessage(code);
+std::wstring formatWindowsError(ErrorCode code, std::uint16_t preferredLanguage) {
+    std::wstring text = systemMessage(code, preferredLanguage);
     // An HRESULT that wraps a Win32 code: the system may only know the inner code.
     if (text.empty() && HRESULT_FACILITY(code) == FACILITY_WIN32 && (code & 0x80000000u) != 0) {
-        text = systemMessage(HRESULT_CODE(code));
+        text = systemMessage(HRESULT_CODE(code), preferredLanguage);
     }
     if (!text.empty()) return text;
 
     wchar_t number[48];
     std::swprintf(number, sizeof number / sizeof number[0], L"0x%08X (%u)",
                   static_cast<unsigned>(code), static_cast<unsigned>(code));
-    return L"错误代码 " + std::wstring(number);
+    const wchar_t* label =
+        preferredLanguage == kTraditionalChineseLanguage ? L"錯誤碼 " : L"错误代码 ";
+    return label + std::wstring(number);
 }
 
 }  // namespace korvelle::platform::win32

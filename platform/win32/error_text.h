@@ -1,15 +1,22 @@
 // The one place a Windows error code becomes text for the user.
 #pragma once
 
+#include <cstdint>
 #include <string>
 
 #include "platform/error.h"
 
 namespace korvelle::platform::win32 {
 
-// The system's message for a Win32 error code or an HRESULT, in Simplified
-// Chinese when the system has it, else in its default language, without the
-// trailing line break; a text with the number when the system has none.
-std::wstring formatWindowsError(ErrorCode code);
+// The LANGIDs of the program's two scripts.
+inline constexpr std::uint16_t kSimplifiedChineseLanguage = 0x0804;
+inline constexpr std::uint16_t kTraditionalChineseLanguage = 0x0404;
+
+// The system's message for a Win32 error code or an HRESULT, in the preferred
+// language (Simplified Chinese unless told) when the system has it, else in its
+// default language, without the trailing line break; a text with the number,
+// in the preferred script, when the system has none.
+std::wstring formatWindowsError(ErrorCode code,
+                                std::uint16_t preferredLanguage = kSimplifiedChineseLanguage);
 
 }  // namespace korvelle::platform::win32

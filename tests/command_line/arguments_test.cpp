@@ -169,6 +169,22 @@ INSTANTIATE_TEST_SUITE_P(
              Usage,
              P::QuoteInPath,
              L"--game"},
+        Case{"lang_with_a_command",
+             {"--lang", "zh-Hant", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify},
+        Case{
+            "lang_unknown", {"--lang", "zh-TW", "--identify"}, Usage, P::UnknownLanguage, L"zh-TW"},
+        Case{"lang_missing_value", {"--identify", "--lang"}, Usage, P::MissingValue, L"--lang"},
+        Case{"lang_takes_next_option", {"--lang", "--identify"}, Usage, P::MissingValue, L"--lang"},
+        Case{"lang_twice",
+             {"--lang", "zh-Hans", "--lang=zh-Hant", "--restore"},
+             Usage,
+             P::RepeatedOption,
+             L"--lang"},
+        Case{"lang_alone_is_no_command", {"--lang", "zh-Hant"}, Usage, P::NoCommand},
         Case{"result_file_quote",
              {"--identify", "--result-file=C:\\out\"x"},
              Usage,
@@ -187,6 +203,39 @@ TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
     EXPECT_TRUE(request.noBackupOk);
     EXPECT_EQ(request.resultFile, L"C:\\Work\\out\\r.json");
     EXPECT_FALSE(request.gameDir.has_value());
+}
+
+// --lang picks the script for the command's words and, alone, for the window; the codes
+// and the JSON keys are not words and stay as they are.
+TEST(ArgumentsOptionsTest, LangChoosesTheScript) {
+    const auto levels = levelSpellings();
+    const struct {
+        std::vector<std::string> arguments;
+        std::optional<texts::Script> requested;
+        bool windowOnly;
+    } rows[] = {
+        {{"--lang", "zh-Hant"}, texts::Script::Traditional, true},
+        {{"--lang=ZH-HANS"}, texts::Script::Simplified, true},
+        {{"--lang", "zh-Hant", "--identify"}, texts::Script::Traditional, false},
+        {{"--identify", "--lang=zh-Hans"}, texts::Script::Simplified, false},
+        // A usage error in the chosen script: "--lang zh-Hant --to 9.9".
+        {{"--lang", "zh-Hant", "--to", "9.9"}, texts::Script::Traditional, false},
+        {{"--lang", "en"}, std::nullopt, false},
+        {{"--lang"}, std::nullopt, false},
+        {{"--identify"}, std::nullopt, false},
+        {{}, std::nullopt, false},
+    };
+    for (const auto& row : rows) {
+        std::string joined;
+        for (const std::string& argument : row.arguments) joined += argument + " ";
+        EXPECT_EQ(requestedScript(row.arguments), row.requested) << joined;
+        EXPECT_EQ(asksOnlyForTheWindowIn(row.arguments), row.windowOnly) << joined;
+    }
+    auto parsed = parseArguments(std::vector<std::string>{"--to", "1.14", "--lang", "zh-hant"},
+                                 levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    EXPECT_EQ(std::get<CommandRequest>(parsed).script, texts::Script::Traditional);
+    EXPECT_EQ(std::get<CommandRequest>(parsed).levelIndex, 7);
 }
 
 TEST(ArgumentsOptionsTest, AUsageErrorKeepsWhatTheScriptAskedFor) {

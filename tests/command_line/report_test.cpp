@@ -111,6 +111,32 @@ TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
     EXPECT_EQ(all.find(L"{1}"), std::wstring::npos);
 }
 
+// The Traditional table words the same report; the codes and the JSON keys stay.
+TEST(PlainLinesTest, TraditionalWordsTheSameCodes) {
+    static const texts::Texts traditional(
+        texts::traditionalChinese(),
+        [](platform::ErrorCode code) { return L"錯誤 " + std::to_wstring(code); });
+    UsageError error{UsageProblem::UnknownLanguage, L"zh-TW"};
+    error.json = true;
+    const CommandReport report = usageReport(error, levelSpellings(), traditional);
+    EXPECT_EQ(report.exitCode, ExitCode::UsageError);
+    EXPECT_EQ(report.reason, "unknown-language");
+    EXPECT_EQ(report.message,
+              L"未知的語言：zh-TW。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）");
+    const auto json = nlohmann::json::parse(toJson(report));
+    EXPECT_EQ(json["result"], "usage-error");
+    EXPECT_EQ(json["reason"], "unknown-language");
+
+    const PlainLines lines = plainLines(identifiedReport(), traditional);
+    EXPECT_EQ(lines.output[0], L"遊戲資料夾：D:\\游戏\\星际争霸\\");
+    EXPECT_EQ(lines.output[3], L"STORM.DLL：-（遺失）");
+
+    std::wstring help;
+    for (const auto& line : helpLines(levelSpellings(), traditional)) help += line + L"\n";
+    EXPECT_NE(help.find(L"  --lang 語言        顯示語言："), std::wstring::npos);
+    EXPECT_NE(help.find(L"1.16.1（sc 1.16.1）"), std::wstring::npos);
+}
+
 TEST(LevelListTest, NamesEveryLabelAndTheButtonFormsThatDiffer) {
     EXPECT_EQ(levelList(levelSpellings(), texts()),
               L"1.08（1.08B）、1.09、1.10、1.11、1.12、1.13、1.13F、1.14、1.15、1.15.1、1.15.3、"

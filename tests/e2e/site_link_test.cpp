@@ -12,6 +12,7 @@
 #include "app/controls/link_label.h"
 #include "app/dpi.h"  // scaleToDpi, inline
 #include "app/form_fonts.h"
+#include "app/texts/script.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
@@ -25,9 +26,14 @@ struct TextSize {
     int height = 0;
 };
 
+// The labels' font in the script the program speaks on this system.
+app::controls::FontStyle formFont() {
+    return app::formFonts(texts::scriptForUiLanguage(GetUserDefaultUILanguage())).form;
+}
+
 TextSize measure(const std::wstring& text, UINT dpi) {
     app::UniqueFont font =
-        app::controls::createFont(app::controls::LinkLabel::fontFor(app::kFormFont), dpi);
+        app::controls::createFont(app::controls::LinkLabel::fontFor(formFont()), dpi);
     EXPECT_TRUE(font) << "CreateFontIndirectW failed";
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font.get());

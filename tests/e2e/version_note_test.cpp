@@ -1,6 +1,6 @@
 // The version display's longest note fits the display: every level's label with four
-// files that are not its own, measured with the program's own font code and the display's
-// font at 100 % and 150 % scaling. Wine's fonts are not Windows' fonts, so the text may
+// files that are not its own, in either script, measured with the program's own font code and the
+// display's font at 100 % and 150 % scaling. Wine's fonts are not Windows' fonts, so the text may
 // take at most 90 % of the width.
 #include <windows.h>
 
@@ -12,6 +12,7 @@
 #include "app/controls/font.h"
 #include "app/dpi.h"  // scaleToDpi, inline
 #include "app/form_fonts.h"
+#include "app/texts/script.h"
 #include "app/texts/texts.h"
 #include "switching/identification.h"
 #include "switching/level_table.h"
@@ -28,8 +29,8 @@ struct TextSize {
     int height = 0;
 };
 
-TextSize measure(const std::wstring& text, UINT dpi) {
-    app::UniqueFont font = app::controls::createFont(app::kBoldFormFont, dpi);
+TextSize measure(const std::wstring& text, texts::Script script, UINT dpi) {
+    app::UniqueFont font = app::controls::createFont(app::formFonts(script).boldForm, dpi);
     EXPECT_TRUE(font) << "CreateFontIndirectW failed";
     HDC dc = CreateCompatibleDC(nullptr);
     HGDIOBJ previous = SelectObject(dc, font.get());
@@ -43,7 +44,7 @@ TextSize measure(const std::wstring& text, UINT dpi) {
 }
 
 // The most a level's note can say: the executable is the level's, the other four are not.
-std::wstring longestNote(const switching::Level& level) {
+std::wstring longestNote(const switching::Level& level, texts::Script script) {
     switching::Identification facts;
     facts.gameFound = true;
     facts.gameDir = L"C:\\Games\\StarCraft\\";
@@ -57,7 +58,7 @@ std::wstring longestNote(const switching::Level& level) {
             file.marksBackup ? switching::FileCheck::Matches : switching::FileCheck::Missing;
         facts.files.push_back(fileFacts);
     }
-    const texts::Texts words(texts::simplifiedChinese(),
+    const texts::Texts words(texts::languageFor(script),
                              [](platform::ErrorCode) { return std::wstring(); });
     return words.identification(facts).versionText;
 }
@@ -75,20 +76,27 @@ TEST(VersionNote, EveryLevelsLongestNoteFitsTheDisplayAtEveryScaling) {
     const int designHeight = MulDiv(display.height(), 96, screenDpi);
     EXPECT_EQ(designWidth, 272);
 
-    for (const switching::Level& level : switching::levels()) {
-        const std::wstring note = longestNote(level);
-        SCOPED_TRACE(toUtf8(note));
-        ASSERT_NE(note.find(L"4 个文件不符"), std::wstring::npos);
-        for (UINT dpi : {96u, 144u}) {
-            SCOPED_TRACE("DPI " + std::to_string(dpi));
-            const TextSize size = measure(note, dpi);
-            const int boxWidth = app::scaleToDpi(designWidth, dpi);
-            const int boxHeight = app::scaleToDpi(designHeight, dpi);
-            EXPECT_LE(size.width * 10, boxWidth * 9)
-                << "takes " << size.width << " of " << boxWidth << " px";
-            EXPECT_LE(size.height, boxHeight);
+    // Each script's note in that script's font.
+    const struct {
+        texts::Script script;
+        const wchar_t* fourFiles;
+    } scripts[] = {{texts::Script::Simplified, L"4 个文件不符"},
+                   {texts::Script::Traditional, L"4 個檔案不符"}};
+    for (const auto& [script, fourFiles] : scripts)
+        for (const switching::Level& level : switching::levels()) {
+            const std::wstring note = longestNote(level, script);
+            SCOPED_TRACE(toUtf8(note));
+            ASSERT_NE(note.find(fourFiles), std::wstring::npos);
+            for (UINT dpi : {96u, 144u}) {
+                SCOPED_TRACE("DPI " + std::to_string(dpi));
+                const TextSize size = measure(note, script, dpi);
+                const int boxWidth = app::scaleToDpi(designWidth, dpi);
+                const int boxHeight = app::scaleToDpi(designHeight, dpi);
+                EXPECT_LE(size.width * 10, boxWidth * 9)
+                    << "takes " << size.width << " of " << boxWidth << " px";
+                EXPECT_LE(size.height, boxHeight);
+            }
         }
-    }
 }
 
 }  // namespace

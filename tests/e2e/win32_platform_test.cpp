@@ -741,6 +741,31 @@ TEST(FormatWindowsErrorTest, SystemTextWithoutLineBreakOrNumberWhenUnknown) {
     EXPECT_NE(unknown.find(std::to_wstring(0x2BADF00Du)), std::wstring::npos);
 }
 
+// The Traditional table asks for the system's Traditional Chinese texts first, and words a
+// number in its own script.
+TEST(FormatWindowsErrorTest, TraditionalChineseFirstWhenAsked) {
+    using korvelle::platform::win32::formatWindowsError;
+    using korvelle::platform::win32::kTraditionalChineseLanguage;
+    const std::wstring notFound =
+        formatWindowsError(error::kFileNotFound, kTraditionalChineseLanguage);
+    ASSERT_FALSE(notFound.empty());
+    wchar_t traditional[512] = {};
+    const DWORD length = FormatMessageW(
+        FORMAT_MESSAGE_FROM_SYSTEM | FORMAT_MESSAGE_IGNORE_INSERTS, nullptr, error::kFileNotFound,
+        MAKELANGID(LANG_CHINESE, SUBLANG_CHINESE_TRADITIONAL), traditional, 512, nullptr);
+    if (length != 0) {
+        std::wstring expected(traditional, length);
+        while (!expected.empty() &&
+               (expected.back() == L'\r' || expected.back() == L'\n' || expected.back() == L' '))
+            expected.pop_back();
+        EXPECT_EQ(notFound, expected);
+    }
+    EXPECT_EQ(formatWindowsError(0x2BADF00Du, kTraditionalChineseLanguage),
+              L"錯誤碼 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
+    EXPECT_EQ(formatWindowsError(0x2BADF00Du),
+              L"错误代码 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
+}
+
 TEST(Win32PayloadStoreTest, AMissingResourceIsNullopt) {
     korvelle::platform::win32::Win32PayloadStore store;
     EXPECT_EQ(store.find(L"MYEXE", L"01EXE"), std::nullopt);

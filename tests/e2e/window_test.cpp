@@ -216,6 +216,15 @@ TEST(MainWindowTest, StartInTheGameFolderShowsTheDirectoryAndTheLevel) {
     EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 500ms).has_value());
 }
 
+// --lang zh-Hant alone: the window in Traditional Chinese on any system.
+TEST(MainWindowTest, LangZhHantShowsTheTraditionalWindow) {
+    const GameFolder game = GameFolder::create({.versionIndex = 7, .withKorvelle = true});
+    AppUnderTest app(game.korvelleExe(), game.path(), L"--lang=zh-Hant");
+    const HWND window = app.waitForWindow({L"TForm1", L"Korvelle  1.08~1.16各版本合輯"});
+    EXPECT_EQ(windowText(findChildById(window, id::btn4).hwnd), L"匯入登錄檔");
+    EXPECT_EQ(windowText(findChildById(window, id::lbl6).hwnd), L"1.14");
+}
+
 TEST(MainWindowTest, StartWithoutAGameShowsTheNotFoundTextAndNoLevel) {
     ASSERT_FALSE(gameRegistryKeyPresent()) << "the prefix holds the game's registry key";
     NoGameStart start;

@@ -18,6 +18,16 @@ if [ ! -s "$display_file" ] || [ ! -d "$prefix" ]; then
     exit 1
 fi
 
+# A test run under a locale (LC_ALL, see tests/e2e/CMakeLists.txt) needs it generated:
+# without it Wine quietly stays at English (0x0409).
+if [ -n "${LC_ALL:-}" ]; then
+    wanted=$(printf '%s' "$LC_ALL" | tr 'A-Z' 'a-z' | sed 's/utf-8$/utf8/')
+    if ! locale -a 2>/dev/null | tr 'A-Z' 'a-z' | sed 's/utf-8$/utf8/' | grep -qx "$wanted"; then
+        echo "run_test: the locale $LC_ALL that $name runs under does not exist; run scripts/setup.sh" >&2
+        exit 1
+    fi
+fi
+
 scratch=$scratch_root/$name
 # A test killed while it held a folder immutable (chattr +i) would block the removal.
 [ -d "$scratch" ] && chattr -R -i "$scratch" 2>/dev/null || true

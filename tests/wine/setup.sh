@@ -91,6 +91,9 @@ wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser
 # Message boxes draw Chinese through font linking.
 bash "$here/link_fonts.sh" || die "cannot set up font linking in $prefix"
 
+# The Traditional Chinese face the program asks for on such systems (新細明體).
+bash "$here/font_replacements.sh" "$state" || die "cannot set the font replacements"
+
 # Seconds since the given date +%s%N, to a tenth.
 seconds_since() {
     local ms=$((($(date +%s%N) - $1) / 1000000))

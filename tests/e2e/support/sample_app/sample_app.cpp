@@ -4,7 +4,8 @@
 // uses and ends by itself (exit code 0): the fixture runs it once, so that Wine's font
 // loading in a fresh prefix is paid there rather than by the first test's window.
 // With "--busy MS" its thread sleeps MS milliseconds once the window is shown, as a first
-// window does while Wine loads fonts: shown, but not answering messages.
+// window does while Wine loads fonts: shown, but not answering messages. With
+// --ui-language it ends at once with GetUserDefaultUILanguage as its exit code.
 #include <windows.h>
 
 #include <commdlg.h>
@@ -22,27 +23,34 @@ bool warmingUp = false;
 DWORD busyMs = 0;
 constexpr UINT_PTR kWarmUpTimer = 1;
 
-// The product's fonts: GB2312 character set, these faces, normal and bold.
+// The product's fonts: these faces, normal and bold, in the character set of their texts.
 void drawInProductFonts(HWND dialog) {
     HDC dc = GetDC(dialog);
     if (!dc) return;
-    const wchar_t* const faces[] = {L"MS Sans Serif", L"宋体"};
-    const wchar_t text[] = L"Korvelle  1.08~1.16各版本合集 没有找到《星际争霸》";
+    const struct {
+        const wchar_t* face;
+        BYTE charset;
+        const wchar_t* text;
+    } fonts[] = {
+        {L"MS Sans Serif", GB2312_CHARSET, L"Korvelle  1.08~1.16各版本合集 没有找到《星际争霸》"},
+        {L"宋体", GB2312_CHARSET, L"Korvelle  1.08~1.16各版本合集 没有找到《星际争霸》"},
+        {L"新細明體", CHINESEBIG5_CHARSET, L"Korvelle  1.08~1.16各版本合輯 找不到《星海爭霸》"},
+    };
     RECT area{};
     GetClientRect(dialog, &area);
-    for (const wchar_t* face : faces) {
+    for (const auto& font : fonts) {
         for (LONG weight : {FW_NORMAL, FW_BOLD}) {
             LOGFONTW logFont{};
             logFont.lfHeight = -12;
             logFont.lfWeight = weight;
-            logFont.lfCharSet = GB2312_CHARSET;
-            lstrcpynW(logFont.lfFaceName, face, LF_FACESIZE);
-            HFONT font = CreateFontIndirectW(&logFont);
-            if (!font) continue;
-            HGDIOBJ old = SelectObject(dc, font);
-            DrawTextW(dc, text, -1, &area, DT_SINGLELINE | DT_NOPREFIX);
+            logFont.lfCharSet = font.charset;
+            lstrcpynW(logFont.lfFaceName, font.face, LF_FACESIZE);
+            HFONT handle = CreateFontIndirectW(&logFont);
+            if (!handle) continue;
+            HGDIOBJ old = SelectObject(dc, handle);
+            DrawTextW(dc, font.text, -1, &area, DT_SINGLELINE | DT_NOPREFIX);
             SelectObject(dc, old);
-            DeleteObject(font);
+            DeleteObject(handle);
         }
     }
     ReleaseDC(dialog, dc);
@@ -136,6 +144,8 @@ INT_PTR CALLBACK dialogProc(HWND dialog, UINT message, WPARAM wParam, LPARAM) {
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR arguments, int) {
     const std::wstring options = arguments ? arguments : L"";
+    // The UI language this process got, as its exit code, for the harness's locale check.
+    if (options == L"--ui-language") return GetUserDefaultUILanguage();
     warmingUp = options == L"--warm-up";
     if (options.rfind(L"--busy ", 0) == 0) busyMs = std::wcstoul(options.c_str() + 7, nullptr, 10);
     // The dialog's own class, so tests find it by class name.

@@ -1,0 +1,187 @@
+#include <utility>
+
+#include "app/texts/language.h"
+
+namespace korvelle::texts {
+
+namespace {
+
+using enum TextId;
+
+// Written for players in Taiwan, Hong Kong and Macao rather than converted
+// character by character: the game is 《星海爭霸》 there, the registry 登錄檔,
+// a file 檔案, a folder 資料夾, starting a program 執行, a shortcut 捷徑, and
+// quotation marks are 「」. Each text keeps the meaning, tone and about the
+// length of its Simplified one, so it fits the same control.
+constexpr std::pair<TextId, std::wstring_view> kRows[] = {
+    {WindowCaption, L"Korvelle  1.08~1.16各版本合輯"},
+    {SampleBuildMark, L"  [範例建置 sample build]"},
+    {GameDirLabel, L"遊戲目錄:"},
+    {GameVersionLabel, L"遊戲版本:"},
+    {ConvertToButton, L"轉換為 {0}"},
+    {RegistryButton, L"匯入登錄檔"},
+    {RestoreButton, L"還原最初版本"},
+    {RunGameButton, L"執行星海"},
+    {NoticeCaption, L"注意"},
+    {NoticeText,
+     L"使用前請將本工具放置到《星海爭霸》的根目錄下，\r\n或者在執行的時候手動指定根目錄。"},
+    {SiteLink, L"{0} Tamsa網"},
+    {GameNotFoundDirectory, L"找不到《星海爭霸》，請把本工具複製到遊戲根目錄下執行"},
+    {UnknownVersion, L"未知"},
+    {GameNotFound, L"找不到遊戲目錄！！"},
+    {VersionWithFilesNotMatching, L"{0}（{1} 個檔案不符，轉換即可修復）"},
+    {FileHintLine, L"{0}：{1}"},
+    {LevelSeparator, L"、"},
+    {FileMissing, L"遺失"},
+    {FileOfNoLevel, L"未知"},
+    {FileUnreadable, L"無法讀取"},
+    {ConversionDone, L"版本轉換完成！ 如果沒有成功，請注意一定要先關閉遊戲！"},
+    {ConversionNotDone, L"版本轉換沒有進行，遊戲檔案沒有任何變更。{0}"},
+    {ConversionIncomplete,
+     L"版本轉換沒有完成，部分遊戲檔案未能恢復原狀。{0}"
+     L"請關閉遊戲後重新啟動本工具，它會把遊戲檔案恢復到轉換前的狀態。"},
+    {Restored, L"還原成功"},
+    {RestoreNotDone, L"還原沒有進行，遊戲檔案沒有任何變更。{0}"},
+    {RestoreIncomplete,
+     L"還原沒有完成，部分遊戲檔案未能恢復原狀。{0}"
+     L"請關閉遊戲後重新啟動本工具，它會把遊戲檔案恢復到還原前的狀態。"},
+    {UncheckedRestoreQuestion,
+     L"無法檢查這個備份是否完整：它是由舊版的 Korvelle 製作的，其中的 StarCraft.exe "
+     L"不屬於任何已知版本。仍要用它還原嗎？"},
+    {NoBackupToRestore,
+     L"沒有可以還原的備份：轉換之前未能備份當時的遊戲檔案。遊戲檔案沒有任何變更。"},
+    {ConversionWithoutBackupQuestion,
+     L"無法備份目前的遊戲檔案（{0}）。轉換後將無法還原到目前的版本。仍要轉換嗎？"},
+    {BackupReasonDiskFull, L"磁碟空間不足"},
+    {BackupReasonAccessDenied, L"沒有權限寫入遊戲資料夾"},
+    {BackupReasonBackupIsAFile, L"遊戲資料夾中已有一個名為「备份」的檔案"},
+    {BackupReasonFileInUse, L"遊戲檔案{0}正在使用中"},
+    {BackupReasonOther, L"複製遊戲檔案{0}時發生錯誤：{1}"},
+    {FolderBusyDisplay, L"另一個 Korvelle 正在處理這個遊戲資料夾"},
+    {QuotedFileName, L"「{0}」"},
+    {ReasonFileInUse, L"遊戲檔案{0}正在使用中（遊戲可能正在執行）。請先關閉遊戲，然後再試一次。"},
+    {ReasonAccessDenied,
+     L"沒有權限寫入遊戲檔案{0}：遊戲資料夾可能是唯讀的，或需要以系統管理員身分執行本工具。"},
+    {ReasonDiskFull, L"寫入遊戲檔案{0}時磁碟空間不足。請清理磁碟空間後再試一次。"},
+    {ReasonPayloadMissing, L"本工具缺少所需的檔案{0}，請使用完整的 Korvelle 程式。"},
+    {ReasonFolderBusy, L"另一個 Korvelle 正在處理這個遊戲資料夾。請等它完成後再試一次。"},
+    {ReasonBackupInUse,
+     L"備份檔案「备份\\{0}」正在被其他程式使用。請關閉使用它的程式，然後再試一次。"},
+    {ReasonBackupDamaged, L"備份檔案「备份\\{0}」已損毀，與備份時記錄的內容不一致，不能用它還原。"},
+    {ReasonWrittenFileDiffered,
+     L"寫入的遊戲檔案{0}讀回後與應有的內容不一致（可能是磁碟出錯，或有其他程式變更了它）。"
+     L"請再試一次。"},
+    {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
+    {RegistryWriteFailed, L"無法設定「{0}」的資料"},
+    {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
+    {SiteShortcutQuestion, L"是否要在桌面上建立Tamsa網的捷徑？"},
+    {SiteShortcutCaption, L"Tamsa提示您!!"},
+    {UnexpectedError, L"發生未預期的錯誤"},
+    {CannotRegisterApplicationClass, L"無法註冊應用程式視窗類別"},
+    {CannotCreateApplicationWindow, L"無法建立應用程式視窗"},
+    {CannotRegisterMainWindowClass, L"無法註冊主視窗類別"},
+    {CannotCreateMainWindow, L"無法建立主視窗"},
+    {CannotCreateControl, L"無法建立視窗控制項"},
+    {CommandLineHelp,
+     L"用法：\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --identify\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] --to 版本\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --restore\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
+     L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
+     L"不帶參數時開啟視窗；帶參數時不開啟視窗，只執行一個命令。\n"
+     L"\n"
+     L"命令：\n"
+     L"  --identify         顯示遊戲資料夾、遊戲版本和每個遊戲檔案的 MD5\n"
+     L"  --to 版本          轉換為該版本\n"
+     L"  --restore          還原最初版本（「备份」資料夾中的檔案）\n"
+     L"  --import-registry  匯入登錄檔\n"
+     L"\n"
+     L"選項：\n"
+     L"  --game 資料夾      遊戲資料夾（StarCraft.exe 所在的資料夾，也可以寫 StarCraft.exe "
+     L"的路徑）。\n"
+     L"                     不寫時先找本工具所在的資料夾，再找登錄檔中的安裝資料夾。\n"
+     L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
+     L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
+     L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
+     L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
+     L"  --lang 語言        顯示語言：zh-Hans（簡體中文）或 zh-Hant（繁體中文），"
+     L"不寫時依照 Windows 的顯示語言。\n"
+     L"                     可以和任何命令一起寫；只寫 --lang 時以該語言開啟視窗。\n"
+     L"\n"
+     L"版本（不分大小寫）：\n"
+     L"  {0}\n"
+     L"\n"
+     L"結束代碼：\n"
+     L"  0  完成（--identify：五個檔案都屬於同一個版本）\n"
+     L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
+     L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
+     L"--no-backup-ok、\n"
+     L"     備份無法檢查或已損毀）\n"
+     L"  2  參數錯誤\n"
+     L"  3  找不到遊戲資料夾\n"
+     L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
+     L"  5  沒有可還原的備份\n"
+     L"  6  --identify 發現混合的或未知的安裝\n"
+     L"  7  登錄檔只寫入了一部分\n"
+     L"  8  未預期的錯誤"},
+    {CommandLineQuoteInPath,
+     L"{0} 的值含有引號：{1}。Windows 把結尾的 \\\" 當作引號本身，後面的參數也會被併入這個值。"
+     L"請去掉結尾的反斜線，寫成 {0} \"C:\\Games\\StarCraft\"（或寫成 "
+     L"\"C:\\Games\\StarCraft\\\\\"）。"},
+    {LevelListSeparator, L"、"},
+    {LevelWithButtonName, L"{0}（{1}）"},
+    {CommandLineNoCommand,
+     L"沒有指定命令：請寫 --identify、--to 版本、--restore 或 --import-registry 其中之一。"},
+    {CommandLineSeveralCommands, L"一次只能執行一個命令，這裡給了：{0}。"},
+    {CommandLineUnknownArgument, L"無法辨識的參數：{0}"},
+    {CommandLineMissingValue, L"{0} 後面缺少值。"},
+    {CommandLineRepeatedOption, L"{0} 只能寫一次。"},
+    {CommandLineUnknownLevel, L"未知的版本：{0}。可用的版本：{1}"},
+    {CommandLineUnknownLanguage,
+     L"未知的語言：{0}。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）"},
+    {CommandLineOtherUsageError, L"參數錯誤：{0}"},
+    {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
+    {CommandLineResultFileUnwritable, L"無法寫入結果檔案 {0}：{1}"},
+    {CommandLineResultFileNotWritten, L"結果檔案 {0} 沒有寫入成功：{1}"},
+    {CommandLineFolder, L"遊戲資料夾：{0}"},
+    {CommandLineLevel, L"遊戲版本：{0}"},
+    {CommandLineNoGameIn, L"{0} 中沒有 StarCraft.exe。"},
+    {CommandLineFile, L"{0}：{1}（{2}）"},
+    {CommandLineFileMissing, L"遺失"},
+    {CommandLineFileUnreadable, L"無法讀取"},
+    {CommandLineNothingToRestore, L"沒有可以還原的備份。"},
+    {CommandLineNoBackupRefused,
+     L"版本轉換沒有進行，遊戲檔案沒有任何變更：無法備份目前的遊戲檔案（{0}），"
+     L"轉換後將無法還原到目前的版本。仍要轉換請加上 --no-backup-ok。"},
+    {CommandLineUncheckedBackupRefused,
+     L"還原沒有進行，遊戲檔案沒有任何變更：無法檢查這個備份是否完整（它是由舊版的 Korvelle 製作的，"
+     L"其中的 StarCraft.exe "
+     L"不屬於任何已知版本）。如果仍要用它還原，請在視窗中按「還原最初版本」。"},
+    {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
+    {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
+    {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
+};
+static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
+
+constexpr Language build() {
+    Language language{};
+    for (const auto& [id, text] : kRows) language[static_cast<std::size_t>(id)] = text;
+    return language;
+}
+
+constexpr Language kTraditionalChinese = build();
+
+constexpr bool complete() {
+    for (std::size_t i = 0; i < kTextCount; ++i) {
+        if (kTraditionalChinese[i].empty()) return false;
+    }
+    return true;
+}
+static_assert(complete(), "no text is missing or given twice");
+
+}  // namespace
+
+const Language& traditionalChinese() { return kTraditionalChinese; }
+
+}  // namespace korvelle::texts
