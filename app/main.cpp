@@ -254,8 +254,10 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
     if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))
         return false;
     // The session holds no lock here: the elevated copy takes the folder's own.
-    const elevation::RetryOutcome outcome = elevation::retryElevated(
-        platform_.elevation, platform_.files, operation, gameDir, versionIndex);
+    const std::string_view tag = texts::tagFor(script());
+    const elevation::RetryOutcome outcome =
+        elevation::retryElevated(platform_.elevation, platform_.files, operation, gameDir,
+                                 versionIndex, std::wstring(tag.begin(), tag.end()));
     switch (outcome.status) {
         case elevation::RetryStatus::Declined:
             return false;

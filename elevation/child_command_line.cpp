@@ -64,6 +64,8 @@ std::wstring childParameters(const ElevatedRequest& request) {
             L" " + quoteArgument(
                        switching::levels()[static_cast<std::size_t>(request.versionIndex)].label);
     }
+    if (!request.languageTag.empty())
+        parameters += L" --lang " + quoteArgument(request.languageTag);
     return parameters;
 }
 

@@ -14,6 +14,9 @@ struct ElevatedRequest {
     std::wstring gameDir;   // as the game session holds it, with a trailing backslash
     int versionIndex = -1;  // Convert: the level to convert to
     std::wstring resultFile;
+    // The script the window speaks ("zh-Hant"), so that the elevated copy's
+    // message, which the window shows, is in it too; empty: the copy's own.
+    std::wstring languageTag = {};
 };
 
 // One argument written so that CommandLineToArgvW (and the C runtime's own

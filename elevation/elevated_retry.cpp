@@ -31,7 +31,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
 
 RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
                            ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex) {
+                           int versionIndex, std::wstring_view languageTag) {
     RetryOutcome outcome;
     const auto resultFile = elevation.newTemporaryFile();
     if (!resultFile) {
@@ -39,7 +39,7 @@ RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem&
         return outcome;
     }
     const ElevatedRequest request{operation, elevation.networkPath(gameDir), versionIndex,
-                                  *resultFile};
+                                  *resultFile, std::wstring(languageTag)};
     const platform::ElevatedRun run = elevation.runSelfElevated(childParameters(request));
     switch (run.status) {
         case platform::ElevatedRunStatus::Declined:

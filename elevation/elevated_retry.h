@@ -7,6 +7,7 @@
 #include <optional>
 #include <span>
 #include <string>
+#include <string_view>
 
 #include "app/texts/texts.h"
 #include "elevation/child_command_line.h"
@@ -44,7 +45,7 @@ struct RetryOutcome {
 // and deleted afterwards.
 RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
                            ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex = -1);
+                           int versionIndex = -1, std::wstring_view languageTag = {});
 
 // Whether to retry the operation as administrator, naming the game folder.
 std::wstring retryQuestion(const texts::Texts& words, ElevatedOperation operation,

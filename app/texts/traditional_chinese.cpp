@@ -74,6 +74,11 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
     {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
+    {ElevationFilesQuestion, L"沒有權限寫入遊戲資料夾「{0}」。\r\n是否以系統管理員身分重試？"},
+    {ElevationRegistryQuestion,
+     L"沒有權限寫入登錄檔。\r\n是否以系統管理員身分重試，為遊戲資料夾「{0}」匯入登錄檔？"},
+    {ElevationNotStarted, L"無法以系統管理員身分執行本工具（{0}）。"},
+    {ElevatedNoResult, L"以系統管理員身分執行的本工具沒有回報結果（結束代碼 {0}）。"},
     {SiteShortcutQuestion, L"是否要在桌面上建立Tamsa網的捷徑？"},
     {SiteShortcutCaption, L"Tamsa提示您!!"},
     {UnexpectedError, L"發生未預期的錯誤"},
@@ -161,11 +166,6 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
     {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
     {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
-    {ElevationFilesQuestion, L"沒有權限寫入遊戲目錄「{0}」。\r\n是否以系統管理員身分重試？"},
-    {ElevationRegistryQuestion,
-     L"沒有權限寫入登錄檔。\r\n是否以系統管理員身分重試，為遊戲目錄「{0}」匯入登錄檔？"},
-    {ElevationNotStarted, L"無法以系統管理員身分執行本工具（{0}）。"},
-    {ElevatedNoResult, L"以系統管理員身分執行的本工具沒有回報結果（結束代碼 {0}）。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

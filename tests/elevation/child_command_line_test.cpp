@@ -61,6 +61,10 @@ TEST(ChildCommandLine, TheParametersNameTheSameOperationTheFolderAndTheResultFil
         {{ElevatedOperation::ImportRegistry, L"C:\\SC\\", -1, temp},
          L"--game C:\\SC\\ --result-file C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp "
          L"--import-registry"},
+        // The window's script goes along, so the copy's message is in it.
+        {{ElevatedOperation::Convert, L"C:\\SC\\", 7, temp, L"zh-Hant"},
+         L"--game C:\\SC\\ --result-file C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp "
+         L"--to 1.14 --lang zh-Hant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "request #" << (&c - cases));
