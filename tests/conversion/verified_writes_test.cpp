@@ -26,7 +26,7 @@ struct Operation {
     // Brings the folder to where the operation starts, the backup taken.
     std::function<void(GameSession&)> prepare;
     FileOp alteredOp;
-    std::wstring alteredPath;  // part of the path of the write that reads back differently
+    std::wstring alteredPath;  // a piece of the path of the write that reads back differently
     std::function<ReplaceOutcome(GameSession&)> run;
     // The message shown after it; nullopt: none (the start-up backup is silent).
     std::function<std::optional<std::wstring>(const ReplaceOutcome&)> message;
