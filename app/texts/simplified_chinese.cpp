@@ -1,6 +1,4 @@
-#include <utility>
-
-#include "app/texts/language.h"
+#include "app/texts/language_rows.h"
 
 namespace korvelle::texts {
 
@@ -8,7 +6,7 @@ namespace {
 
 using enum TextId;
 
-constexpr std::pair<TextId, std::wstring_view> kRows[] = {
+constexpr TextRow kRows[] = {
     {WindowCaption, L"Korvelle  1.08~1.16各版本合集"},
     {SampleBuildMark, L"  [样例构建 sample build]"},
     {GameDirLabel, L"游戏目录:"},
@@ -162,21 +160,8 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 
-constexpr Language build() {
-    Language language{};
-    for (const auto& [id, text] : kRows) language[static_cast<std::size_t>(id)] = text;
-    return language;
-}
-
-constexpr Language kSimplifiedChinese = build();
-
-constexpr bool complete() {
-    for (std::size_t i = 0; i < kTextCount; ++i) {
-        if (kSimplifiedChinese[i].empty()) return false;
-    }
-    return true;
-}
-static_assert(complete(), "no text is missing or given twice");
+constexpr Language kSimplifiedChinese = languageFromRows(kRows);
+static_assert(hasEveryText(kSimplifiedChinese), "no text is missing or given twice");
 
 }  // namespace
 

@@ -1,6 +1,4 @@
-#include <utility>
-
-#include "app/texts/language.h"
+#include "app/texts/language_rows.h"
 
 namespace korvelle::texts {
 
@@ -13,7 +11,7 @@ using enum TextId;
 // a file 檔案, a folder 資料夾, starting a program 執行, a shortcut 捷徑, and
 // quotation marks are 「」. Each text keeps the meaning, tone and about the
 // length of its Simplified one, so it fits the same control.
-constexpr std::pair<TextId, std::wstring_view> kRows[] = {
+constexpr TextRow kRows[] = {
     {WindowCaption, L"Korvelle  1.08~1.16各版本合輯"},
     {SampleBuildMark, L"  [範例建置 sample build]"},
     {GameDirLabel, L"遊戲目錄:"},
@@ -169,21 +167,8 @@ constexpr std::pair<TextId, std::wstring_view> kRows[] = {
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 
-constexpr Language build() {
-    Language language{};
-    for (const auto& [id, text] : kRows) language[static_cast<std::size_t>(id)] = text;
-    return language;
-}
-
-constexpr Language kTraditionalChinese = build();
-
-constexpr bool complete() {
-    for (std::size_t i = 0; i < kTextCount; ++i) {
-        if (kTraditionalChinese[i].empty()) return false;
-    }
-    return true;
-}
-static_assert(complete(), "no text is missing or given twice");
+constexpr Language kTraditionalChinese = languageFromRows(kRows);
+static_assert(hasEveryText(kTraditionalChinese), "no text is missing or given twice");
 
 }  // namespace
 
