@@ -118,6 +118,7 @@ TEST(ElevatedStart, APathOnALocalDriveIsKeptAsItIs) {
 // new files, through the real file system layer, and the same after the
 // obstacle is lifted.
 TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetry) {
+    KORVELLE_SKIP_WITHOUT_IMMUTABLE_FOLDERS();
     const e2e::GameFolder game =
         e2e::GameFolder::create({.name = L"Star Craft", .versionIndex = 9});
     korvelle::platform::win32::Win32FileSystem files;

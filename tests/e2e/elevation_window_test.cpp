@@ -48,6 +48,8 @@ bool startsWith(const std::wstring& text, const std::wstring& prefix) {
 
 class ElevationWindowTest : public ::testing::Test {
 protected:
+    void SetUp() override { KORVELLE_SKIP_WITHOUT_IMMUTABLE_FOLDERS(); }
+
     GameFolder game_ = GameFolder::create(
         {.name = L"Star Craft", .versionIndex = kInstalled, .withKorvelle = true});
     std::optional<KorvelleWindow> korvelle_;

@@ -3,25 +3,55 @@
 
 prefix=$state/prefix
 scratch_root=$state/tmp
+# Two drive letters of the prefix's own keep every path a test hands a program short,
+# however deep the checkout: T: is the scratch root, K: the folder holding the state
+# folder (the build folder, with the programs and payloads).
+scratch_drive=t:
+build_drive=k:
 display_file=$state/display
 xvfb_pid_file=$state/xvfb.pid
 wineserver_pid_file=$state/wineserver.pid
 browser_stub=$state/browser-stub.sh
 run_browser_log=$state/browser.log
 
-# Wine maps the Unix root as drive Z:, so /x/y is Z:\x\y.
+scratch_root_real() { realpath -m "$scratch_root"; }
+build_root_real() { realpath -m "$state/.."; }
+
+# The Windows path of a Unix path: through T: or K: when it lies below one of them, else
+# through Z:, which Wine maps to the Unix root (/x/y is Z:\x\y).
 to_windows_path() {
-    local path
+    local path drive=Z: root
     path=$(realpath -m "$1")
-    printf 'Z:%s' "${path//\//\\}"
+    for drive_root in "T:=$(scratch_root_real)" "K:=$(build_root_real)"; do
+        root=${drive_root#*=}
+        if [ "$path" = "$root" ] || [ "${path#"$root"/}" != "$path" ]; then
+            drive=${drive_root%%=*}
+            path=${path#"$root"}
+            break
+        fi
+    done
+    path=${path//\//\\}
+    printf '%s%s' "$drive" "${path:-\\}"
+}
+
+# Maps the two short drives in the prefix's dosdevices (see the top).
+map_short_drives() {
+    ln -sfn "$(scratch_root_real)" "$prefix/dosdevices/$scratch_drive" &&
+        ln -sfn "$(build_root_real)" "$prefix/dosdevices/$build_drive"
+}
+
+short_drives_mapped() {
+    [ "$(readlink "$prefix/dosdevices/$scratch_drive")" = "$(scratch_root_real)" ] &&
+        [ "$(readlink "$prefix/dosdevices/$build_drive")" = "$(build_root_real)" ]
 }
 
 export_wine_environment() {
     export WINEARCH=win32
     export WINEPREFIX=$prefix
     export WINEDEBUG=-all
-    # No Mono/Gecko install prompts; no host menu entries or desktop files.
-    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d"
+    # No Mono/Gecko install prompts; no host menu entries or desktop files; no debugger,
+    # so a program that crashes ends at once instead of waiting in winedbg.
+    export WINEDLLOVERRIDES="mscoree,mshtml=;winemenubuilder.exe=d;winedbg.exe=d"
 }
 
 # True when the pid runs the named program, or a variant of it such as wineserver64

@@ -21,9 +21,15 @@ export_wine_environment
 # The terminal's character set: what the console turns its UTF-16 into.
 export LC_ALL=C.UTF-8
 
+if ! short_drives_mapped; then
+    echo "console_test: the prefix in $state lacks the drives $scratch_drive and $build_drive: run wine.setup again" >&2
+    exit 1
+fi
+
 scratch=$scratch_root/console_pty
 rm -rf "$scratch"
-game=$scratch/星际争霸
+# Deep enough that the line naming the folder is longer than a terminal's 80 columns.
+game=$scratch/第一层的文件夹/第二层的文件夹/第三层的文件夹/第四层的文件夹/第五层的文件夹/第六层的文件夹/第七层的文件夹/第八层的文件夹/星际争霸
 mkdir -p "$game"
 names=(BATTLE.SNP Patch_rt.mpq STANDARD.SNP StarCraft.exe STORM.DLL)
 for number in 1 2 3 4 5; do
@@ -37,13 +43,20 @@ check() {  # description, expected exit code, expected text, arguments...
     local what=$1 want_rc=$2 want_text=$3
     shift 3
     local out rc
-    out=$(timeout 120 script -eqc "wine cmd /c '$exe' $*" /dev/null </dev/null)
+    # A terminal wide enough for any line (a deep folder makes a long one); the output is
+    # compared with line breaks removed as well, in case the console wraps regardless.
+    out=$(timeout 120 script -eqc "stty cols 400 2>/dev/null; wine cmd /c '$exe' $*" /dev/null \
+        </dev/null)
     rc=$?
-    if [ "$rc" != "$want_rc" ]; then
+    if [ "$rc" = 124 ]; then
+        echo "FAIL $what: korvelle.exe under cmd did not end within 120 s; output:" >&2
+        printf '%s\n' "$out" >&2
+        failures=$((failures + 1))
+    elif [ "$rc" != "$want_rc" ]; then
         echo "FAIL $what: exit code $rc, expected $want_rc; output:" >&2
         printf '%s\n' "$out" >&2
         failures=$((failures + 1))
-    elif ! grep -qF -- "$want_text" <<<"$out"; then
+    elif ! tr -d '\r\n' <<<"$out" | grep -qF -- "$want_text"; then
         echo "FAIL $what: '$want_text' not in the output:" >&2
         printf '%s\n' "$out" >&2
         failures=$((failures + 1))

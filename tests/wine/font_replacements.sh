@@ -13,5 +13,5 @@ printf '%s\r\n' 'Windows Registry Editor Version 5.00' '' \
     '"新細明體"="AR PL UMing TW"' '"PMingLiU"="AR PL UMing TW"' |
     iconv -f UTF-8 -t UTF-16 >"$reg" || exit 1
 windows_reg=Z:$(realpath -m "$reg" | sed 's|/|\\|g')
-wine regedit /S "$windows_reg" >"$work/font-replacements.log" 2>&1 </dev/null ||
+timeout 60 wine regedit /S "$windows_reg" >"$work/font-replacements.log" 2>&1 </dev/null ||
     { cat "$work/font-replacements.log" >&2; exit 1; }

@@ -9,7 +9,7 @@ set -euo pipefail
 key='HKLM\Software\Microsoft\Windows NT\CurrentVersion\FontLink\SystemLink'
 link='wqy-zenhei.ttc,WenQuanYi Zen Hei'
 for face in 'Tahoma' 'Tahoma Bold' 'MS Shell Dlg' 'MS Shell Dlg 2' 'Segoe UI'; do
-    wine reg add "$key" /v "$face" /t REG_MULTI_SZ /d "$link" /f >/dev/null 2>&1 </dev/null || {
+    timeout 60 wine reg add "$key" /v "$face" /t REG_MULTI_SZ /d "$link" /f >/dev/null 2>&1 </dev/null || {
         echo "link_fonts: cannot write $key\\$face in $WINEPREFIX" >&2
         exit 1
     }

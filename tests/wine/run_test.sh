@@ -17,6 +17,10 @@ if [ ! -s "$display_file" ] || [ ! -d "$prefix" ]; then
     echo "run_test: no Wine prefix or display in $state: the fixture test wine.setup did not run or failed" >&2
     exit 1
 fi
+if ! short_drives_mapped; then
+    echo "run_test: the prefix in $state lacks the drives $scratch_drive and $build_drive: run wine.setup again" >&2
+    exit 1
+fi
 
 # A test run under a locale (LC_ALL, see tests/e2e/CMakeLists.txt) needs it generated:
 # without it Wine quietly stays at English (0x0409).
@@ -49,7 +53,7 @@ KORVELLE_BROWSER_LOG=$(to_windows_path "$KORVELLE_BROWSER_LOG_UNIX")
 # ctest's pipe, so one left running cannot keep ctest waiting.
 log=$scratch/output.log
 : >"$log"
-wine "$test_exe" "$@" >"$log" 2>&1 </dev/null &
+wine "$(to_windows_path "$test_exe")" "$@" >"$log" 2>&1 </dev/null &
 wine_pid=$!
 tail -n +1 -f --pid="$wine_pid" "$log"
 wait "$wine_pid"

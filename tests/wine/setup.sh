@@ -43,8 +43,9 @@ for attempt in 1 2 3 4 5; do
     Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset \
         3>"$state/display.tmp" >"$state/xvfb.log" 2>&1 </dev/null &
     echo $! >"$xvfb_pid_file"
-    for _ in $(seq 100); do
-        [ -s "$state/display.tmp" ] && break
+    # The display number arrives when Xvfb is ready; a slow machine may take long.
+    deadline=$((SECONDS + 60))
+    while [ ! -s "$state/display.tmp" ] && [ "$SECONDS" -lt "$deadline" ]; do
         kill -0 "$(cat "$xvfb_pid_file")" 2>/dev/null || break
         sleep 0.1
     done
@@ -56,7 +57,7 @@ for attempt in 1 2 3 4 5; do
 done
 if [ -z "$display_number" ]; then
     cat "$state/xvfb.log" >&2
-    die "Xvfb did not start"
+    die "Xvfb did not report a display number within 60 s (five attempts)"
 fi
 echo ":$display_number" >"$display_file"
 export DISPLAY=:$display_number
@@ -71,13 +72,19 @@ mkdir -p "$prefix"
 wineserver -f -p >"$state/wineserver.log" 2>&1 </dev/null &
 echo $! >"$wineserver_pid_file"
 
-if ! wineboot -i >"$state/wineboot.log" 2>&1 </dev/null; then
+# wineboot ends when the prefix is made (and connects to the server above).
+timeout 150 wineboot -i >"$state/wineboot.log" 2>&1 </dev/null
+booted=$?
+if [ "$booted" != 0 ]; then
     cat "$state/wineboot.log" >&2
+    [ "$booted" = 124 ] && die "wineboot did not make the prefix $prefix within 150 s"
     die "wineboot failed in $prefix (is the 32-bit part of Wine, wine32, installed?)"
 fi
 # A 64-bit prefix would have syswow64; the registry files are not written yet.
 [ -d "$prefix/drive_c/windows/system32" ] && [ ! -d "$prefix/drive_c/windows/syswow64" ] ||
     die "the prefix $prefix is not a 32-bit prefix"
+
+map_short_drives || die "cannot map the drives $scratch_drive and $build_drive in $prefix/dosdevices"
 
 # The browser: a script that logs the address instead of opening anything.
 cat >"$browser_stub" <<STUB
@@ -85,7 +92,7 @@ cat >"$browser_stub" <<STUB
 printf '%s\n' "\$*" >>"\${KORVELLE_BROWSER_LOG_UNIX:-$run_browser_log}"
 STUB
 chmod +x "$browser_stub"
-wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
+timeout 60 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
     >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set the browser stub"; }
 
 # Message boxes draw Chinese through font linking.

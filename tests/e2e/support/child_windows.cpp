@@ -179,8 +179,9 @@ void waitForText(HWND hwnd, const std::wstring& expected, std::chrono::milliseco
                 return last == expected;
             },
             timeout)) {
-        fail(L"timed out waiting for the text '" + expected + L"'; the window shows '" + last +
-             L"'");
+        fail(L"timed out after " + std::to_wstring(timeout.count()) +
+             L" ms waiting for the text '" + expected + L"' in the " + nameWindow(hwnd) +
+             L"; it shows '" + last + L"'");
     }
 }
 

@@ -93,8 +93,9 @@ CommandRun runCommand(const std::wstring& arguments, const std::wstring& working
         if (WaitForSingleObject(process.get(), static_cast<DWORD>(timeout.count())) !=
             WAIT_OBJECT_0) {
             TerminateProcess(process.get(), 99);
-            WaitForSingleObject(process.get(), 10000);
-            fail(L"korvelle.exe " + arguments + L" did not end within the timeout");
+            WaitForSingleObject(process.get(), static_cast<DWORD>(kEventTimeout.count()));
+            fail(L"timed out after " + std::to_wstring(timeout.count()) + L" ms waiting for " +
+                 commandLine + L" to end");
         }
         CommandRun run;
         GetExitCodeProcess(process.get(), &run.exitCode);

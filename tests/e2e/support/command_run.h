@@ -24,7 +24,7 @@ enum class OutputTo { File, Pipe };
 // (the scratch folder when empty); fails when it does not end within the timeout.
 CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir = {},
                       const std::wstring& exePath = {},
-                      std::chrono::milliseconds timeout = std::chrono::seconds(60),
+                      std::chrono::milliseconds timeout = kEventTimeout,
                       OutputTo outputTo = OutputTo::File);
 
 // `text` as one command-line argument under the Windows quoting rules.

@@ -3,6 +3,8 @@
 #include <windows.h>
 
 #include <filesystem>
+#include <fstream>
+#include <map>
 #include <system_error>
 
 #include <gtest/gtest.h>
@@ -33,6 +35,27 @@ std::wstring requiredVariable(const wchar_t* name, const wchar_t* meaning) {
     return value;
 }
 
+std::string runningTestName() {
+    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info())
+        return std::string(test->test_suite_name()) + "." + test->name();
+    return "outside-test";
+}
+
+// A short name per test case ("c1", "c2", ... in the order the cases first ask), so paths
+// stay short whatever the test is called; cases.txt in the scratch folder says which is
+// which.
+std::wstring caseFolderName() {
+    static std::map<std::string, std::wstring> names;
+    const std::string test = runningTestName();
+    const auto known = names.find(test);
+    if (known != names.end()) return known->second;
+    const std::wstring name = L"c" + std::to_wstring(names.size() + 1);
+    names.emplace(test, name);
+    std::ofstream index(std::filesystem::path(scratchFolder()) / L"cases.txt", std::ios::app);
+    index << toUtf8(name) << ' ' << test << '\n';
+    return name;
+}
+
 }  // namespace
 
 std::wstring korvelleExePath() {
@@ -59,13 +82,7 @@ std::wstring browserLogPath() {
 }
 
 std::wstring freshTestFolder(const std::wstring& subName) {
-    std::wstring name;
-    if (const auto* test = ::testing::UnitTest::GetInstance()->current_test_info()) {
-        name = toWide(std::string(test->test_suite_name()) + "." + test->name());
-    } else {
-        name = L"outside-test";
-    }
-    std::filesystem::path folder = std::filesystem::path(scratchFolder()) / name;
+    std::filesystem::path folder = std::filesystem::path(scratchFolder()) / caseFolderName();
     if (!subName.empty()) folder /= subName;
     std::error_code error;
     std::filesystem::remove_all(folder, error);

@@ -1,5 +1,6 @@
 // Where things are, as the ctest wrapper (tests/wine/run_test.sh) hands them over in
-// environment variables. All paths are Windows paths (Wine maps / as Z:\).
+// environment variables. All paths are Windows paths, kept short: the scratch folders are
+// on the prefix's drive T:, the build's programs and payloads on K:.
 #pragma once
 
 #include <chrono>
@@ -22,8 +23,9 @@ std::wstring scratchFolder();
 // KORVELLE_BROWSER_LOG: the file the browser stub appends one line to per opened address.
 std::wstring browserLogPath();
 
-// A fresh, empty folder under the scratch folder, named after the running GoogleTest test
-// ("Suite.Name") plus the optional sub-name. An existing folder of that name is removed.
+// A fresh, empty folder under the scratch folder, one of its own for the running GoogleTest
+// test (a short name, "c3"; the scratch folder's cases.txt names the test) plus the
+// optional sub-name. An existing folder of that name is removed.
 std::wstring freshTestFolder(const std::wstring& subName = {});
 
 // A file next to the running test program (the helper programs are built there).

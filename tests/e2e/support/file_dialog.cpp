@@ -77,7 +77,8 @@ void FileDialogWindow::choose(const std::wstring& path) const {
     sendMessageTo(*field, WM_SETTEXT, 0, reinterpret_cast<LPARAM>(path.c_str()), L"WM_SETTEXT");
     postCommand(hwnd, IDOK);
     if (!pollUntil([&] { return !IsWindow(hwnd); }, kUiTimeout)) {
-        fail(L"the file dialog stayed open after choosing " + path);
+        fail(L"the file dialog stayed open for " + std::to_wstring(kUiTimeout.count()) +
+             L" ms after choosing " + path);
     }
 }
 

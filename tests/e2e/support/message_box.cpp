@@ -129,7 +129,8 @@ void MessageBoxWindow::press(int buttonId) const {
 }
 
 void waitUntilClosed(HWND hwnd, std::chrono::milliseconds timeout) {
-    waitUntil([&] { return !IsWindow(hwnd); }, L"the window to close", timeout);
+    const std::wstring name = nameWindow(hwnd);
+    waitUntil([&] { return !IsWindow(hwnd); }, L"the " + name + L" to close", timeout);
 }
 
 }  // namespace korvelle::e2e

@@ -1,9 +1,14 @@
 #include "tests/e2e/support/refusals.h"
 
+#include <cstdlib>
+#include <filesystem>
 #include <vector>
 
+#include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/text.h"
+#include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -22,8 +27,9 @@ std::string unixPathOf(const std::wstring& windowsPath) {
     return result;
 }
 
-// Runs a Unix program through Wine's start.exe.
-void runUnix(const std::wstring& arguments) {
+// Starts a Unix program through Wine's start.exe. Its /wait waits for Windows programs
+// only: a Unix one may still be running when start.exe has ended.
+void startUnix(const std::wstring& arguments) {
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     const std::wstring start = std::wstring(system) + L"\\start.exe";
@@ -39,8 +45,54 @@ void runUnix(const std::wstring& arguments) {
     }
     CloseHandle(info.hThread);
     const platform::win32::KernelHandle process(info.hProcess);
-    if (WaitForSingleObject(process.get(), 30000) != WAIT_OBJECT_0)
-        fail(L"timed out running " + commandLine);
+    if (WaitForSingleObject(process.get(), static_cast<DWORD>(kEventTimeout.count())) !=
+        WAIT_OBJECT_0)
+        fail(L"timed out after " + std::to_wstring(kEventTimeout.count()) +
+             L" ms waiting for start.exe to start " + arguments);
+}
+
+std::string readWhole(const std::wstring& path) {
+    const std::vector<unsigned char> bytes = readFileBytes(path);
+    return std::string(bytes.begin(), bytes.end());
+}
+
+struct ChattrOutcome {
+    int status = -1;
+    std::wstring errors;  // chattr's standard error
+};
+
+// chattr with the flag ("+i", "-i") on the folder, run to its end: a small shell script
+// leaves chattr's exit status in a file beside the folder, written only once chattr has
+// returned, and that file is what is awaited.
+ChattrOutcome runChattr(const std::wstring& flag, const std::wstring& folder,
+                        const std::wstring& unixFolder) {
+    const std::wstring script = folder + L".chattr.sh";
+    const std::wstring status = folder + L".chattr-status";
+    const std::wstring errors = folder + L".chattr-errors";
+    DeleteFileW(status.c_str());
+    const std::string text =
+        "chattr \"$1\" \"$2\" 2>\"$3.tmp-errors\"\n"
+        "echo $? >\"$3.tmp\"\n"
+        "mv \"$3.tmp-errors\" \"$4\"\n"
+        "mv \"$3.tmp\" \"$3\"\n";
+    writeFileBytes(script, std::vector<unsigned char>(text.begin(), text.end()));
+    const std::wstring unixStatus = unixFolder + L".chattr-status";
+    startUnix(L"/bin/sh \"" + unixFolder + L".chattr.sh\" " + flag + L" \"" + unixFolder +
+              L"\" \"" + unixStatus + L"\" \"" + unixFolder + L".chattr-errors\"");
+    waitUntil(
+        [&] { return fileExists(status); },
+        L"chattr " + flag + L" on " + folder + L" to end (its exit status in " + status + L")",
+        kEventTimeout);
+    ChattrOutcome outcome;
+    outcome.status = std::atoi(readWhole(status).c_str());
+    if (fileExists(errors)) outcome.errors = toWide(readWhole(errors));
+    while (!outcome.errors.empty() &&
+           (outcome.errors.back() == L'\n' || outcome.errors.back() == L'\r'))
+        outcome.errors.pop_back();
+    DeleteFileW(status.c_str());
+    DeleteFileW(errors.c_str());
+    DeleteFileW(script.c_str());
+    return outcome;
 }
 
 // Whether a new file can be made in the folder; the probe is removed again.
@@ -54,15 +106,41 @@ DWORD createProbe(const std::wstring& folder) {
     return ERROR_SUCCESS;
 }
 
-// start.exe may return before the Unix program has done its work: the folder
-// is probed until it answers `wanted`, for a few seconds at most.
+// chattr has returned, so the folder answers at once; the deadline only bounds a surprise.
 DWORD probeUntil(const std::wstring& folder, DWORD wanted) {
     DWORD answer = createProbe(folder);
-    for (int attempt = 0; attempt < 100 && answer != wanted; ++attempt) {
-        Sleep(50);
-        answer = createProbe(folder);
-    }
+    pollUntil(
+        [&] {
+            answer = createProbe(folder);
+            return answer == wanted;
+        },
+        kEventTimeout);
     return answer;
+}
+
+std::optional<std::wstring> probeImmutableFolders() {
+    const std::wstring folder = joinPath(scratchFolder(), L"immutable-probe");
+    std::filesystem::remove_all(std::filesystem::path(folder));
+    CreateDirectoryW(folder.c_str(), nullptr);
+    const std::wstring unixFolder = toWide(unixPathOf(folder));
+    const ChattrOutcome made = runChattr(L"+i", folder, unixFolder);
+    if (made.status != 0) {
+        return L"making a folder immutable needs root with CAP_LINUX_IMMUTABLE: chattr +i "
+               L"exited with " +
+               std::to_wstring(made.status) + L" (" + made.errors + L")";
+    }
+    const DWORD answer = createProbe(folder);
+    const ChattrOutcome lifted = runChattr(L"-i", folder, unixFolder);
+    if (lifted.status != 0)
+        fail(L"chattr -i on " + folder + L" exited with " + std::to_wstring(lifted.status) + L" (" +
+             lifted.errors + L")");
+    RemoveDirectoryW(folder.c_str());
+    if (answer != ERROR_ACCESS_DENIED) {
+        return L"chattr +i did not make a folder refuse new files here (the file system "
+               L"may not support it); it answered " +
+               std::to_wstring(answer);
+    }
+    return std::nullopt;
 }
 
 }  // namespace
@@ -117,15 +195,26 @@ void RefusedRegistryKey::lift() {
     key_.reset();
 }
 
+std::optional<std::wstring> whyFoldersCannotBeImmutable() {
+    static const std::optional<std::wstring> why = probeImmutableFolders();
+    return why;
+}
+
 ImmutableFolder::ImmutableFolder(const std::wstring& folder)
     : folder_(folder), unixPath_(toWide(unixPathOf(folder))) {
-    runUnix(L"/usr/bin/chattr +i \"" + unixPath_ + L"\"");
+    const ChattrOutcome made = runChattr(L"+i", folder_, unixPath_);
+    if (made.status != 0) {
+        lifted_ = true;
+        fail(L"chattr +i on " + folder_ + L" exited with " + std::to_wstring(made.status) + L" (" +
+             made.errors +
+             L"); it needs root with CAP_LINUX_IMMUTABLE on a file system that supports it");
+    }
     const DWORD refused = probeUntil(folder_, ERROR_ACCESS_DENIED);
     if (refused != ERROR_ACCESS_DENIED) {
         lift();
         fail(L"chattr +i did not make " + folder_ +
-             L" refuse new files with access denied (it needs root with CAP_LINUX_IMMUTABLE "
-             L"on a file system that supports it); the folder answered " +
+             L" refuse new files with access denied within " +
+             std::to_wstring(kEventTimeout.count()) + L" ms; the folder answered " +
              std::to_wstring(refused));
     }
 }
@@ -141,9 +230,14 @@ ImmutableFolder::~ImmutableFolder() {
 void ImmutableFolder::lift() {
     if (lifted_) return;
     lifted_ = true;
-    runUnix(L"/usr/bin/chattr -i \"" + unixPath_ + L"\"");
+    const ChattrOutcome lifted = runChattr(L"-i", folder_, unixPath_);
+    if (lifted.status != 0) {
+        fail(L"chattr -i on " + folder_ + L" exited with " + std::to_wstring(lifted.status) +
+             L" (" + lifted.errors + L")");
+    }
     if (probeUntil(folder_, ERROR_SUCCESS) != ERROR_SUCCESS)
-        fail(L"chattr -i did not make " + folder_ + L" take new files again");
+        fail(L"chattr -i did not make " + folder_ + L" take new files again within " +
+             std::to_wstring(kEventTimeout.count()) + L" ms");
 }
 
 }  // namespace korvelle::e2e

@@ -5,9 +5,13 @@
 
 #include <windows.h>
 
+#include <gtest/gtest.h>
+
+#include <optional>
 #include <string>
 
 #include "platform/win32/handles.h"
+#include "tests/e2e/support/text.h"
 
 namespace korvelle::e2e {
 
@@ -30,13 +34,26 @@ private:
     bool lifted_ = false;
 };
 
+// Why this machine cannot make a folder immutable (as an ordinary user: chattr +i needs
+// root), or nothing when it can; probed once per test program.
+std::optional<std::wstring> whyFoldersCannotBeImmutable();
+
+// Skips the running test, saying why, where folders cannot be made immutable. For the
+// test body or SetUp.
+#define KORVELLE_SKIP_WITHOUT_IMMUTABLE_FOLDERS()                            \
+    do {                                                                     \
+        if (const auto why = ::korvelle::e2e::whyFoldersCannotBeImmutable()) \
+            GTEST_SKIP() << ::korvelle::e2e::toUtf8(*why);                   \
+    } while (false)
+
 // A folder made immutable on the Unix side (chattr +i, which needs root's
 // CAP_LINUX_IMMUTABLE and ext4 or a file system like it): nothing can be
 // created, renamed or deleted in it, and Wine reports access denied. The
 // files in it stay writable. lift() (or the destructor) makes it normal again.
 class ImmutableFolder {
 public:
-    // folder: a Windows path on Wine's Z: drive ("Z:\..."), as the tests' scratch folders are.
+    // folder: a Windows path of a Unix folder (any drive of Wine's), as the tests' scratch
+    // folders are.
     explicit ImmutableFolder(const std::wstring& folder);
     ~ImmutableFolder();
     ImmutableFolder(const ImmutableFolder&) = delete;

@@ -48,14 +48,16 @@ RunningGame::RunningGame(HWND mainWindow, const std::wstring& exePath) {
 RunningGame::~RunningGame() {
     if (game_.process) {
         TerminateProcess(game_.process.get(), 1);
-        WaitForSingleObject(game_.process.get(), 5000);
+        WaitForSingleObject(game_.process.get(), static_cast<DWORD>(kEventTimeout.count()));
     }
 }
 
 void RunningGame::close() {
     closeWindow(game_.window);
-    if (WaitForSingleObject(game_.process.get(), 5000) != WAIT_OBJECT_0)
-        fail(L"the sample game did not end");
+    if (WaitForSingleObject(game_.process.get(), static_cast<DWORD>(kUiTimeout.count())) !=
+        WAIT_OBJECT_0)
+        fail(L"timed out after " + std::to_wstring(kUiTimeout.count()) +
+             L" ms waiting for the sample game to end after its window was closed");
     game_.process.reset();
 }
 

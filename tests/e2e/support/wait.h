@@ -10,13 +10,22 @@ namespace korvelle::e2e {
 
 using namespace std::chrono_literals;
 
-// Long enough for a Wine process to start and show its window on a loaded machine.
-inline constexpr std::chrono::milliseconds kStartTimeout = 15s;
-// Long enough for a window of a running process to react to a click or key.
-inline constexpr std::chrono::milliseconds kUiTimeout = 5s;
-// How long one message sent to another process's window (a text read, a query) may take:
-// Wine under parallel load can leave a working window seconds behind.
-inline constexpr std::chrono::milliseconds kMessageTimeout = 5s;
+// Every wait is for an event and ends at a deadline generous enough for a slow, shared
+// machine (two cores, other work beside): reaching one is a failure that says what was
+// awaited, never a normal outcome.
+inline constexpr std::chrono::milliseconds kEventTimeout = 60s;
+// For a Wine process to start and show its window.
+inline constexpr std::chrono::milliseconds kStartTimeout = kEventTimeout;
+// For a window of a running process to react to a click or key.
+inline constexpr std::chrono::milliseconds kUiTimeout = kEventTimeout;
+// How long one message sent to another process's window (a text read, a query) may take;
+// a window Wine finds hung fails at once instead (SMTO_ABORTIFHUNG).
+inline constexpr std::chrono::milliseconds kMessageTimeout = kEventTimeout;
+
+// How long a check that something does NOT happen (no box appears, a label stays, the
+// process keeps running) watches: a stated time, not a deadline. Start it only once the
+// event it follows has been seen, so that it watches the right moment.
+inline constexpr std::chrono::milliseconds kAbsenceWatch = 2s;
 
 // Calls done() until it returns true or the timeout passes; false on timeout.
 bool pollUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout);
