@@ -80,7 +80,7 @@ protected:
 
     std::optional<MessageBoxWindow> clickAndMaybeReadMessage(HWND button) {
         clickButton(button);
-        auto box = tryWaitForMessageBox(korvelle_->app.processId(), 1500ms);
+        auto box = tryWaitForMessageBox(korvelle_->app.processId(), kAbsenceWatch);
         if (box) box->press(IDOK);
         return box;
     }
@@ -101,7 +101,7 @@ protected:
 
 TEST_F(BackupRestoreTest, FirstStartBacksUpTheFiveFilesSilentlyAndLaterStartsKeepThem) {
     start(kOriginalLabel);
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle_->app.processId(), 1s).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle_->app.processId(), kAbsenceWatch).has_value());
     EXPECT_EQ(backupDiffersFrom(game_, kOriginal), std::vector<std::wstring>{});
 
     convert();

@@ -40,8 +40,9 @@ const std::wstring kRestoreRefused =
     L"还原没有进行，游戏文件没有任何改动。另一个 Korvelle 正在处理这个游戏目录。"
     L"请等它完成后再试一次。";
 const std::wstring kDone = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
-// The lock waits a few seconds; each of these steps may wait for it more than once.
-constexpr auto kLockedStepTimeout = 20s;
+// The lock waits a few seconds; each of these steps may wait for it more than once, on
+// top of what any step of the window may take.
+constexpr auto kLockedStepTimeout = kUiTimeout + 20s;
 
 std::vector<std::wstring> filesMatching(const std::wstring& folder, const std::wstring& pattern) {
     std::vector<std::wstring> found;
@@ -146,7 +147,7 @@ TEST(ConcurrentCopiesTest, ASecondWindowStartedDuringTheFirstsSwapWaitsItsTurn) 
     waitForText(second.versionDisplay(), L"1.14", kLockedStepTimeout);
     EXPECT_TRUE(game.holdsVersion(7));
     EXPECT_EQ(filesMatching(game.path(), L"*.korvelle-*"), std::vector<std::wstring>{});
-    EXPECT_FALSE(tryWaitForMessageBox(second.app.processId(), 500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(second.app.processId(), kAbsenceWatch).has_value());
 }
 
 TEST(ConcurrentCopiesTest, AFolderChosenInTheDialogIsPutRightBeforeItIsRead) {

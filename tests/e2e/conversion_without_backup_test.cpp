@@ -52,7 +52,7 @@ TEST(ConversionWithoutBackupTest, FilesFoundNowhereElseAreReplacedOnlyWhenTheUse
     // No is the default button.
     EXPECT_TRUE(GetWindowLongW(GetDlgItem(question.hwnd, IDNO), GWL_STYLE) & BS_DEFPUSHBUTTON);
     question.press(IDNO);
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 1s).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
     EXPECT_EQ(readFileBytes(game.file(L"STORM.DLL")), kPatched);
     EXPECT_EQ(game.filesDifferingFrom(5), std::vector<int>{5});
 

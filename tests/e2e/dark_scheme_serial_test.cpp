@@ -9,7 +9,6 @@
 #include <array>
 #include <map>
 #include <string>
-#include <thread>
 
 #include "app/control_ids.h"
 #include "app/controls/colour_scheme.h"
@@ -106,8 +105,7 @@ TEST(DarkScheme, EveryCaptionAndLabelStandsOutFromItsBackground) {
     KorvelleWindow korvelle(folder);
     ASSERT_EQ(korvelle.versionShown(), L"1.15.1");
     // The program reads the scheme it was started in.
-    std::this_thread::sleep_for(std::chrono::milliseconds(1500));
-    const Screenshot shot = Screenshot::ofClientArea(korvelle.window);
+    const Screenshot shot = Screenshot::ofDrawnClientArea(korvelle.window);
     shot.saveBmp(scratchFolder() + L"\\dark-scheme.bmp");
     // The window's own face is the dark one.
     EXPECT_EQ(shot.pixel(2, 2), RGB(0, 0, 0)) << hex(shot.pixel(2, 2));

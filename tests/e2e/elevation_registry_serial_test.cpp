@@ -149,7 +149,7 @@ TEST_F(ElevationRegistryTest, ARefusedImportOffersTheRetryAndNoWritesNothing) {
     waitForText(korvelle.versionDisplay(), L"1.15.1");
 
     pressImportForOffer(korvelle, game).press(IDNO);
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 1500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
     refused.lift();
     EXPECT_EQ(readString(kGameKey, L"InstallPath"), std::nullopt);
 }

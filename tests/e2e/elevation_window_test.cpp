@@ -82,7 +82,7 @@ TEST_F(ElevationWindowTest, AConversionRefusedForRightsAsksAndNoChangesNothing) 
     ImmutableFolder immutable(game_.path());
     start();
     // The start-up backup cannot be taken either, and says nothing.
-    EXPECT_FALSE(tryWaitForMessageBox(processId(), 1500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(processId(), kAbsenceWatch).has_value());
     EXPECT_FALSE(directoryExists(game_.file(L"备份")));
 
     clickForQuestion(id::btn5).press(IDNO);
@@ -108,7 +108,7 @@ TEST_F(ElevationWindowTest,
     EXPECT_TRUE(startsWith(withoutBackup.text, L"无法备份当前的游戏文件（没有权限写入游戏目录）"))
         << toUtf8(withoutBackup.text);
     withoutBackup.press(IDNO);
-    EXPECT_FALSE(tryWaitForMessageBox(processId(), 1500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(processId(), kAbsenceWatch).has_value());
     EXPECT_EQ(game_.read(L"STANDARD.SNP"), modified);
 
     // Yes, the obstacle gone: the elevated copy takes the backup, then converts.

@@ -162,7 +162,7 @@ TEST(Harness, WaitsEndWithAFailureInsteadOfHanging) {
 TEST(Harness, WaitsForAShownWindowToAnswerMessages) {
     AppUnderTest busy(besideTestProgram(L"e2e_sample_app.exe"), scratchFolder(), L"--busy 3000");
     const HWND window = busy.waitForWindow(kSampleWindow);
-    EXPECT_TRUE(answersMessages(window, 1s));
+    EXPECT_TRUE(answersMessages(window, kMessageTimeout));
     EXPECT_EQ(windowText(findChildById(window, SAMPLE_STATUS).hwnd), L"就绪");
 
     AppUnderTest hung(besideTestProgram(L"e2e_sample_app.exe"), scratchFolder(), L"--busy 60000");

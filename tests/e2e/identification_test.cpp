@@ -37,7 +37,7 @@ Shown startAndRead(const GameFolder& folder) {
     const KorvelleWindow korvelle(folder);
     Shown shown{korvelle.directoryShown(), korvelle.versionShown()};
     // Identification never reports through a box.
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 300ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
     return shown;
 }
 

@@ -29,14 +29,16 @@ constexpr int k114 = 7;
 const std::wstring kNote = L"1.15.1（2 个文件不符，转换即可修复）";
 const std::wstring kHint = L"Patch_rt.mpq：1.14\r\nSTORM.DLL：1.14";
 
-// Rests the pointer on the display and returns the hint that shows, or nullptr when none
-// shows within a while. The pointer comes from outside the window each time, so the
-// tooltip sees it arrive.
-HWND hintShownOver(const KorvelleWindow& korvelle, HWND display) {
+// Rests the pointer on the display and returns the hint that shows within `watch`, or
+// nullptr when none does. The pointer comes from outside the window each time, once the
+// hint shown before has gone, so the tooltip sees it arrive.
+HWND hintShownOver(const KorvelleWindow& korvelle, HWND display,
+                   std::chrono::milliseconds watch = kUiTimeout) {
     RECT window{};
     GetWindowRect(korvelle.window, &window);
     movePointerTo({window.left - 20, window.bottom + 20});
-    Sleep(200);
+    waitUntil([&] { return tooltipOf(korvelle.app.processId(), true) == nullptr; },
+              L"the hint shown before to go once the pointer left the window");
     movePointerTo(centreOf(display));
     HWND shown = nullptr;
     pollUntil(
@@ -44,7 +46,7 @@ HWND hintShownOver(const KorvelleWindow& korvelle, HWND display) {
             shown = tooltipOf(korvelle.app.processId(), true);
             return shown != nullptr;
         },
-        3s);
+        watch);
     return shown;
 }
 
@@ -78,7 +80,8 @@ TEST(MixedInstallationKeysTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairs
     waitForText(version, L"1.15.1");
 
     bringToForeground(korvelle.window);
-    EXPECT_EQ(hintShownOver(korvelle, version), nullptr) << "a hint over an all-matching level";
+    EXPECT_EQ(hintShownOver(korvelle, version, kAbsenceWatch), nullptr)
+        << "a hint over an all-matching level";
     // The directory's hint still works beside it.
     const HWND directoryHint = hintShownOver(korvelle, korvelle.directoryDisplay());
     ASSERT_NE(directoryHint, nullptr);

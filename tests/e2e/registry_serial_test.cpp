@@ -176,7 +176,6 @@ void expectValuesFor(const std::wstring& gameDir) {
 TEST_F(RegistryTest, ImportWritesTheTenValuesForTheProgramsFolderAndAgainTheSame) {
     const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
     // A value of the same name is overwritten; one of another name stays.
-    writeString(L"InstallPath", L"C:\\Elsewhere\\");
     writeString(L"Retail", L"kept");
     start(game);
     waitForText(findChildById(window_, id::lbl6).hwnd, L"1.15.1");
@@ -184,9 +183,18 @@ TEST_F(RegistryTest, ImportWritesTheTenValuesForTheProgramsFolderAndAgainTheSame
     const HWND importButton = findChildById(window_, id::btn4).hwnd;
     for (int press = 1; press <= 2; ++press) {
         SCOPED_TRACE(press);
+        // Put elsewhere before each press, so that each press is seen to write.
+        writeString(L"InstallPath", L"C:\\Elsewhere\\");
         clickButton(importButton);
-        // The program writes inside the click; no box follows success.
-        EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), 1500ms).has_value());
+        waitUntil(
+            [&] {
+                for (const ExpectedValue& value : expectedValues(game.pathWithBackslash()))
+                    if (readString(value.key, value.name) != value.data) return false;
+                return true;
+            },
+            L"the import to write the ten values");
+        // No box follows success.
+        EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), kAbsenceWatch).has_value());
         expectValuesFor(game.pathWithBackslash());
         EXPECT_EQ(readString(kGameKey, L"Retail"), L"kept");
     }
@@ -227,7 +235,7 @@ TEST_F(RegistryTest, AnInstallPathThatIsNoStringIsIgnored) {
     start(tool);
     EXPECT_EQ(display(id::lbl5), kNotFound);
     EXPECT_EQ(display(id::lbl6), L"");
-    EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), 500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), kAbsenceWatch).has_value());
 }
 
 }  // namespace

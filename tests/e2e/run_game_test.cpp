@@ -34,7 +34,7 @@ TEST(RunGameTest, StartsTheGameSilently) {
     waitForText(korvelle.versionDisplay(), L"1.15.1");
 
     RunningGame running(korvelle.window, game.file(L"StarCraft.exe"));
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 1s).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
     running.close();
 }
 

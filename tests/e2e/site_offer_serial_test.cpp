@@ -34,7 +34,7 @@ using platform::win32::OleScope;
 
 const wchar_t kLinkName[] = L"Tamsa网.lnk";
 // Long enough for a question that is coming to have shown up.
-constexpr auto kNoBoxWait = std::chrono::milliseconds(2000);
+constexpr auto kNoBoxWait = kAbsenceWatch;
 
 std::wstring specialFolder(int csidl) {
     wchar_t path[MAX_PATH] = {};

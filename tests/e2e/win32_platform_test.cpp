@@ -17,7 +17,6 @@
 #include <filesystem>
 #include <optional>
 #include <string>
-#include <thread>
 #include <vector>
 
 #include <gtest/gtest.h>
@@ -147,7 +146,8 @@ public:
     void stop() {
         if (!process_) return;
         TerminateProcess(process_.get(), 0);
-        WaitForSingleObject(process_.get(), 10000);
+        WaitForSingleObject(process_.get(),
+                            static_cast<DWORD>(korvelle::e2e::kEventTimeout.count()));
         process_.reset();
     }
 
@@ -641,9 +641,10 @@ TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
     EXPECT_EQ(
         std::wstring(reinterpret_cast<const wchar_t*>(cwd.data()), cwd.size() / sizeof(wchar_t)),
         gameFolder);
-    // Give a wrongly started decoy the same time to show itself.
-    std::this_thread::sleep_for(std::chrono::seconds(1));
-    EXPECT_FALSE(korvelle::e2e::fileExists(root + L"\\decoy-ran.txt"));
+    // A wrongly started decoy would leave its marker as soon.
+    EXPECT_FALSE(korvelle::e2e::pollUntil(
+        [&] { return korvelle::e2e::fileExists(root + L"\\decoy-ran.txt"); },
+        korvelle::e2e::kAbsenceWatch));
 
     EXPECT_EQ(shell.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
 }

@@ -94,8 +94,8 @@ TEST_F(WindowKeysTest, EscRestoresWhereverTheFocusIs) {
     waitForFocus(window_, control(id::btn14));
     EXPECT_EQ(messageAfter({Key::Escape}), kRestored);
     EXPECT_EQ(windowText(control(id::lbl6)), L"1.14");
-    EXPECT_FALSE(
-        pollUntil([&] { return findSampleGame(game_->file(L"StarCraft.exe")).has_value(); }, 1s));
+    EXPECT_FALSE(pollUntil(
+        [&] { return findSampleGame(game_->file(L"StarCraft.exe")).has_value(); }, kAbsenceWatch));
 }
 
 TEST_F(WindowKeysTest, TabAndShiftTabVisitTheTabOrderAndSkipTheGroupBox) {

@@ -213,7 +213,7 @@ TEST(MainWindowTest, StartInTheGameFolderShowsTheDirectoryAndTheLevel) {
     // Both are set before the window is first shown: no "lbl5" placeholder to wait past.
     EXPECT_EQ(korvelle.directoryShown(), game.pathWithBackslash());
     EXPECT_EQ(korvelle.versionShown(), L"1.14");
-    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), 500ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
 }
 
 // --lang zh-Hant alone: the window in Traditional Chinese on any system.
@@ -262,7 +262,7 @@ TEST(MainWindowTest, ButtonBeforeTheGameIsFoundOpensTheDialogAndCancelDoesNothin
             EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
             box.press(IDOK);
         } else {
-            EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), 500ms).has_value());
+            EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), kAbsenceWatch).has_value());
         }
         EXPECT_EQ(windowText(findChildById(start.window, id::lbl5).hwnd), kNotFound);
     }
@@ -283,15 +283,15 @@ TEST(MainWindowTest, ChoosingTheGameInTheDialogShowsItsDirectoryAndLevel) {
     EXPECT_EQ(windowText(findChildById(start.window, id::lbl6).hwnd), L"1.11");
     // Found now: the next button acts without asking again.
     clickButton(findChildById(start.window, id::RzButton2).hwnd);
-    EXPECT_FALSE(tryWaitForFileDialog(start.app.processId(), 1s).has_value());
-    EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), 200ms).has_value());
+    EXPECT_FALSE(tryWaitForFileDialog(start.app.processId(), kAbsenceWatch).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), kAbsenceWatch).has_value());
 }
 
 TEST(MainWindowTest, TheLinkOpensTheHomePage) {
     NoGameStart start;
     clickButton(findChildById(start.window, id::lbl1).hwnd);
     EXPECT_EQ(waitForBrowserLogLines(1), std::vector<std::wstring>{shell::siteHomePage()});
-    EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), 300ms).has_value());
+    EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), kAbsenceWatch).has_value());
 }
 
 // The exception's text, as the error box must show it: a period is appended when the last
@@ -389,7 +389,7 @@ TEST(MainWindowTest, ACloseRequestWhileAMessageIsOpenIsIgnored) {
         }
         return false;
     };
-    EXPECT_FALSE(pollUntil(otherBox, 1500ms));
+    EXPECT_FALSE(pollUntil(otherBox, kAbsenceWatch));
     EXPECT_TRUE(IsWindow(box.hwnd));
     box.press(IDOK);
 

@@ -1,6 +1,7 @@
 #include "tests/e2e/support/screenshot.h"
 
 #include <fstream>
+#include <optional>
 
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
@@ -41,6 +42,49 @@ Screenshot Screenshot::ofClientArea(HWND window) {
     DeleteDC(memory);
     ReleaseDC(nullptr, screen);
     if (!copied) failWithLastError(L"BitBlt from the screen");
+    return shot;
+}
+
+namespace {
+
+BOOL CALLBACK findUnpainted(HWND child, LPARAM found) {
+    if (IsWindowVisible(child) && GetUpdateRect(child, nullptr, FALSE)) {
+        *reinterpret_cast<bool*>(found) = true;
+        return FALSE;
+    }
+    return TRUE;
+}
+
+bool somethingLeftToPaint(HWND window) {
+    if (GetUpdateRect(window, nullptr, FALSE)) return true;
+    bool found = false;
+    EnumChildWindows(window, findUnpainted, reinterpret_cast<LPARAM>(&found));
+    return found;
+}
+
+}  // namespace
+
+Screenshot Screenshot::ofDrawnClientArea(HWND window, std::chrono::milliseconds timeout) {
+    std::optional<Screenshot> earlier;
+    auto earlierAt = std::chrono::steady_clock::now();
+    Screenshot shot;
+    waitUntil(
+        [&] {
+            if (somethingLeftToPaint(window)) {
+                earlier.reset();
+                return false;
+            }
+            const auto now = std::chrono::steady_clock::now();
+            if (earlier && now - earlierAt < 100ms) return false;
+            shot = ofClientArea(window);
+            const bool alike = earlier && earlier->width_ == shot.width_ &&
+                               earlier->height_ == shot.height_ && earlier->pixels_ == shot.pixels_;
+            earlier = shot;
+            earlierAt = now;
+            return alike;
+        },
+        L"the " + nameWindow(window) + L" to be drawn (nothing left to paint, two captures alike)",
+        timeout);
     return shot;
 }
 

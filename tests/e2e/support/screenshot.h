@@ -3,9 +3,12 @@
 
 #include <windows.h>
 
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
+
+#include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 
@@ -13,6 +16,11 @@ class Screenshot {
 public:
     // The area of the screen under a window's client area (children included), as drawn.
     static Screenshot ofClientArea(HWND window);
+    // The same once the window is drawn: it and its children have nothing left to paint
+    // and two captures at least 100 ms apart are alike (Wine puts a painted window on the
+    // screen a little later). Fails at the timeout.
+    static Screenshot ofDrawnClientArea(HWND window,
+                                        std::chrono::milliseconds timeout = kUiTimeout);
 
     int width() const { return width_; }
     int height() const { return height_; }
