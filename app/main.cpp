@@ -338,6 +338,12 @@ void TForm1::RzButton1Click(FlatButton& sender) {
         showMessage(handle(), wording().conversionMessage(folderBusy()), MessageTone::Warning);
         return;
     }
+    // Said at once: no file dialog is offered instead.
+    if (session_.remastered()) {
+        showMessage(handle(), wording().conversionMessage(switching::remasteredRefusal()),
+                    MessageTone::Warning);
+        return;
+    }
     openDlg();
     if (!session_.state().GameFound) {
         showMessage(handle(), wording().text(TextId::GameNotFound));
@@ -348,6 +354,11 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     const switching::BackupCheck backup = session_.backupBeforeConversion();
     if (backup.status == switching::BackupBeforeConversion::FolderBusy) {
         showMessage(handle(), wording().conversionMessage(backup.attempt.replace),
+                    MessageTone::Warning);
+        return;
+    }
+    if (backup.status == switching::BackupBeforeConversion::Remastered) {
+        showMessage(handle(), wording().conversionMessage(switching::remasteredRefusal()),
                     MessageTone::Warning);
         return;
     }
@@ -376,6 +387,13 @@ void TForm1::RzButton2Click() {
     if (finishStartIfPending()) {
         const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
                                                folderBusy()};
+        if (auto message = wording().restoreMessage(refused))
+            showMessage(handle(), *message, MessageTone::Warning);
+        return;
+    }
+    if (session_.remastered()) {
+        const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
+                                               switching::remasteredRefusal()};
         if (auto message = wording().restoreMessage(refused))
             showMessage(handle(), *message, MessageTone::Warning);
         return;

@@ -22,6 +22,8 @@ enum class BackupBeforeConversion {
     Ask,
     // Another copy of the tool works on the folder: no conversion.
     FolderBusy,
+    // A StarCraft: Remastered installation: no backup, no conversion.
+    Remastered,
 };
 
 struct BackupCheck {

@@ -25,6 +25,8 @@ enum class ReplaceFailure {
     // A new file read back differs from what it should hold (a filter driver,
     // a cut write): nothing was swapped in.
     WrittenFileDiffered,
+    // The folder is a StarCraft: Remastered installation: nothing was touched.
+    Remastered,
     Other,
 };
 

@@ -34,6 +34,9 @@ GameSession::GameSession(platform::FileSystem& files, platform::Registry& regist
 
 platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder) {
     if (folder.empty() || recovered_.count(folderKey(folder))) return platform::error::kSuccess;
+    // Not even a lock file is written in a Remastered folder.
+    if (editionOf(files_, withBackslash(folder)) == Edition::Remastered)
+        return platform::error::kSuccess;
     const platform::ErrorCode code =
         recoverGameFolder(files_, GameState{withBackslash(folder), false});
     if (!platform::error::isInUse(code)) recovered_.insert(folderKey(folder));
@@ -63,7 +66,8 @@ StartOutcome GameSession::startInGameFolder(bool knownBusy) {
     pendingFolder_ = outcome.folderBusy ? folderKey(state_.GameDir) : std::wstring();
     identification_ = vList(state_, files_, catalogue_);
     outcome.identification = identification_;
-    if (state_.GameFound && !outcome.folderBusy) outcome.backup = BackGame(files_, state_, true);
+    if (state_.GameFound && !outcome.folderBusy && identification_.edition == Edition::Classic)
+        outcome.backup = BackGame(files_, state_, true);
     return outcome;
 }
 
@@ -102,11 +106,17 @@ std::optional<Identification> GameSession::locate(platform::FileDialog& dialog) 
     return identify();
 }
 
+bool GameSession::remastered() {
+    return editionOf(files_, withBackslash(state_.GameDir)) == Edition::Remastered;
+}
+
 BackupCheck GameSession::backupBeforeConversion() {
+    if (remastered()) return BackupCheck{BackupBeforeConversion::Remastered, {}};
     return switching::backupBeforeConversion(files_, payloads_, state_);
 }
 
 ReplaceOutcome GameSession::convert(int versionIndex) {
+    if (remastered()) return remasteredRefusal();
     const bool hadBackup = hasCompleteBackup(files_, state_);
     ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex, catalogue_);
     if (outcome.ok() && !hadBackup) convertedWithoutBackup_.insert(folderKey(state_.GameDir));
@@ -114,6 +124,7 @@ ReplaceOutcome GameSession::convert(int versionIndex) {
 }
 
 BackupOutcome GameSession::restore(bool restoreUnchecked) {
+    if (remastered()) return BackupOutcome{BackupResult::RestoreFailed, remasteredRefusal()};
     BackupOutcome outcome =
         BackGame(files_, state_, false, BackupOptions{catalogue_, restoreUnchecked});
     if (outcome.result == BackupResult::NothingDone &&

@@ -34,6 +34,11 @@ struct StartOutcome {
     bool folderBusy = false;
 };
 
+// What a write meets in a StarCraft: Remastered folder.
+inline ReplaceOutcome remasteredRefusal() {
+    return ReplaceOutcome{ReplaceFailure::Remastered, L"", platform::error::kSuccess};
+}
+
 class GameSession {
 public:
     GameSession(platform::FileSystem& files, platform::Registry& registry,
@@ -77,6 +82,10 @@ public:
     platform::ErrorCode startGame();
     // The executable startGame() starts.
     std::wstring gameExecutablePath() const;
+
+    // GameDir is a StarCraft: Remastered installation, looked at now: every
+    // use case that writes game files refuses there.
+    bool remastered();
 
     // Opens the game folder in a folder window; kPathNotFound without one.
     platform::ErrorCode openFolder();

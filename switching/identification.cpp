@@ -99,6 +99,8 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
     if (files.fileExists(gameExePath(state.GameDir))) return;
+    // Said to be Remastered where the tool stands, rather than found elsewhere.
+    if (editionOf(files, state.GameDir) == Edition::Remastered) return;
     if (auto installPath = readInstallPath(registry)) state.GameDir = std::move(*installPath);
 }
 
@@ -113,6 +115,7 @@ Identification vList(GameState& state, platform::FileSystem& files, VersionCatal
     Identification facts;
     facts.gameFound = state.GameFound;
     facts.gameDir = state.GameDir;
+    facts.edition = editionOf(files, state.GameDir);
     if (!state.GameFound) return facts;
 
     // The executable names the level; an unreadable one names none.

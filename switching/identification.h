@@ -8,6 +8,7 @@
 #include "platform/dialogs.h"
 #include "platform/file_system.h"
 #include "platform/registry.h"
+#include "switching/edition.h"
 #include "switching/game_state.h"
 #include "switching/version_catalogue.h"
 
@@ -36,6 +37,8 @@ struct GameFileFacts {
 struct Identification {
     bool gameFound = false;
     std::wstring gameDir;  // ends with a backslash
+    // Found whether or not the game executable is there.
+    Edition edition = Edition::Classic;
     // The catalogue's entry for the executable's digest; nullopt when the
     // game was not found or the digest is not in the catalogue.
     std::optional<int> levelIndex;
@@ -55,7 +58,8 @@ enum class FileChecking {
     ExecutableOnly,  // the level's name alone, as a start-up comparison
 };
 
-// Start-up discovery: the tool's own folder, else the game's "InstallPath".
+// Start-up discovery: the tool's own folder (when it holds the game or is a
+// Remastered installation), else the game's "InstallPath".
 // Reads the own folder: a caller recovers it first.
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry);
 

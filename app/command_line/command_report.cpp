@@ -103,6 +103,7 @@ std::string toJson(const CommandReport& report) {
         {"message", toUtf8(report.message)},
         {"folder", textOrNull(report.folder)},
         {"game_found", report.gameFound},
+        {"edition", report.remastered ? "remastered" : "classic"},
         {"level", textOrNull(report.level)},
         {"files", files},
     };
@@ -122,7 +123,7 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             lines.errors.push_back(texts.text(CommandLineSeeHelp));
         return lines;
     }
-    if (report.folder && report.gameFound) {
+    if (report.folder && (report.gameFound || report.remastered)) {
         lines.output.push_back(fill(texts[CommandLineFolder], {*report.folder}));
     }
     for (std::wstring& line : splitLines(report.message)) lines.output.push_back(std::move(line));
@@ -144,11 +145,13 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
             lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
         }
-    } else if (report.gameFound &&
+    } else if ((report.gameFound || report.remastered) &&
                (report.command == CommandKind::To || report.command == CommandKind::Restore)) {
         // What is installed now, whatever the command did.
-        lines.output.push_back(fill(texts[CommandLineLevel],
-                                    {report.level ? *report.level : texts.text(UnknownVersion)}));
+        const std::wstring level = report.remastered ? texts.text(RemasteredVersion)
+                                   : report.level    ? *report.level
+                                                     : texts.text(UnknownVersion);
+        lines.output.push_back(fill(texts[CommandLineLevel], {level}));
     }
     return lines;
 }

@@ -45,6 +45,8 @@ struct CommandReport {
     // The folder looked at; gameFound tells whether StarCraft.exe was there.
     std::optional<std::wstring> folder;
     bool gameFound = false;
+    // The folder is a StarCraft: Remastered installation (JSON "edition").
+    bool remastered = false;
     std::optional<std::wstring> level;  // the installed level's label, when known
     std::vector<FileReport> files;
 };

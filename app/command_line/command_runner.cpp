@@ -34,6 +34,8 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
             return "backup-damaged";
         case ReplaceFailure::WrittenFileDiffered:
             return "written-file-differs";
+        case ReplaceFailure::Remastered:
+            return "remastered";
         case ReplaceFailure::Other:
             break;
     }
@@ -70,6 +72,11 @@ public:
             refuseBusyFolder();
             return report_;
         }
+        // Whether or not a StarCraft.exe stands there.
+        if (report_.remastered && request_.kind != CommandKind::ImportRegistry) {
+            refuseRemastered();
+            return report_;
+        }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";
@@ -99,6 +106,7 @@ private:
     void show(const switching::Identification& facts) {
         report_.folder = facts.gameDir;
         report_.gameFound = facts.gameFound;
+        report_.remastered = facts.edition == switching::Edition::Remastered;
         report_.level.reset();
         report_.files.clear();
         mixed_ = false;
@@ -133,6 +141,30 @@ private:
         } else if (mixed_) {
             report_.exitCode = ExitCode::MixedOrUnknown;
             report_.reason = "mixed-files";
+        }
+    }
+
+    // Nothing is converted, restored or started in a Remastered folder.
+    void refuseRemastered() {
+        report_.reason = "remastered";
+        const ReplaceOutcome refusal = switching::remasteredRefusal();
+        switch (request_.kind) {
+            case CommandKind::Identify:
+                report_.exitCode = ExitCode::MixedOrUnknown;
+                report_.message = fill(texts_[CommandLineLevel], {texts_[RemasteredVersion]}) +
+                                  L"\n" + texts_.text(RemasteredHint);
+                return;
+            case CommandKind::Restore:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = texts_
+                                      .restoreMessage(switching::BackupOutcome{
+                                          switching::BackupResult::RestoreFailed, refusal})
+                                      .value_or(std::wstring());
+                return;
+            default:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = texts_.conversionMessage(refusal);
+                return;
         }
     }
 

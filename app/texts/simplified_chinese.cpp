@@ -28,6 +28,8 @@ constexpr TextRow kRows[] = {
     {FileMissing, L"缺失"},
     {FileOfNoLevel, L"未知"},
     {FileUnreadable, L"无法读取"},
+    {RemasteredVersion, L"重制版"},
+    {RemasteredHint, L"本工具只转换经典版《星际争霸》（1.08～1.16.1），不转换重制版。"},
     {ConversionDone, L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！"},
     {ConversionNotDone, L"版本转换没有进行，游戏文件没有任何改动。{0}"},
     {ConversionIncomplete,
@@ -64,6 +66,7 @@ constexpr TextRow kRows[] = {
     {ReasonWrittenFileDiffered,
      L"写入的游戏文件{0}读回后与应有的内容不一致（可能是磁盘出错，或有其他程序改动了它）。"
      L"请再试一次。"},
+    {ReasonRemastered, L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。"},
     {ReasonOther, L"写入游戏文件{0}时出错（{1}）。"},
     {RegistryWriteFailed, L"Failed to set data for '{0}'"},
     {GameStartFailed, L"无法启动游戏“{0}”：{1}"},
@@ -114,12 +117,12 @@ constexpr TextRow kRows[] = {
      L"  0  完成（--identify：五个文件都属于同一个版本）\n"
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
      L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
-     L"     备份无法检查或已损坏）\n"
+     L"     备份无法检查或已损坏、这是重制版的游戏目录）\n"
      L"  2  参数错误\n"
      L"  3  没找到游戏目录\n"
      L"  4  撤销没有完成（请关闭游戏后再运行一次）\n"
      L"  5  没有可还原的备份\n"
-     L"  6  --identify 发现混合的或未知的安装\n"
+     L"  6  --identify 发现混合的或未知的安装，或重制版\n"
      L"  7  注册表只写入了一部分\n"
      L"  8  意外错误"},
     {LevelListSeparator, L"、"},

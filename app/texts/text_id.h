@@ -32,6 +32,9 @@ enum class TextId : std::size_t {
     FileMissing,
     FileOfNoLevel,
     FileUnreadable,
+    // A StarCraft: Remastered installation, in the version display and its hint.
+    RemasteredVersion,
+    RemasteredHint,
     // Conversion and restore.
     ConversionDone,
     ConversionNotDone,     // {0}: the reason
@@ -63,6 +66,7 @@ enum class TextId : std::size_t {
     ReasonBackupInUse,    // {0}: the backup copy's name
     ReasonBackupDamaged,  // {0}: the backup copy's name
     ReasonWrittenFileDiffered,
+    ReasonRemastered,
     ReasonOther,  // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name

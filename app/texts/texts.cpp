@@ -58,6 +58,13 @@ std::wstring Texts::siteLink(std::wstring_view address) const {
 
 IdentificationTexts Texts::identification(const switching::Identification& facts) const {
     IdentificationTexts texts;
+    if (facts.edition == switching::Edition::Remastered) {
+        texts.directoryText = facts.gameDir;
+        texts.directoryHint = facts.gameDir;
+        texts.versionText = text(TextId::RemasteredVersion);
+        texts.versionHint = text(TextId::RemasteredHint);
+        return texts;
+    }
     if (!facts.gameFound) {
         texts.directoryText = text(TextId::GameNotFoundDirectory);
         return texts;
@@ -132,6 +139,8 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
             return fill((*this)[TextId::ReasonBackupDamaged], {outcome.fileName});
         case ReplaceFailure::WrittenFileDiffered:
             return fill((*this)[TextId::ReasonWrittenFileDiffered], {file});
+        case ReplaceFailure::Remastered:
+            return text(TextId::ReasonRemastered);
         case ReplaceFailure::Other:
             break;
     }

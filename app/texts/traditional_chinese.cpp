@@ -33,6 +33,8 @@ constexpr TextRow kRows[] = {
     {FileMissing, L"遺失"},
     {FileOfNoLevel, L"未知"},
     {FileUnreadable, L"無法讀取"},
+    {RemasteredVersion, L"重製版"},
+    {RemasteredHint, L"本工具只轉換經典版《星海爭霸》（1.08～1.16.1），不轉換重製版。"},
     {ConversionDone, L"版本轉換完成！ 如果沒有成功，請注意一定要先關閉遊戲！"},
     {ConversionNotDone, L"版本轉換沒有進行，遊戲檔案沒有任何變更。{0}"},
     {ConversionIncomplete,
@@ -69,6 +71,8 @@ constexpr TextRow kRows[] = {
     {ReasonWrittenFileDiffered,
      L"寫入的遊戲檔案{0}讀回後與應有的內容不一致（可能是磁碟出錯，或有其他程式變更了它）。"
      L"請再試一次。"},
+    {ReasonRemastered,
+     L"這是《星海爭霸：重製版》的遊戲資料夾，本工具只轉換經典版（1.08～1.16.1）。"},
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
     {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
@@ -120,12 +124,12 @@ constexpr TextRow kRows[] = {
      L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
      L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
      L"--no-backup-ok、\n"
-     L"     備份無法檢查或已損毀）\n"
+     L"     備份無法檢查或已損毀、這是重製版的遊戲資料夾）\n"
      L"  2  參數錯誤\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
      L"  5  沒有可還原的備份\n"
-     L"  6  --identify 發現混合的或未知的安裝\n"
+     L"  6  --identify 發現混合的或未知的安裝，或重製版\n"
      L"  7  登錄檔只寫入了一部分\n"
      L"  8  未預期的錯誤"},
     {CommandLineQuoteInPath,

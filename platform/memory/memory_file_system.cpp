@@ -538,6 +538,7 @@ Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstr
     Resolved r = resolve(folder);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
     if (heldFolders_->count(r.key)) return R::failure(error::kSharingViolation);
+    ++locksTaken_;
     return R(std::make_unique<MemoryFolderLock>(heldFolders_, r.key));
 }
 

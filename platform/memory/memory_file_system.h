@@ -151,6 +151,8 @@ public:
     // test holds as "another copy") is refused at once. Not logged.
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
     bool folderLocked(const std::wstring& folder) const;
+    // Locks lockFolder handed out so far, to show that a caller took none.
+    std::size_t locksTaken() const { return locksTaken_; }
 
     // For the other in-memory parts (shell shortcuts, program start): no log,
     // no injected faults.
@@ -219,6 +221,8 @@ private:
     // Folded folder paths whose lock is held; shared with the lock objects.
     std::shared_ptr<std::map<std::wstring, int>> heldFolders_ =
         std::make_shared<std::map<std::wstring, int>>();
+
+    std::size_t locksTaken_ = 0;
 
     std::vector<FileCall> calls_;
     std::uint64_t callCount_ = 0;

@@ -309,6 +309,45 @@ TEST(CommandRunTest, ABackupThatCannotBeCheckedIsLeftToTheWindow) {
     EXPECT_EQ(os.snapshot(), before);
 }
 
+TEST(CommandRunTest, ARemasteredFolderIsNamedAndNeverConvertedOrRestored) {
+    struct Expected {
+        CommandKind kind;
+        ExitCode exit;
+    };
+    for (bool rootExecutable : {true, false}) {
+        for (const Expected& expected : {Expected{CommandKind::Identify, ExitCode::MixedOrUnknown},
+                                         Expected{CommandKind::To, ExitCode::Refused},
+                                         Expected{CommandKind::Restore, ExitCode::Refused}}) {
+            const std::string trace =
+                std::string(commandCode(expected.kind)) + (rootExecutable ? " root exe" : "");
+            MemoryPlatform os;
+            addPayloads(os);
+            os.addFile(kGameDir + L"x86_64\\StarCraft.exe", "Remastered");
+            if (rootExecutable) installOriginals(os);
+            const auto before = os.snapshot();
+
+            const Outcome outcome = run(os, expected.kind, 12);
+
+            EXPECT_EQ(outcome.report.exitCode, expected.exit) << trace;
+            EXPECT_EQ(outcome.json["reason"], "remastered") << trace;
+            EXPECT_EQ(outcome.json["edition"], "remastered") << trace;
+            EXPECT_EQ(outcome.json["folder"], toUtf8(kGameDir)) << trace;
+            EXPECT_NE(outcome.json["message"].get<std::string>().find(toUtf8(L"重制版")),
+                      std::string::npos)
+                << trace;
+            EXPECT_EQ(os.snapshot(), before) << trace;
+            EXPECT_EQ(os.locksTaken(), 0u) << trace;
+            // The folder line is said even without a StarCraft.exe there.
+            const PlainLines lines = plainLines(outcome.report, words());
+            ASSERT_FALSE(lines.output.empty()) << trace;
+            EXPECT_EQ(lines.output[0], L"游戏目录：" + kGameDir) << trace;
+        }
+    }
+    MemoryPlatform classic;
+    installLevel(classic, 12);
+    EXPECT_EQ(run(classic, CommandKind::Identify).json["edition"], "classic");
+}
+
 TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {
     ThrowingPlatform os;
     installOriginals(os);

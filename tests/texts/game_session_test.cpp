@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include <ostream>
 #include <string>
+#include <vector>
 
 #include "platform/memory/memory_platform.h"
 #include "switching/level_table.h"
@@ -176,6 +178,94 @@ TEST_F(GameSessionTest, RestoreAfterAConversionWithoutABackupSaysThereIsNone) {
     ASSERT_TRUE(session.convert(3).ok());
     EXPECT_EQ(session.restore().result, BackupResult::NoBackupToRestore);
 }
+
+// Calls that change the folder.
+bool wroteAnything(const MemoryPlatform& os) {
+    for (const auto& call : os.calls()) {
+        switch (call.op) {
+            case FileOp::CreateDirectoryPath:
+            case FileOp::SetAttributes:
+            case FileOp::DeleteFile:
+            case FileOp::WriteNewFile:
+            case FileOp::CopyFile:
+            case FileOp::MoveFile:
+                return true;
+            default:
+                break;
+        }
+    }
+    return false;
+}
+
+struct EditionCase {
+    const char* name;
+    std::vector<std::wstring> files;        // under the game folder
+    std::vector<std::wstring> directories;  // under the game folder
+    bool rootExecutable;
+    Edition edition;
+};
+
+void PrintTo(const EditionCase& c, std::ostream* os) { *os << c.name; }
+
+class EditionTest : public GameSessionTest, public ::testing::WithParamInterface<EditionCase> {};
+
+// Each marker alone makes the folder Remastered, with or without a StarCraft.exe
+// at its root; a Remastered folder is never backed up, converted or restored,
+// and nothing in it is written (not even the lock file).
+TEST_P(EditionTest, MarkersNameTheEditionAndARemasteredFolderIsNeverWritten) {
+    const EditionCase& c = GetParam();
+    os.addDirectory(kOwnDir);
+    if (c.rootExecutable) testing::installOriginals(os);
+    for (const std::wstring& file : c.files) os.addFile(kOwnDir + file, "marker");
+    for (const std::wstring& directory : c.directories) os.addDirectory(kOwnDir + directory);
+    // A recovery would act on this, a backup copy the executable.
+    os.addFile(kOwnDir + L"STORM.DLL.korvelle-new", "left over");
+    // A Remastered folder without StarCraft.exe is still the one looked at.
+    os.setRegistryString(kGameKey, L"InstallPath", L"E:\\Elsewhere\\");
+    const auto before = os.snapshot();
+    os.clearCalls();
+
+    const StartOutcome started = session.start();
+    EXPECT_EQ(started.identification.edition, c.edition);
+    EXPECT_EQ(session.remastered(), c.edition == Edition::Remastered);
+    if (c.edition == Edition::Classic) return;
+
+    EXPECT_EQ(started.identification.gameDir, kOwnDir);
+    EXPECT_EQ(started.identification.gameFound, c.rootExecutable);
+    EXPECT_EQ(started.backup.result, BackupResult::NothingDone);
+    EXPECT_EQ(session.backupBeforeConversion().status, BackupBeforeConversion::Remastered);
+    EXPECT_EQ(session.convert(12).failure, ReplaceFailure::Remastered);
+    const BackupOutcome restored = session.restore(true);
+    EXPECT_EQ(restored.result, BackupResult::RestoreFailed);
+    EXPECT_EQ(restored.replace.failure, ReplaceFailure::Remastered);
+    EXPECT_EQ(session.open(kOwnDir).identification.edition, Edition::Remastered);
+
+    EXPECT_FALSE(wroteAnything(os));
+    EXPECT_EQ(os.locksTaken(), 0u);
+    EXPECT_EQ(os.snapshot(), before);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Markers, EditionTest,
+    ::testing::Values(
+        EditionCase{"build_info", {L".build.info"}, {}, false, Edition::Remastered},
+        EditionCase{"build_info_with_root_exe", {L".build.info"}, {}, true, Edition::Remastered},
+        EditionCase{"x86_exe", {L"x86\\StarCraft.exe"}, {}, false, Edition::Remastered},
+        EditionCase{
+            "x86_exe_with_root_exe", {L"x86\\StarCraft.exe"}, {}, true, Edition::Remastered},
+        EditionCase{"x86_64_exe", {L"x86_64\\StarCraft.exe"}, {}, false, Edition::Remastered},
+        EditionCase{
+            "x86_64_exe_with_root_exe", {L"x86_64\\StarCraft.exe"}, {}, true, Edition::Remastered},
+        EditionCase{"data_store", {}, {L"Data\\data"}, false, Edition::Remastered},
+        EditionCase{"data_store_with_root_exe", {}, {L"Data\\data"}, true, Edition::Remastered},
+        EditionCase{"classic_with_maps_in_data",
+                    {L"Data\\Maps\\(2)Lost Temple.scm"},
+                    {L"Data"},
+                    true,
+                    Edition::Classic},
+        EditionCase{
+            "classic_with_x86_folder_only", {}, {L"x86", L"x86_64"}, true, Edition::Classic}),
+    [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
 
 }  // namespace
 }  // namespace korvelle::switching

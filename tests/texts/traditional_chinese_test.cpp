@@ -33,6 +33,10 @@ constexpr TextId kSameInBothScripts[] = {
     FileOfNoLevel, CommandLineUnknownLevel, CommandLineSeeHelp, CommandLineFileMissing,
 };
 
+// Texts made of characters both scripts have, which Traditional still writes
+// otherwise (重制版, 重製版): a copy of them must differ from its Simplified text instead.
+constexpr TextId kSharedCharactersOnly[] = {RemasteredVersion};
+
 std::wstring_view text(const Language& language, std::size_t index) { return language[index]; }
 
 // Names the program stores, which never change with the language: a Traditional text
@@ -117,6 +121,11 @@ TEST(TraditionalChinese, TheListCatchesACopyOfEverySimplifiedText) {
                       static_cast<TextId>(i)) != std::end(kSameInBothScripts))
             continue;
         if (!hasHan(text(simplified, i))) continue;
+        if (std::find(std::begin(kSharedCharactersOnly), std::end(kSharedCharactersOnly),
+                      static_cast<TextId>(i)) != std::end(kSharedCharactersOnly)) {
+            EXPECT_NE(text(traditionalChinese(), i), text(simplified, i)) << "text " << i;
+            continue;
+        }
         EXPECT_NE(utf8(simplifiedOnlyIn(text(simplified, i))), "")
             << "text " << i << ": " << utf8(text(simplified, i)) << " has no character of the list";
     }

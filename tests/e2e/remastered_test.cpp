@@ -1,0 +1,110 @@
+// StarCraft: Remastered is never converted: a folder with its markers is named so in
+// the window, and every conversion, the restore and the first-time backup refuse with
+// nothing written, in the window and on the command line.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <map>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/control_ids.h"
+#include "tests/e2e/support/child_windows.h"
+#include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/file_dialog.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/text.h"
+
+namespace korvelle::e2e {
+namespace {
+
+namespace id = app::control_id;
+using nlohmann::json;
+
+// Every file under folder (relative path -> bytes) and every sub-folder (empty bytes
+// and a trailing backslash).
+std::map<std::wstring, std::vector<unsigned char>> tree(const std::wstring& folder,
+                                                        const std::wstring& prefix = {}) {
+    std::map<std::wstring, std::vector<unsigned char>> entries;
+    WIN32_FIND_DATAW found;
+    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
+            entries[prefix + name + L"\\"] = {};
+            entries.merge(tree(folder + L"\\" + name, prefix + name + L"\\"));
+        } else {
+            entries[prefix + name] = readFileBytes(folder + L"\\" + name);
+        }
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    return entries;
+}
+
+// A Remastered layout: the launcher's .build.info and x86_64\StarCraft.exe, with or
+// without a classic set of files at the root.
+GameFolder remasteredFolder(bool classicFilesAtRoot) {
+    GameFolder game = GameFolder::create(
+        {L"remastered", classicFilesAtRoot ? std::optional<int>(9) : std::nullopt, true});
+    writeFileBytes(game.file(L".build.info"), {'B', 'u', 'i', 'l', 'd'});
+    if (!CreateDirectoryW(game.file(L"x86_64").c_str(), nullptr)) ADD_FAILURE() << "x86_64";
+    writeFileBytes(game.file(L"x86_64\\StarCraft.exe"), {'M', 'Z'});
+    return game;
+}
+
+std::wstring remasteredReason() {
+    return L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。";
+}
+
+TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing) {
+    for (bool classicFilesAtRoot : {true, false}) {
+        SCOPED_TRACE(classicFilesAtRoot ? "with StarCraft.exe at the root" : "without");
+        const GameFolder game = remasteredFolder(classicFilesAtRoot);
+        const auto before = tree(game.path());
+
+        const KorvelleWindow korvelle(game);
+        waitForText(korvelle.versionDisplay(), L"重制版");
+        EXPECT_EQ(korvelle.directoryShown(), game.pathWithBackslash());
+
+        const std::wstring converted = korvelle.clickAndConfirm(korvelle.control(id::btn5));
+        EXPECT_EQ(converted, L"版本转换没有进行，游戏文件没有任何改动。" + remasteredReason());
+        const std::wstring restored = korvelle.clickAndConfirm(korvelle.control(id::RzButton2));
+        EXPECT_EQ(restored, L"还原没有进行，游戏文件没有任何改动。" + remasteredReason());
+        // Neither button asked for the game instead.
+        EXPECT_FALSE(tryWaitForFileDialog(korvelle.app.processId(), 1s).has_value());
+
+        EXPECT_EQ(tree(game.path()), before);
+        EXPECT_FALSE(directoryExists(game.file(L"备份")));
+    }
+}
+
+TEST(RemasteredTest, TheCommandLineRefusesWithReasonRemasteredAndWritesNothing) {
+    const GameFolder game = remasteredFolder(true);
+    const auto before = tree(game.path());
+    struct Expected {
+        const wchar_t* command;
+        DWORD exitCode;
+    };
+    for (const Expected& expected :
+         {Expected{L"--to 1.16.1", 1}, Expected{L"--restore", 1}, Expected{L"--identify", 6}}) {
+        SCOPED_TRACE(toUtf8(expected.command));
+        const CommandRun result =
+            runCommand(L"--game " + quoteArgument(game.path()) + L" --json " + expected.command);
+        EXPECT_EQ(result.exitCode, expected.exitCode) << result.output;
+        const json object = json::parse(result.output, nullptr, false);
+        ASSERT_FALSE(object.is_discarded()) << result.output;
+        EXPECT_EQ(object["reason"], "remastered");
+        EXPECT_EQ(object["edition"], "remastered");
+    }
+    EXPECT_EQ(tree(game.path()), before);
+}
+
+}  // namespace
+}  // namespace korvelle::e2e
