@@ -4,6 +4,7 @@
 #include <cstdint>
 #include <vector>
 
+#include "digest/md5.h"
 #include "switching/extract_res.h"
 #include "switching/folder_lock.h"
 #include "switching/level_table.h"
@@ -29,14 +30,33 @@ std::wstring payloadName(int versionIndex, int fileNumber) {
                             .payloadNames[static_cast<std::size_t>(fileNumber - 1)]);
 }
 
+namespace {
+
+std::string_view payloadDigest(VersionCatalogue catalogue, int versionIndex, int number) {
+    if (versionIndex < 0 || static_cast<std::size_t>(versionIndex) >= catalogue.size()) return {};
+    return catalogue[static_cast<std::size_t>(versionIndex)]
+        .payloadDigests[static_cast<std::size_t>(number - 1)];
+}
+
+}  // namespace
+
+std::vector<int> filesToReplace(platform::FileSystem& files, const std::wstring& gameDir,
+                                int versionIndex, VersionCatalogue catalogue) {
+    std::vector<int> numbers;
+    for (int number = 1; number <= 5; ++number) {
+        const std::string_view expected = payloadDigest(catalogue, versionIndex, number);
+        const auto installed =
+            digest::FileDigestHex(files, gameDir + kConversionFileNames[number - 1]);
+        if (expected.empty() || !installed || *installed != expected) numbers.push_back(number);
+    }
+    return numbers;
+}
+
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
                                 const GameState& state, int versionIndex,
                                 VersionCatalogue catalogue) {
-    const auto digestOf = [&](int number) -> std::string_view {
-        if (versionIndex < 0 || static_cast<std::size_t>(versionIndex) >= catalogue.size())
-            return {};
-        return catalogue[static_cast<std::size_t>(versionIndex)]
-            .payloadDigests[static_cast<std::size_t>(number - 1)];
+    const auto digestOf = [&](int number) {
+        return payloadDigest(catalogue, versionIndex, number);
     };
     // A build lacking a payload (or its digest) must not get as far as touching the game.
     for (int number = 1; number <= 5; ++number) {
@@ -49,6 +69,11 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
 
     const LockedFolder locked = lockGameFolder(files, state.GameDir);
     if (!locked.held()) return locked.refusal;
+    // Nothing written when nothing would change: a PC that forgets every write
+    // at reboot converts at each start. What an interrupted run left is put
+    // right first, so that the files compared are the folder's whole set.
+    recoverGameFolderLocked(files, state);
+    if (filesToReplace(files, state.GameDir, versionIndex, catalogue).empty()) return {};
 
     std::vector<ReplacementItem> items;
     for (int number = 1; number <= 5; ++number) {

@@ -3,6 +3,7 @@
 
 #include <array>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "platform/payload_store.h"
@@ -18,9 +19,17 @@ extern const std::array<std::wstring, 5> kConversionFileNames;
 // "<version index><file number>EXE", e.g. "01EXE", "125EXE".
 std::wstring payloadName(int versionIndex, int fileNumber);
 
+// The file numbers (1..5) of the installed game files that are not the
+// payloads of versionIndex (missing, unreadable or other bytes), by the
+// catalogue's digests; every number when the catalogue lacks the level.
+std::vector<int> filesToReplace(platform::FileSystem& files, const std::wstring& gameDir,
+                                int versionIndex, VersionCatalogue catalogue);
+
 // Replaces the five game files with the payloads of versionIndex (0..12),
 // all or nothing, each written file checked against the catalogue's digest
 // of its payload (a catalogue lacking one counts as a missing payload).
+// Files that already are all five of that level's are left as they are: a
+// success with nothing replaced.
 ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadStore& payloads,
                                 const GameState& state, int versionIndex,
                                 VersionCatalogue catalogue);

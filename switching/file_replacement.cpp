@@ -59,7 +59,9 @@ public:
             return outcome;
         }
         commit();
-        return {};
+        ReplaceOutcome done;
+        done.replaced = true;
+        return done;
     }
 
 private:

@@ -37,6 +37,8 @@ struct ReplaceOutcome {
     // The undo after a failure could not put every file back; the leftovers
     // are kept so that recoverInterruptedReplacement finishes it later.
     bool rollbackIncomplete = false;
+    // The new set was swapped in; false for a success that had nothing to replace.
+    bool replaced = false;
     bool ok() const { return failure == ReplaceFailure::None; }
 };
 

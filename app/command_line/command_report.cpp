@@ -105,6 +105,7 @@ std::string toJson(const CommandReport& report) {
         {"game_found", report.gameFound},
         {"edition", report.remastered ? "remastered" : "classic"},
         {"level", textOrNull(report.level)},
+        {"changed", report.changed ? nlohmann::ordered_json(*report.changed) : nullptr},
         {"files", files},
     };
     // ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.

@@ -48,6 +48,9 @@ struct CommandReport {
     // The folder is a StarCraft: Remastered installation (JSON "edition").
     bool remastered = false;
     std::optional<std::wstring> level;  // the installed level's label, when known
+    // --to and --restore: whether the five game files were replaced (true too
+    // when an undo could not finish); nullopt for the other commands.
+    std::optional<bool> changed;
     std::vector<FileReport> files;
 };
 

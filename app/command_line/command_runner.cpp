@@ -176,6 +176,7 @@ private:
     }
 
     void convert() {
+        report_.changed = false;
         // The first-time backup, as the window takes it at start-up; without
         // one, files found nowhere else are replaced only when the caller said so.
         const switching::BackupCheck check = session_.backupBeforeConversion();
@@ -195,13 +196,19 @@ private:
         }
         const ReplaceOutcome outcome = session_.convert(request_.levelIndex);
         setReplaceResult(report_, outcome);
-        report_.message = texts_.conversionMessage(outcome);
+        report_.changed = outcome.replaced || outcome.rollbackIncomplete;
+        report_.message =
+            outcome.ok() && !outcome.replaced
+                ? fill(texts_[CommandLineAlreadyAtLevel],
+                       {switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label})
+                : texts_.conversionMessage(outcome);
         show(session_.identify());
     }
 
     void restore() {
         // A backup that cannot be checked is restored only after the window's question.
         const switching::BackupOutcome outcome = session_.restore(false);
+        report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         switch (outcome.result) {
             case switching::BackupResult::Restored:
             case switching::BackupResult::RestoreFailed:

@@ -150,6 +150,7 @@ constexpr TextRow kRows[] = {
     {CommandLineFile, L"{0}：{1}（{2}）"},
     {CommandLineFileMissing, L"缺失"},
     {CommandLineFileUnreadable, L"无法读取"},
+    {CommandLineAlreadyAtLevel, L"游戏文件已经是 {0} 的文件，没有改写任何文件。"},
     {CommandLineNothingToRestore, L"没有可以还原的备份。"},
     {CommandLineNoBackupRefused,
      L"版本转换没有进行，游戏文件没有任何改动：无法备份当前的游戏文件（{0}），"

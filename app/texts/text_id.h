@@ -109,6 +109,7 @@ enum class TextId : std::size_t {
     CommandLineFile,                  // {0}: file name, {1}: MD5, {2}: what it matched
     CommandLineFileMissing,
     CommandLineFileUnreadable,
+    CommandLineAlreadyAtLevel,  // {0}: the level
     CommandLineNothingToRestore,
     CommandLineNoBackupRefused,  // {0}: why the backup failed
     CommandLineUncheckedBackupRefused,

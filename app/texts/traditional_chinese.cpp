@@ -157,6 +157,7 @@ constexpr TextRow kRows[] = {
     {CommandLineFile, L"{0}：{1}（{2}）"},
     {CommandLineFileMissing, L"遺失"},
     {CommandLineFileUnreadable, L"無法讀取"},
+    {CommandLineAlreadyAtLevel, L"遊戲檔案已經是 {0} 的檔案，沒有改寫任何檔案。"},
     {CommandLineNothingToRestore, L"沒有可以還原的備份。"},
     {CommandLineNoBackupRefused,
      L"版本轉換沒有進行，遊戲檔案沒有任何變更：無法備份目前的遊戲檔案（{0}），"

@@ -309,6 +309,51 @@ TEST(CommandRunTest, ABackupThatCannotBeCheckedIsLeftToTheWindow) {
     EXPECT_EQ(os.snapshot(), before);
 }
 
+// Calls that write a game file itself (not in 备份).
+std::vector<platform::memory::FileCall> gameFileWrites(const MemoryPlatform& os) {
+    std::vector<platform::memory::FileCall> writes;
+    for (const auto& call : os.calls()) {
+        const bool writes_ = call.op == FileOp::WriteNewFile || call.op == FileOp::MoveFile ||
+                             call.op == FileOp::DeleteFile || call.op == FileOp::SetAttributes ||
+                             call.op == FileOp::CopyFile;
+        const std::wstring& written = call.op == FileOp::CopyFile ? call.target : call.path;
+        if (writes_ && written.find(L"\\备份") == std::wstring::npos) writes.push_back(call);
+    }
+    return writes;
+}
+
+TEST(CommandRunTest, ConvertingToTheInstalledLevelRewritesNothingButTakesAMissingBackup) {
+    for (bool backupThere : {true, false}) {
+        SCOPED_TRACE(backupThere ? "backup there" : "no backup yet");
+        MemoryPlatform os;
+        addPayloads(os);
+        installLevel(os, 12);
+        if (backupThere) ASSERT_EQ(run(os, CommandKind::To, 12).report.exitCode, ExitCode::Done);
+        os.clearCalls();
+
+        const Outcome outcome = run(os, CommandKind::To, 12);
+
+        EXPECT_EQ(outcome.report.exitCode, ExitCode::Done);
+        EXPECT_EQ(outcome.json["result"], "done");
+        EXPECT_EQ(outcome.json["changed"], false);
+        EXPECT_EQ(outcome.json["level"], "1.16.1");
+        EXPECT_EQ(outcome.json["message"],
+                  toUtf8(L"游戏文件已经是 1.16.1 的文件，没有改写任何文件。"));
+        EXPECT_TRUE(gameFileWrites(os).empty()) << gameFileWrites(os).front().path;
+        EXPECT_TRUE(os.fileExists(kGameDir + L"备份\\STORM.DLL"));
+    }
+    // One file off: all five are replaced, all or nothing.
+    MemoryPlatform os;
+    addPayloads(os);
+    installLevel(os, 12);
+    os.addFile(kGameDir + L"STORM.DLL", payloadContent(11, 5));
+    const Outcome outcome = run(os, CommandKind::To, 12);
+    EXPECT_EQ(outcome.json["changed"], true);
+    EXPECT_EQ(os.fileBytes(kGameDir + L"STORM.DLL"),
+              switching::testing::bytesOf(payloadContent(12, 5)));
+    EXPECT_TRUE(run(os, CommandKind::Identify).json["changed"].is_null());
+}
+
 TEST(CommandRunTest, ARemasteredFolderIsNamedAndNeverConvertedOrRestored) {
     struct Expected {
         CommandKind kind;
