@@ -78,7 +78,7 @@ TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing)
         const std::wstring restored = korvelle.clickAndConfirm(korvelle.control(id::RzButton2));
         EXPECT_EQ(restored, L"还原没有进行，游戏文件没有任何改动。" + remasteredReason());
         // Neither button asked for the game instead.
-        EXPECT_FALSE(tryWaitForFileDialog(korvelle.app.processId(), 1s).has_value());
+        EXPECT_FALSE(tryWaitForFileDialog(korvelle.app.processId(), kAbsenceWatch).has_value());
 
         EXPECT_EQ(tree(game.path()), before);
         EXPECT_FALSE(directoryExists(game.file(L"备份")));
