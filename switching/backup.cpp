@@ -81,47 +81,78 @@ platform::Result<FileFacts> factsOf(platform::FileSystem& files, const std::wstr
 
 struct ManifestEntry {
     std::wstring name;
-    FileFacts facts;
+    // nullopt: the game file was absent when the backup was taken.
+    std::optional<FileFacts> facts;
 };
 
-// One line a file: "<md5> <size> <name>".
+constexpr std::string_view kAbsentTag = "absent";
+
+// One line a file, all five in backup order: "<md5> <size> <name>", or
+// "absent <name>" for a file the installation did not have.
 std::vector<std::uint8_t> manifestBytes(const std::vector<ManifestEntry>& entries) {
     std::string text;
     for (const ManifestEntry& e : entries) {
-        text += e.facts.md5 + " " + std::to_string(e.facts.size) + " ";
+        if (e.facts) {
+            text += e.facts->md5 + " " + std::to_string(e.facts->size) + " ";
+        } else {
+            text += std::string(kAbsentTag) + " ";
+        }
         for (wchar_t c : e.name) text += static_cast<char>(c);  // the names are ASCII
         text += "\r\n";
     }
     return {text.begin(), text.end()};
 }
 
+std::optional<std::wstring> knownFileName(std::string_view name) {
+    for (std::wstring_view file : kBackupFiles) {
+        if (name.size() == file.size() && std::equal(name.begin(), name.end(), file.begin()))
+            return std::wstring(file);
+    }
+    return std::nullopt;
+}
+
+std::optional<ManifestEntry> parseManifestLine(std::string_view line) {
+    const auto first = line.find(' ');
+    if (first == std::string_view::npos) return std::nullopt;
+    ManifestEntry entry;
+    std::string_view name;
+    if (line.substr(0, first) == kAbsentTag) {
+        name = line.substr(first + 1);
+    } else {
+        const auto second = line.find(' ', first + 1);
+        if (second == std::string_view::npos || first != 32) return std::nullopt;
+        FileFacts facts;
+        facts.md5 = std::string(line.substr(0, first));
+        const std::string_view size = line.substr(first + 1, second - first - 1);
+        if (size.empty() || std::from_chars(size.data(), size.data() + size.size(), facts.size)
+                                    .ptr != size.data() + size.size()) {
+            return std::nullopt;
+        }
+        entry.facts = std::move(facts);
+        name = line.substr(second + 1);
+    }
+    auto known = knownFileName(name);
+    if (!known) return std::nullopt;
+    entry.name = std::move(*known);
+    return entry;
+}
+
+// nullopt for a list that is empty, has a line that does not read, or names a
+// file twice: such a list says nothing about the backup.
 std::optional<std::vector<ManifestEntry>> parseManifest(std::span<const std::uint8_t> bytes) {
     std::vector<ManifestEntry> entries;
     std::string_view text(reinterpret_cast<const char*>(bytes.data()), bytes.size());
+    if (text.empty()) return std::nullopt;
     while (!text.empty()) {
         const auto end = text.find("\r\n");
         if (end == std::string_view::npos) return std::nullopt;
-        const std::string_view line = text.substr(0, end);
+        auto entry = parseManifestLine(text.substr(0, end));
         text.remove_prefix(end + 2);
-        const auto first = line.find(' ');
-        const auto second = first == std::string_view::npos ? first : line.find(' ', first + 1);
-        if (second == std::string_view::npos || first != 32) return std::nullopt;
-        ManifestEntry entry;
-        entry.facts.md5 = std::string(line.substr(0, first));
-        const std::string_view size = line.substr(first + 1, second - first - 1);
-        if (std::from_chars(size.data(), size.data() + size.size(), entry.facts.size).ec !=
-            std::errc{}) {
-            return std::nullopt;
+        if (!entry) return std::nullopt;
+        for (const ManifestEntry& earlier : entries) {
+            if (earlier.name == entry->name) return std::nullopt;
         }
-        const std::string_view name = line.substr(second + 1);
-        bool known = false;
-        for (std::wstring_view file : kBackupFiles) {
-            if (name.size() == file.size() && std::equal(name.begin(), name.end(), file.begin()))
-                known = true;
-        }
-        if (!known) return std::nullopt;
-        entry.name.assign(name.begin(), name.end());
-        entries.push_back(std::move(entry));
+        entries.push_back(std::move(*entry));
     }
     return entries;
 }
@@ -157,6 +188,7 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
             // A leftover of an earlier attempt would put back a file this
             // installation no longer has.
             deleteLeftover(files, copy);
+            entries.push_back(ManifestEntry{std::wstring(name), std::nullopt});
             continue;
         }
         makeWritable(files, copy);
@@ -215,58 +247,99 @@ BackupOutcome unreadableCopy(std::wstring_view name, ErrorCode code) {
     return restoreFailed(ReplaceFailure::Other, inFolder(kBackupFolder, name), code);
 }
 
-bool isKnownExecutable(const std::string& md5, VersionCatalogue catalogue) {
-    for (const VersionEntry& entry : catalogue) {
-        if (entry.digest == md5) return true;
+// The copies to put back and the game files the backup holds none of.
+struct CheckedCopies {
+    struct Copy {
+        std::wstring name;
+        std::string md5;  // what the file put back from it must read back as
+    };
+    std::vector<Copy> copies;
+    std::vector<std::wstring> leftAsTheyAre;
+};
+
+BackupOutcome listDamaged() {
+    return restoreFailed(ReplaceFailure::BackupListDamaged, std::wstring(kManifestName),
+                         error::kSuccess);
+}
+
+// The payload digest of a game file (as the backup names it) at one level.
+std::string_view payloadDigest(const VersionEntry& level, std::wstring_view backupName) {
+    for (std::size_t i = 0; i < kBackupFiles.size(); ++i) {
+        if (kBackupFiles[i] == backupName)
+            return level.payloadDigests[static_cast<std::size_t>(backupOrder()[i] - 1)];
+    }
+    return {};
+}
+
+// All five copies there, each the same level's payload: the tool could put
+// that set back itself, so it needs no list to be trusted.
+bool isOneLevelsFiveFiles(const std::vector<CheckedCopies::Copy>& copies,
+                          VersionCatalogue catalogue) {
+    if (copies.size() != kBackupFiles.size()) return false;
+    for (const VersionEntry& level : catalogue) {
+        bool all = true;
+        for (const CheckedCopies::Copy& copy : copies) {
+            const std::string_view digest = payloadDigest(level, copy.name);
+            all = all && !digest.empty() && digest == copy.md5;
+        }
+        if (all) return true;
     }
     return false;
 }
 
-struct CheckedCopy {
-    std::wstring name;
-    std::string md5;  // what the file put back from it must read back as
-};
-
-// The copies to put back, each checked against the list taken with the
-// backup; a backup from before the list is checked by its executable alone,
-// or not at all when the user agreed.
-std::variant<std::vector<CheckedCopy>, BackupOutcome> checkedCopies(platform::FileSystem& files,
-                                                                    const std::wstring& backupDir,
-                                                                    const BackupOptions& options) {
+// The copies to put back. A list naming all five files is all or nothing:
+// every copy must match its line. A list of fewer (or none) leaves the
+// backup unchecked: the copies it lists must still match, and the rest is
+// restored as it is only when all five are one level's files, or when the
+// user agreed.
+std::variant<CheckedCopies, BackupOutcome> checkedCopies(platform::FileSystem& files,
+                                                         const std::wstring& backupDir,
+                                                         const BackupOptions& options) {
     const std::wstring manifest = inFolder(backupDir, kManifestName);
-    std::vector<CheckedCopy> names;
-    if (!files.fileExists(manifest)) {
-        auto marker = factsOf(files, inFolder(backupDir, game_paths::kGameExe));
-        if (!marker) return unreadableCopy(game_paths::kGameExe, marker.error());
-        if (!options.restoreUnchecked && !isKnownExecutable(marker->md5, options.catalogue)) {
-            BackupOutcome outcome;
-            outcome.result = BackupResult::RestoreUnchecked;
-            return outcome;
-        }
-        for (std::wstring_view name : kBackupFiles) {
-            const std::wstring copy = inFolder(backupDir, name);
-            if (!files.fileExists(copy)) continue;
-            auto facts = factsOf(files, copy);
-            if (!facts) return unreadableCopy(name, facts.error());
-            names.push_back(CheckedCopy{std::wstring(name), facts->md5});
-        }
-        return names;
-    }
+    if (files.directoryExists(manifest)) return listDamaged();
 
-    auto listed = files.mapReadOnly(manifest);
-    if (!listed) return unreadableCopy(kManifestName, listed.error());
-    auto entries = parseManifest((*listed)->bytes());
-    if (!entries)
-        return restoreFailed(ReplaceFailure::BackupDamaged, std::wstring(kManifestName),
-                             error::kSuccess);
-    for (const ManifestEntry& entry : *entries) {
-        auto facts = factsOf(files, inFolder(backupDir, entry.name));
-        if (!facts) return unreadableCopy(entry.name, facts.error());
-        if (*facts != entry.facts)
-            return restoreFailed(ReplaceFailure::BackupDamaged, entry.name, error::kSuccess);
-        names.push_back(CheckedCopy{entry.name, entry.facts.md5});
+    std::vector<ManifestEntry> entries;
+    if (files.fileExists(manifest)) {
+        auto listed = files.mapReadOnly(manifest);
+        if (!listed) {
+            if (error::isInUse(listed.error()))
+                return restoreFailed(ReplaceFailure::BackupInUse, std::wstring(kManifestName),
+                                     listed.error());
+            return listDamaged();
+        }
+        auto parsed = parseManifest((*listed)->bytes());
+        if (!parsed) return listDamaged();
+        entries = std::move(*parsed);
     }
-    return names;
+    const bool wholeList = entries.size() == kBackupFiles.size();
+
+    CheckedCopies checked;
+    for (std::wstring_view name : kBackupFiles) {
+        const auto listed = std::find_if(entries.begin(), entries.end(),
+                                         [&](const ManifestEntry& e) { return e.name == name; });
+        const std::wstring copy = inFolder(backupDir, name);
+        if (listed != entries.end() && !listed->facts) {
+            checked.leftAsTheyAre.emplace_back(name);
+            continue;
+        }
+        if (listed == entries.end() && !files.fileExists(copy)) {
+            checked.leftAsTheyAre.emplace_back(name);
+            continue;
+        }
+        auto facts = factsOf(files, copy);
+        if (!facts) return unreadableCopy(name, facts.error());
+        if (listed != entries.end() && *facts != *listed->facts)
+            return restoreFailed(ReplaceFailure::BackupDamaged, std::wstring(name),
+                                 error::kSuccess);
+        checked.copies.push_back(CheckedCopies::Copy{std::wstring(name), facts->md5});
+    }
+    if (!wholeList && !options.restoreUnchecked &&
+        !isOneLevelsFiveFiles(checked.copies, options.catalogue)) {
+        BackupOutcome outcome;
+        outcome.result = BackupResult::RestoreUnchecked;
+        return outcome;
+    }
+    return checked;
 }
 
 // Puts back every file the backup holds, all or nothing; a file the backup
@@ -275,7 +348,7 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
                             const std::wstring& backupDir, const BackupOptions& options) {
     auto checked = checkedCopies(files, backupDir, options);
     if (auto* refusal = std::get_if<BackupOutcome>(&checked)) return *refusal;
-    const auto& copies = std::get<std::vector<CheckedCopy>>(checked);
+    const CheckedCopies& copies = std::get<CheckedCopies>(checked);
 
     // The restore may replace only some of the files, so what an interrupted
     // earlier run left behind is put right for the whole set first.
@@ -283,7 +356,7 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
 
     std::wstring heldCopy;  // a backup copy another program holds
     std::vector<ReplacementItem> items;
-    for (const CheckedCopy& checkedCopy : copies) {
+    for (const CheckedCopies::Copy& checkedCopy : copies.copies) {
         // Each file put back must read back as its checked backup copy.
         items.push_back(ReplacementItem{
             checkedCopy.name,
@@ -304,6 +377,7 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
         outcome.replace.failure = ReplaceFailure::BackupInUse;
     }
     outcome.result = outcome.replace.ok() ? BackupResult::Restored : BackupResult::RestoreFailed;
+    if (outcome.replace.ok()) outcome.leftAsTheyAre = copies.leftAsTheyAre;
     return outcome;
 }
 

@@ -3,6 +3,7 @@
 
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 #include "switching/file_replacement.h"
@@ -17,9 +18,10 @@ enum class BackupResult {
     BackupIncomplete,  // some copy failed; no marker left, the next start tries again
     Restored,
     RestoreFailed,  // nothing was changed; see replace
-    // A backup taken before backups carried their list of sizes and digests,
-    // whose executable is no known level's: nothing was changed; the restore
-    // runs only when asked again with restoreUnchecked.
+    // A backup whose list does not name all five files (taken before backups
+    // carried a whole list, or one that lost lines), whose copies are not all
+    // present as one known level's five files: nothing was changed; the
+    // restore runs only when asked again with restoreUnchecked.
     RestoreUnchecked,
     // No backup to restore, after this run converted the folder without one.
     NoBackupToRestore,
@@ -28,10 +30,13 @@ enum class BackupResult {
 struct BackupOutcome {
     BackupResult result = BackupResult::NothingDone;
     ReplaceOutcome replace;
+    // Restored: the game files the backup holds no copy of (absent when it
+    // was taken, or missing from a backup restored unchecked), left as they are.
+    std::vector<std::wstring> leftAsTheyAre = {};
 };
 
 struct BackupOptions {
-    // Levels whose executable makes a backup without its list trustworthy.
+    // Levels whose five files make a backup without a whole list trustworthy.
     VersionCatalogue catalogue;
     // The user agreed to restore a backup that cannot be checked.
     bool restoreUnchecked = false;

@@ -22,6 +22,9 @@ enum class ReplaceFailure {
     FolderBusy,      // another copy of the tool is working on the folder
     BackupInUse,     // another program holds a backup copy (fileName is in 备份)
     BackupDamaged,   // a backup copy differs from what was recorded when it was taken
+    // The backup's list (Korvelle.md5) is empty, unreadable, a folder, or names
+    // a file twice or one that is no game file: the backup cannot be trusted.
+    BackupListDamaged,
     // A new file read back differs from what it should hold (a filter driver,
     // a cut write): nothing was swapped in.
     WrittenFileDiffered,

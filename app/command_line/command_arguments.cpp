@@ -216,6 +216,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         parser.add_option("--lang", language)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
+    CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
     std::array<CLI::Option*, kCommands.size()> commandOptions{};
     for (size_t i = 0; i < kCommands.size(); ++i) {
         commandOptions[i] = kCommands[i].kind == CommandKind::To
@@ -235,7 +236,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         return usageError(UsageProblem::UnknownArgument, fromUtf8(parser.remaining().front()),
                           arguments);
     }
-    for (CLI::Option* option : {gameOption, resultOption, languageOption, jsonFlag, noBackupFlag}) {
+    for (CLI::Option* option :
+         {gameOption, resultOption, languageOption, jsonFlag, noBackupFlag, uncheckedFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
@@ -288,6 +290,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     if (languageOption->count()) request.script = texts::scriptForTag(language);
     request.json = jsonFlag->count() > 0;
     request.noBackupOk = noBackupFlag->count() > 0;
+    request.uncheckedOk = uncheckedFlag->count() > 0;
     if (gameOption->count()) request.gameDir = gameFolderFromArgument(fromUtf8(game), makeFull);
     if (resultOption->count()) request.resultFile = makeFull(fromUtf8(resultFile));
     return request;

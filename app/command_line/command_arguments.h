@@ -49,6 +49,7 @@ struct CommandRequest {
     bool json = false;
     std::optional<std::wstring> resultFile;  // full path
     bool noBackupOk = false;
+    bool uncheckedOk = false;  // restore a backup that cannot be checked
     int levelIndex = -1;                  // --to only
     std::optional<texts::Script> script;  // from --lang
 };

@@ -31,6 +31,7 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
         case ReplaceFailure::BackupInUse:
             return "backup-in-use";
         case ReplaceFailure::BackupDamaged:
+        case ReplaceFailure::BackupListDamaged:
             return "backup-damaged";
         case ReplaceFailure::WrittenFileDiffered:
             return "written-file-differs";
@@ -206,8 +207,8 @@ private:
     }
 
     void restore() {
-        // A backup that cannot be checked is restored only after the window's question.
-        const switching::BackupOutcome outcome = session_.restore(false);
+        // A backup that cannot be checked is restored only as the caller said.
+        const switching::BackupOutcome outcome = session_.restore(request_.uncheckedOk);
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         switch (outcome.result) {
             case switching::BackupResult::Restored:

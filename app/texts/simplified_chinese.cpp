@@ -36,17 +36,19 @@ constexpr TextRow kRows[] = {
      L"版本转换没有完成，部分游戏文件未能恢复原状。{0}"
      L"请关闭游戏后重新启动本工具，它会把游戏文件恢复到转换前的状态。"},
     {Restored, L"还原成功"},
+    {RestoredLeavingFiles, L"还原成功。备份中没有{0}，这些游戏文件保持原样。"},
     {RestoreNotDone, L"还原没有进行，游戏文件没有任何改动。{0}"},
     {RestoreIncomplete,
      L"还原没有完成，部分游戏文件未能恢复原状。{0}"
      L"请关闭游戏后重新启动本工具，它会把游戏文件恢复到还原前的状态。"},
     {UncheckedRestoreQuestion,
-     L"无法检查这个备份是否完整：它由旧版本的 Korvelle 制作，其中的 StarCraft.exe "
-     L"不属于任何已知版本。仍要用它还原吗？"},
+     L"无法检查这个备份是否完整：它的文件清单没有列出全部五个游戏文件（可能由旧版本的 Korvelle "
+     L"制作），其中的文件也不全是同一个已知版本的。仍要用它还原吗？"},
     {NoBackupToRestore,
      L"没有可以还原的备份：转换之前未能备份当前的游戏文件。游戏文件没有任何改动。"},
     {ConversionWithoutBackupQuestion,
      L"无法备份当前的游戏文件（{0}）。转换后将无法还原到当前版本。仍要转换吗？"},
+    {ConversionBackupNotTaken, L"没有备份转换前的游戏文件（{0}）。"},
     {BackupReasonDiskFull, L"磁盘空间不足"},
     {BackupReasonAccessDenied, L"没有权限写入游戏目录"},
     {BackupReasonBackupIsAFile, L"游戏目录中已有一个名为“备份”的文件"},
@@ -63,6 +65,8 @@ constexpr TextRow kRows[] = {
     {ReasonBackupInUse,
      L"备份文件“备份\\{0}”正在被其他程序使用。请关闭使用它的程序，然后再试一次。"},
     {ReasonBackupDamaged, L"备份文件“备份\\{0}”已损坏，与备份时记录的内容不一致，不能用它还原。"},
+    {ReasonBackupListDamaged,
+     L"备份的文件清单“备份\\{0}”已损坏，无法确认备份是否完整，不能用它还原。"},
     {ReasonWrittenFileDiffered,
      L"写入的游戏文件{0}读回后与应有的内容不一致（可能是磁盘出错，或有其他程序改动了它）。"
      L"请再试一次。"},
@@ -87,7 +91,7 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --identify\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] --to 版本\n"
-     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --restore\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
      L"不带参数时打开窗口；带参数时不打开窗口，只执行一个命令。\n"
@@ -106,6 +110,7 @@ constexpr TextRow kRows[] = {
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
+     L"  --unchecked-ok     无法检查备份是否完整时仍然用它还原\n"
      L"  --lang 语言        显示语言：zh-Hans（简体中文）或 zh-Hant（繁体中文），"
      L"不写时按照 Windows 的显示语言。\n"
      L"                     可以和任何命令一起写；只写 --lang 时以该语言打开窗口。\n"
@@ -117,7 +122,7 @@ constexpr TextRow kRows[] = {
      L"  0  完成（--identify：五个文件都属于同一个版本）\n"
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
      L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
-     L"     备份无法检查或已损坏、这是重制版的游戏目录）\n"
+     L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录）\n"
      L"  2  参数错误\n"
      L"  3  没找到游戏目录\n"
      L"  4  撤销没有完成（请关闭游戏后再运行一次）\n"
@@ -156,8 +161,8 @@ constexpr TextRow kRows[] = {
      L"版本转换没有进行，游戏文件没有任何改动：无法备份当前的游戏文件（{0}），"
      L"转换后将无法还原到当前版本。仍要转换请加上 --no-backup-ok。"},
     {CommandLineUncheckedBackupRefused,
-     L"还原没有进行，游戏文件没有任何改动：无法检查这个备份是否完整（它由旧版本的 Korvelle 制作，"
-     L"其中的 StarCraft.exe 不属于任何已知版本）。如果仍要用它还原，请在窗口中点“还原最初版本”。"},
+     L"还原没有进行，游戏文件没有任何改动：无法检查这个备份是否完整（它的文件清单没有列出全部五个"
+     L"游戏文件，其中的文件也不全是同一个已知版本的）。仍要用它还原请加上 --unchecked-ok。"},
     {CommandLineRegistryWritten, L"导入注册表完成！"},
     {CommandLineRegistryFailed, L"导入注册表没有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"意外错误：{0}"},

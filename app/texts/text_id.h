@@ -40,14 +40,17 @@ enum class TextId : std::size_t {
     ConversionNotDone,     // {0}: the reason
     ConversionIncomplete,  // {0}: the reason
     Restored,
+    RestoredLeavingFiles,  // {0}: the game files the backup holds no copy of
     RestoreNotDone,     // {0}: the reason
     RestoreIncomplete,  // {0}: the reason
-    // A backup from before backups were checked, whose executable is no known level's.
+    // A backup whose list does not name all five files, whose copies are not one level's.
     UncheckedRestoreQuestion,
     // After a conversion made without a backup.
     NoBackupToRestore,
     // Before converting files found nowhere else; {0}: why the backup failed.
     ConversionWithoutBackupQuestion,
+    // A line after a conversion made without a backup; {0}: why it could not be taken.
+    ConversionBackupNotTaken,
     // Why the backup failed, as part of that question.
     BackupReasonDiskFull,
     BackupReasonAccessDenied,
@@ -65,6 +68,7 @@ enum class TextId : std::size_t {
     ReasonFolderBusy,
     ReasonBackupInUse,    // {0}: the backup copy's name
     ReasonBackupDamaged,  // {0}: the backup copy's name
+    ReasonBackupListDamaged,  // {0}: the list's name
     ReasonWrittenFileDiffered,
     ReasonRemastered,
     ReasonOther,  // {1}: the system's text for the error code

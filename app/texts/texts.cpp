@@ -137,6 +137,8 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
             return fill((*this)[TextId::ReasonBackupInUse], {outcome.fileName});
         case ReplaceFailure::BackupDamaged:
             return fill((*this)[TextId::ReasonBackupDamaged], {outcome.fileName});
+        case ReplaceFailure::BackupListDamaged:
+            return fill((*this)[TextId::ReasonBackupListDamaged], {outcome.fileName});
         case ReplaceFailure::WrittenFileDiffered:
             return fill((*this)[TextId::ReasonWrittenFileDiffered], {file});
         case ReplaceFailure::Remastered:
@@ -157,8 +159,15 @@ std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) 
 std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome& outcome) const {
     using switching::BackupResult;
     switch (outcome.result) {
-        case BackupResult::Restored:
-            return text(TextId::Restored);
+        case BackupResult::Restored: {
+            if (outcome.leftAsTheyAre.empty()) return text(TextId::Restored);
+            std::wstring names;
+            for (const std::wstring& name : outcome.leftAsTheyAre) {
+                if (!names.empty()) names += (*this)[TextId::LevelSeparator];
+                names += fill((*this)[TextId::QuotedFileName], {name});
+            }
+            return fill((*this)[TextId::RestoredLeavingFiles], {names});
+        }
         case BackupResult::RestoreFailed: {
             const TextId pattern = outcome.replace.rollbackIncomplete ? TextId::RestoreIncomplete
                                                                       : TextId::RestoreNotDone;

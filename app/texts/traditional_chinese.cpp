@@ -41,17 +41,19 @@ constexpr TextRow kRows[] = {
      L"版本轉換沒有完成，部分遊戲檔案未能恢復原狀。{0}"
      L"請關閉遊戲後重新啟動本工具，它會把遊戲檔案恢復到轉換前的狀態。"},
     {Restored, L"還原成功"},
+    {RestoredLeavingFiles, L"還原成功。備份中沒有{0}，這些遊戲檔案保持原樣。"},
     {RestoreNotDone, L"還原沒有進行，遊戲檔案沒有任何變更。{0}"},
     {RestoreIncomplete,
      L"還原沒有完成，部分遊戲檔案未能恢復原狀。{0}"
      L"請關閉遊戲後重新啟動本工具，它會把遊戲檔案恢復到還原前的狀態。"},
     {UncheckedRestoreQuestion,
-     L"無法檢查這個備份是否完整：它是由舊版的 Korvelle 製作的，其中的 StarCraft.exe "
-     L"不屬於任何已知版本。仍要用它還原嗎？"},
+     L"無法檢查這個備份是否完整：它的檔案清單沒有列出全部五個遊戲檔案（可能是由舊版的 Korvelle "
+     L"製作的），其中的檔案也不全是同一個已知版本的。仍要用它還原嗎？"},
     {NoBackupToRestore,
      L"沒有可以還原的備份：轉換之前未能備份當時的遊戲檔案。遊戲檔案沒有任何變更。"},
     {ConversionWithoutBackupQuestion,
      L"無法備份目前的遊戲檔案（{0}）。轉換後將無法還原到目前的版本。仍要轉換嗎？"},
+    {ConversionBackupNotTaken, L"沒有備份轉換前的遊戲檔案（{0}）。"},
     {BackupReasonDiskFull, L"磁碟空間不足"},
     {BackupReasonAccessDenied, L"沒有權限寫入遊戲資料夾"},
     {BackupReasonBackupIsAFile, L"遊戲資料夾中已有一個名為「备份」的檔案"},
@@ -68,6 +70,8 @@ constexpr TextRow kRows[] = {
     {ReasonBackupInUse,
      L"備份檔案「备份\\{0}」正在被其他程式使用。請關閉使用它的程式，然後再試一次。"},
     {ReasonBackupDamaged, L"備份檔案「备份\\{0}」已損毀，與備份時記錄的內容不一致，不能用它還原。"},
+    {ReasonBackupListDamaged,
+     L"備份的檔案清單「备份\\{0}」已損毀，無法確認備份是否完整，不能用它還原。"},
     {ReasonWrittenFileDiffered,
      L"寫入的遊戲檔案{0}讀回後與應有的內容不一致（可能是磁碟出錯，或有其他程式變更了它）。"
      L"請再試一次。"},
@@ -93,7 +97,7 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --identify\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] --to 版本\n"
-     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --restore\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
      L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
      L"不帶參數時開啟視窗；帶參數時不開啟視窗，只執行一個命令。\n"
@@ -112,6 +116,7 @@ constexpr TextRow kRows[] = {
      L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
+     L"  --unchecked-ok     無法檢查備份是否完整時仍然用它還原\n"
      L"  --lang 語言        顯示語言：zh-Hans（簡體中文）或 zh-Hant（繁體中文），"
      L"不寫時依照 Windows 的顯示語言。\n"
      L"                     可以和任何命令一起寫；只寫 --lang 時以該語言開啟視窗。\n"
@@ -124,7 +129,7 @@ constexpr TextRow kRows[] = {
      L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
      L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
      L"--no-backup-ok、\n"
-     L"     備份無法檢查或已損毀、這是重製版的遊戲資料夾）\n"
+     L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾）\n"
      L"  2  參數錯誤\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
@@ -163,9 +168,8 @@ constexpr TextRow kRows[] = {
      L"版本轉換沒有進行，遊戲檔案沒有任何變更：無法備份目前的遊戲檔案（{0}），"
      L"轉換後將無法還原到目前的版本。仍要轉換請加上 --no-backup-ok。"},
     {CommandLineUncheckedBackupRefused,
-     L"還原沒有進行，遊戲檔案沒有任何變更：無法檢查這個備份是否完整（它是由舊版的 Korvelle 製作的，"
-     L"其中的 StarCraft.exe "
-     L"不屬於任何已知版本）。如果仍要用它還原，請在視窗中按「還原最初版本」。"},
+     L"還原沒有進行，遊戲檔案沒有任何變更：無法檢查這個備份是否完整（它的檔案清單沒有列出全部五個"
+     L"遊戲檔案，其中的檔案也不全是同一個已知版本的）。仍要用它還原請加上 --unchecked-ok。"},
     {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
     {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},

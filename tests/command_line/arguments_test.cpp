@@ -203,6 +203,13 @@ TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
     EXPECT_TRUE(request.noBackupOk);
     EXPECT_EQ(request.resultFile, L"C:\\Work\\out\\r.json");
     EXPECT_FALSE(request.gameDir.has_value());
+    EXPECT_FALSE(request.uncheckedOk);
+
+    const std::vector<std::string> restore{"--restore", "--unchecked-ok"};
+    auto restoreParsed = parseArguments(restore, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(restoreParsed));
+    EXPECT_TRUE(std::get<CommandRequest>(restoreParsed).uncheckedOk);
+    EXPECT_FALSE(std::get<CommandRequest>(restoreParsed).noBackupOk);
 }
 
 // --lang picks the script for the command's words and, alone, for the window; the codes

@@ -58,13 +58,15 @@ const texts::Texts& words() {
     return texts;
 }
 
-Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false) {
+Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false,
+            bool uncheckedOk = false) {
     const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
                                          words()};
     CommandRequest request;
     request.kind = kind;
     request.levelIndex = level;
     request.noBackupOk = noBackupOk;
+    request.uncheckedOk = uncheckedOk;
     request.gameDir = kGameDir;
     Outcome outcome{runCommand(request, environment), {}};
     outcome.json = nlohmann::json::parse(toJson(outcome.report));
@@ -291,7 +293,7 @@ TEST(CommandRunTest, WithoutABackupTheOnlyCopiesAreReplacedOnlyWithNoBackupOk) {
     EXPECT_EQ(converted.json["level"], "1.16.1");
 }
 
-TEST(CommandRunTest, ABackupThatCannotBeCheckedIsLeftToTheWindow) {
+TEST(CommandRunTest, ABackupThatCannotBeCheckedIsRestoredOnlyWithUncheckedOk) {
     MemoryPlatform os;
     addPayloads(os);
     installLevel(os, 3);
@@ -306,7 +308,15 @@ TEST(CommandRunTest, ABackupThatCannotBeCheckedIsLeftToTheWindow) {
 
     EXPECT_EQ(outcome.report.exitCode, ExitCode::Refused);
     EXPECT_EQ(outcome.json["reason"], "backup-unchecked");
+    EXPECT_NE(outcome.json["message"].get<std::string>().find("--unchecked-ok"), std::string::npos);
     EXPECT_EQ(os.snapshot(), before);
+
+    const Outcome restored = run(os, CommandKind::Restore, -1, false, true);
+    EXPECT_EQ(restored.report.exitCode, ExitCode::Done);
+    for (const auto& file : switching::testing::kInstalledFiles) {
+        EXPECT_EQ(os.fileBytes(kGameDir + file.name),
+                  os.fileBytes(kGameDir + L"备份\\" + file.name));
+    }
 }
 
 // Calls that write a game file itself (not in 备份).

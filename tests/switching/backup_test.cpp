@@ -171,7 +171,13 @@ TEST_F(BackupTest, RestorePutsBackWhatTheBackupHolds) {
     const BackupOutcome outcome = BackGame(os, state, false);
 
     EXPECT_EQ(outcome.result, BackupResult::Restored);
-    EXPECT_EQ(restoreMessage(outcome), std::optional<std::wstring>(L"还原成功"));
+    // A whole list: its line for the absent file says so.
+    EXPECT_EQ(restoreMessage(outcome),
+              std::optional<std::wstring>(
+                  L"还原成功。备份中没有“STORM.DLL”，这些游戏文件保持原样。"));
+    const auto list = os.fileBytes(backup(L"Korvelle.md5")).value_or(std::vector<std::uint8_t>{});
+    const std::string listText(list.begin(), list.end());
+    EXPECT_NE(listText.find("absent STORM.DLL\r\n"), std::string::npos) << listText;
     for (const std::wstring& name : kFiles) {
         SCOPED_TRACE(name);
         const std::string expected = name == L"STORM.DLL" ? "converted" : original(name);
@@ -375,43 +381,227 @@ TEST_F(BackupTest, RestoreChecksEveryCopyAgainstTheBackupsList) {
     }
 }
 
-// A backup made before backups carried their list (perhaps cut by a kill):
-// restored as it is when its executable is a known level's, otherwise only
-// once the user agrees; never overwritten by a new backup.
-TEST_F(BackupTest, BackupWithoutAListIsCheckedByItsExecutableOrAskedAbout) {
-    const std::string knownExe = original(L"StarCraft.exe");
-    const std::string knownDigest = md5Of(knownExe);
-    const VersionEntry levels[] = {{L"1.16.1", knownDigest}};
+std::vector<std::uint8_t> manifestLines(const std::vector<std::string>& lines) {
+    std::string text;
+    for (const std::string& line : lines) text += line + "\r\n";
+    return bytesOf(text);
+}
+
+std::string listLine(const std::string& content, const std::wstring& name) {
+    return md5Of(content) + " " + std::to_string(content.size()) + " " +
+           std::string(name.begin(), name.end());
+}
+
+// File numbers as the payloads count them: BATTLE.SNP 1 ... STORM.DLL 5.
+int fileNumber(const std::wstring& name) {
+    if (name == L"BATTLE.SNP") return 1;
+    if (name == L"Patch_rt.mpq") return 2;
+    if (name == L"STANDARD.SNP") return 3;
+    if (name == L"StarCraft.exe") return 4;
+    return 5;
+}
+
+// A level whose five payloads are the given contents (by backup name).
+struct TestLevel {
+    std::array<std::string, 5> digests;  // by file number
+    VersionEntry entry() const {
+        return {L"1.15.1",
+                digests[3],
+                {digests[0], digests[1], digests[2], digests[3], digests[4]}};
+    }
+};
+
+TestLevel levelOf(const std::function<std::string(const std::wstring&)>& content) {
+    TestLevel level;
+    for (const std::wstring& name : kFiles)
+        level.digests[static_cast<std::size_t>(fileNumber(name) - 1)] = md5Of(content(name));
+    return level;
+}
+
+// The list names all five files or the backup is not trusted as listed: a
+// damaged list changes nothing and says so in words of its own; a list of
+// fewer lines is an unchecked backup, restored without asking only when its
+// copies are one level's five files. Either all five go back or none.
+TEST_F(BackupTest, AListIsAllOrNothing) {
+    enum class Expect { AllFive, ListDamaged, CopyDamaged, Unchecked };
+    const TestLevel firstStartLevel = levelOf(original);
+    const TestLevel otherLevel = levelOf([](const std::wstring& n) { return "other " + original(n); });
     struct Case {
         const char* name;
-        std::string backedUpExe;
-        BackupResult withoutAsking;
+        std::function<void(MemoryPlatform&)> spoil;
+        const TestLevel* level;  // the catalogue's one level
+        Expect expect;
+    };
+    auto withoutLine = [](const std::wstring& dropped) {
+        return [dropped](MemoryPlatform& os) {
+            std::vector<std::string> lines;
+            for (const std::wstring& name : kFiles)
+                if (name != dropped) lines.push_back(listLine(original(name), name));
+            os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
+        };
+    };
+    auto withLines = [](std::vector<std::string> extra) {
+        return [extra](MemoryPlatform& os) {
+            std::vector<std::string> lines;
+            for (const std::wstring& name : kFiles) lines.push_back(listLine(original(name), name));
+            lines.insert(lines.end(), extra.begin(), extra.end());
+            os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
+        };
     };
     const Case cases[] = {
-        {"a known level's executable", knownExe, BackupResult::Restored},
-        {"a cut executable", knownExe.substr(0, 7), BackupResult::RestoreUnchecked},
+        {"as written", [](MemoryPlatform&) {}, &otherLevel, Expect::AllFive},
+        {"STORM.DLL's line left out, copies of no level", withoutLine(L"STORM.DLL"), &otherLevel,
+         Expect::Unchecked},
+        {"StarCraft.exe's line left out, copies one level's", withoutLine(L"StarCraft.exe"),
+         &firstStartLevel, Expect::AllFive},
+        {"one line kept",
+         [](MemoryPlatform& os) {
+             os.addFile(backup(L"Korvelle.md5"),
+                        manifestLines({listLine(original(L"BATTLE.SNP"), L"BATTLE.SNP")}));
+         },
+         &otherLevel, Expect::Unchecked},
+        {"a line for an unknown file", withLines({listLine("x", L"Other.dll")}), &firstStartLevel,
+         Expect::ListDamaged},
+        {"a name twice", withLines({listLine(original(L"BATTLE.SNP"), L"BATTLE.SNP")}),
+         &firstStartLevel, Expect::ListDamaged},
+        {"a line that does not read", withLines({"garbage"}), &firstStartLevel,
+         Expect::ListDamaged},
+        {"empty", [](MemoryPlatform& os) { os.addFile(backup(L"Korvelle.md5"), ""); },
+         &firstStartLevel, Expect::ListDamaged},
+        {"unreadable",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::MapReadOnly, L"Korvelle.md5", error::kAccessDenied, 100);
+         },
+         &firstStartLevel, Expect::ListDamaged},
+        {"a folder",
+         [](MemoryPlatform& os) {
+             os.deleteFile(backup(L"Korvelle.md5"));
+             os.addDirectory(backup(L"Korvelle.md5"));
+         },
+         &firstStartLevel, Expect::ListDamaged},
+        {"a size wrong",
+         [](MemoryPlatform& os) {
+             std::vector<std::string> lines;
+             for (const std::wstring& name : kFiles) {
+                 std::string line = listLine(original(name), name);
+                 if (name == L"Patch_rt.mpq") line = md5Of(original(name)) + " 3 Patch_rt.mpq";
+                 lines.push_back(line);
+             }
+             os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
+         },
+         &firstStartLevel, Expect::CopyDamaged},
+        {"a digest wrong",
+         [](MemoryPlatform& os) {
+             std::vector<std::string> lines;
+             for (const std::wstring& name : kFiles) {
+                 lines.push_back(name == L"Patch_rt.mpq" ? listLine("other", name)
+                                                           : listLine(original(name), name));
+             }
+             os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
+         },
+         &firstStartLevel, Expect::CopyDamaged},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        os.addFile(backup(L"StarCraft.exe"), c.backedUpExe);
-        os.addFile(backup(L"STORM.DLL"), original(L"STORM.DLL"));
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        c.spoil(os);
+        const auto before = os.snapshot();
+        const VersionEntry levels[] = {c.level->entry()};
+
+        const BackupOutcome outcome = BackGame(os, state, false, {levels, false});
+
+        const std::wstring message = restoreMessage(outcome).value_or(L"");
+        switch (c.expect) {
+            case Expect::AllFive:
+                EXPECT_EQ(outcome.result, BackupResult::Restored);
+                EXPECT_EQ(message, L"还原成功");
+                for (const std::wstring& name : kFiles)
+                    EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+                continue;
+            case Expect::ListDamaged:
+                EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
+                EXPECT_EQ(message,
+                          L"还原没有进行，游戏文件没有任何改动。备份的文件清单“备份\\Korvelle."
+                          L"md5”已损坏，无法确认备份是否完整，不能用它还原。");
+                break;
+            case Expect::CopyDamaged:
+                EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
+                EXPECT_NE(message.find(L"“备份\\Patch_rt.mpq”已损坏"), std::wstring::npos);
+                break;
+            case Expect::Unchecked:
+                EXPECT_EQ(outcome.result, BackupResult::RestoreUnchecked);
+                break;
+        }
+        // Never a write error, never a mix.
+        EXPECT_EQ(message.find(L"写入"), std::wstring::npos);
+        EXPECT_EQ(os.snapshot(), before);
+        if (c.expect != Expect::Unchecked) continue;
+        // Once the user agrees, every copy goes back.
+        EXPECT_EQ(BackGame(os, state, false, {levels, true}).result, BackupResult::Restored);
+        for (const std::wstring& name : kFiles)
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+    }
+}
+
+// A backup without a list (taken before backups carried one, or its list
+// deleted): restored without asking only when its five copies are one
+// level's, else only after the user agreed, and then every copy present.
+TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFiles) {
+    const TestLevel level = levelOf(original);
+    const VersionEntry levels[] = {level.entry()};
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> spoil;
+        bool asks;
+        std::wstring missing;  // a copy the restore leaves its game file alone for
+    };
+    const Case cases[] = {
+        {"all one level's", [](MemoryPlatform&) {}, false, L""},
+        {"one copy swapped for another level's",
+         [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "1.08 STORM.DLL"); }, true,
+         L""},
+        {"one copy missing", [](MemoryPlatform& os) { os.deleteFile(backup(L"BATTLE.SNP")); },
+         true, L"BATTLE.SNP"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) {
+            os.addFile(backup(name), original(name));
+            os.addFile(game(name), "converted");
+        }
+        c.spoil(os);
         const auto before = os.snapshot();
 
+        // Never overwritten by a new backup.
         EXPECT_EQ(BackGame(os, state, true).result, BackupResult::NothingDone);
         EXPECT_EQ(os.snapshot(), before);
 
-        const BackupOutcome first = BackGame(os, state, false, {levels, false});
-        EXPECT_EQ(first.result, c.withoutAsking);
-        if (first.result == BackupResult::RestoreUnchecked) {
-            EXPECT_EQ(restoreMessage(first), std::nullopt);
+        BackupOutcome outcome = BackGame(os, state, false, {levels, false});
+        if (c.asks) {
+            EXPECT_EQ(outcome.result, BackupResult::RestoreUnchecked);
+            EXPECT_EQ(restoreMessage(outcome), std::nullopt);
             EXPECT_EQ(os.snapshot(), before);
-            EXPECT_EQ(BackGame(os, state, false, {levels, true}).result, BackupResult::Restored);
+            outcome = BackGame(os, state, false, {levels, true});
         }
-        EXPECT_EQ(os.fileBytes(game(L"StarCraft.exe")), bytesOf(c.backedUpExe));
-        EXPECT_EQ(os.fileBytes(game(L"STORM.DLL")), bytesOf(original(L"STORM.DLL")));
-        EXPECT_EQ(os.fileBytes(game(L"BATTLE.SNP")), bytesOf("converted"));
+        EXPECT_EQ(outcome.result, BackupResult::Restored);
+        for (const std::wstring& name : kFiles) {
+            SCOPED_TRACE(name);
+            if (name == c.missing) {
+                EXPECT_EQ(os.fileBytes(game(name)), bytesOf("converted"));
+            } else {
+                EXPECT_EQ(os.fileBytes(game(name)), os.fileBytes(backup(name)));
+            }
+        }
+        const std::wstring message = restoreMessage(outcome).value_or(L"");
+        if (c.missing.empty()) {
+            EXPECT_EQ(message, L"还原成功");
+        } else {
+            EXPECT_EQ(message, L"还原成功。备份中没有“" + c.missing + L"”，这些游戏文件保持原样。");
+        }
     }
 }
 

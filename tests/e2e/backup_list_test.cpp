@@ -1,0 +1,98 @@
+// The backup's list with the real program: a list that lost a line, and a backup whose
+// list is gone and one of whose copies is another level's file. The restore puts back all
+// five files or none, never a mix it did not say.
+#include <windows.h>
+
+#include <gtest/gtest.h>
+
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/text.h"
+
+namespace korvelle::e2e {
+namespace {
+
+using nlohmann::json;
+
+constexpr int kOriginal = 3;  // 1.11
+constexpr int kOther = 0;     // 1.08
+constexpr int kConverted = 7;  // 1.14
+constexpr int kStormDll = 5;
+
+json parsed(const CommandRun& run) {
+    try {
+        return json::parse(run.output);
+    } catch (const json::exception& e) {
+        ADD_FAILURE() << e.what() << " in: " << run.output;
+        return json::object();
+    }
+}
+
+class BackupListTest : public ::testing::Test {
+protected:
+    GameFolder game_ = GameFolder::create({.versionIndex = kOriginal});
+
+    CommandRun run(const std::wstring& arguments) {
+        return runCommand(L"--game " + quoteArgument(game_.path()) + L" --json " + arguments);
+    }
+
+    // The first-time backup taken by a conversion.
+    void convertWithBackup() {
+        const CommandRun converted = run(L"--to 1.14");
+        ASSERT_EQ(converted.exitCode, 0u) << converted.output;
+        ASSERT_TRUE(game_.holdsVersion(kConverted));
+    }
+
+    std::wstring list() const { return game_.file(L"备份\\Korvelle.md5"); }
+};
+
+TEST_F(BackupListTest, AListThatLostALineRestoresAllFiveFilesOfTheirLevel) {
+    convertWithBackup();
+    const std::vector<unsigned char> bytes = readFileBytes(list());
+    const std::string text(bytes.begin(), bytes.end());
+    std::string kept;
+    for (std::size_t at = 0; at < text.size();) {
+        const std::size_t end = text.find("\r\n", at);
+        ASSERT_NE(end, std::string::npos) << text;
+        const std::string line = text.substr(at, end + 2 - at);
+        if (line.find(" STORM.DLL\r\n") == std::string::npos) kept += line;
+        at = end + 2;
+    }
+    ASSERT_LT(kept.size(), text.size()) << text;
+    writeFileBytes(list(), std::vector<unsigned char>(kept.begin(), kept.end()));
+
+    const CommandRun restored = run(L"--restore");
+
+    EXPECT_EQ(restored.exitCode, 0u) << restored.output;
+    EXPECT_EQ(parsed(restored)["level"], "1.11");
+    EXPECT_TRUE(game_.holdsVersion(kOriginal)) << "files differing: "
+                                               << game_.filesDifferingFrom(kOriginal).size();
+}
+
+TEST_F(BackupListTest, ADeletedListWithASwappedCopyIsRestoredOnlyWithUncheckedOk) {
+    convertWithBackup();
+    ASSERT_TRUE(DeleteFileW(list().c_str()));
+    writeFileBytes(game_.file(L"备份\\STORM.DLL"), readFileBytes(payloadFile(kOther, kStormDll)));
+
+    const CommandRun refused = run(L"--restore");
+
+    EXPECT_EQ(refused.exitCode, 1u) << refused.output;
+    const json object = parsed(refused);
+    EXPECT_EQ(object["reason"], "backup-unchecked");
+    EXPECT_NE(object["message"].get<std::string>().find("--unchecked-ok"), std::string::npos);
+    EXPECT_TRUE(game_.holdsVersion(kConverted));
+
+    // Asked for, every copy goes back: the mix is what the backup holds.
+    const CommandRun restored = run(L"--restore --unchecked-ok");
+    EXPECT_EQ(restored.exitCode, 0u) << restored.output;
+    EXPECT_EQ(game_.filesDifferingFrom(kOriginal), std::vector<int>{kStormDll});
+    EXPECT_TRUE(sameContents(game_.file(L"STORM.DLL"), payloadFile(kOther, kStormDll)));
+}
+
+}  // namespace
+}  // namespace korvelle::e2e
