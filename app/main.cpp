@@ -248,24 +248,46 @@ void TForm1::openDlg() {
     if (auto facts = session_.locate(platform_.fileDialog)) showIdentification(*facts);
 }
 
-bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex) {
+bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex,
+                                  elevation::Answers answers) {
     const texts::Texts& words = wording();
     const std::wstring gameDir = session_.state().GameDir;
     if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))
         return false;
     // The session holds no lock here: the elevated copy takes the folder's own.
     const std::string_view tag = texts::tagFor(script());
-    const elevation::RetryOutcome outcome =
-        elevation::retryElevated(platform_.elevation, platform_.files, operation, gameDir,
-                                 versionIndex, std::wstring(tag.begin(), tag.end()));
-    switch (outcome.status) {
-        case elevation::RetryStatus::Declined:
-            return false;
-        case elevation::RetryStatus::NotStarted:
-            showErrorBox(handle(), elevation::retryMessage(words, outcome));
-            return false;
-        case elevation::RetryStatus::Finished:
-            break;
+    elevation::RetryOutcome outcome;
+    for (;;) {
+        outcome =
+            elevation::retryElevated(platform_.elevation, platform_.files, operation, gameDir,
+                                     versionIndex, std::wstring(tag.begin(), tag.end()), answers);
+        switch (outcome.status) {
+            case elevation::RetryStatus::Declined:
+                return false;
+            case elevation::RetryStatus::NotStarted:
+                showErrorBox(handle(), elevation::retryMessage(words, outcome));
+                return false;
+            case elevation::RetryStatus::Finished:
+                break;
+        }
+        // A question that came up only in the elevated copy is the window's to
+        // ask; its answer goes with one more run. No: nothing was changed.
+        const elevation::UnansweredQuestion question =
+            elevation::unansweredQuestion(operation, outcome, answers);
+        if (question == elevation::UnansweredQuestion::None) break;
+        vList();
+        if (question == elevation::UnansweredQuestion::ConvertWithoutBackup) {
+            const switching::BackupCheck check{switching::BackupBeforeConversion::Ask,
+                                               elevation::childBackupFailure(*outcome.result)};
+            if (!askYesNoDefaultNo(words.conversionWithoutBackupQuestion(check),
+                                   kApplicationTitle))
+                return true;
+            answers.convertWithoutBackup = true;
+        } else {
+            if (!askYesNoDefaultNo(words.text(TextId::UncheckedRestoreQuestion), kApplicationTitle))
+                return true;
+            answers.restoreUnchecked = true;
+        }
     }
     vList();
     const std::wstring message = elevation::retryMessage(words, outcome);
@@ -367,18 +389,22 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     if (backupOffered && retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex))
         return;
     // Asked with the folder's lock released; the conversion takes it again.
-    if (backup.status == switching::BackupBeforeConversion::Ask &&
-        !askYesNoDefaultNo(wording().conversionWithoutBackupQuestion(backup), kApplicationTitle)) {
-        return;
+    elevation::Answers answers;
+    if (backup.status == switching::BackupBeforeConversion::Ask) {
+        if (!askYesNoDefaultNo(wording().conversionWithoutBackupQuestion(backup),
+                               kApplicationTitle)) {
+            return;
+        }
+        answers.convertWithoutBackup = true;
     }
     switching::ReplaceOutcome outcome = session_.convert(versionIndex);
     // Offered once a click.
     if (!backupOffered && elevation::offersElevation(outcome) &&
-        retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex)) {
+        retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex, answers)) {
         return;
     }
     vList();
-    showMessage(handle(), wording().conversionMessage(outcome),
+    showMessage(handle(), wording().conversionMessage(outcome, backup),
                 outcome.ok() ? MessageTone::Plain : MessageTone::Warning);
 }
 
@@ -401,15 +427,17 @@ void TForm1::RzButton2Click() {
     openDlg();
     if (!session_.state().GameFound) return;
     switching::BackupOutcome outcome = session_.restore();
+    elevation::Answers answers;
     if (outcome.result == switching::BackupResult::RestoreUnchecked) {
         if (!askYesNoDefaultNo(wording().text(TextId::UncheckedRestoreQuestion),
                                kApplicationTitle)) {
             return;
         }
+        answers.restoreUnchecked = true;
         outcome = session_.restore(true);
     }
     if (elevation::offersElevation(outcome) &&
-        retryAsAdministrator(elevation::ElevatedOperation::Restore)) {
+        retryAsAdministrator(elevation::ElevatedOperation::Restore, -1, answers)) {
         return;
     }
     // The restore reports before the display is refreshed.

@@ -17,6 +17,7 @@
 #include "app/focus_order.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
+#include "elevation/child_command_line.h"
 #include "elevation/elevation_offer.h"
 #include "platform/platform.h"
 #include "switching/game_session.h"
@@ -73,7 +74,10 @@ private:
     // the display and shows the elevated run's outcome. False when nothing ran
     // (No, a declined prompt, a start that failed): the caller then says what
     // it says without the retry.
-    bool retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex = -1);
+    // answers: what the user already said yes to, passed on so that the
+    // elevated copy does not refuse for want of it.
+    bool retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex = -1,
+                              elevation::Answers answers = {});
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

@@ -64,6 +64,10 @@ std::wstring childParameters(const ElevatedRequest& request) {
             L" " + quoteArgument(
                        switching::levels()[static_cast<std::size_t>(request.versionIndex)].label);
     }
+    if (request.operation == ElevatedOperation::Convert && request.answers.convertWithoutBackup)
+        parameters += L" --no-backup-ok";
+    if (request.operation == ElevatedOperation::Restore && request.answers.restoreUnchecked)
+        parameters += L" --unchecked-ok";
     if (!request.languageTag.empty())
         parameters += L" --lang " + quoteArgument(request.languageTag);
     return parameters;

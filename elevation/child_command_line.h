@@ -9,6 +9,13 @@
 
 namespace korvelle::elevation {
 
+// What the user already said yes to in the window before the refusal: the
+// elevated copy gets it on its command line and never asks again.
+struct Answers {
+    bool convertWithoutBackup = false;  // --no-backup-ok
+    bool restoreUnchecked = false;      // --unchecked-ok
+};
+
 struct ElevatedRequest {
     ElevatedOperation operation = ElevatedOperation::Convert;
     std::wstring gameDir;   // as the game session holds it, with a trailing backslash
@@ -17,6 +24,7 @@ struct ElevatedRequest {
     // The script the window speaks ("zh-Hant"), so that the elevated copy's
     // message, which the window shows, is in it too; empty: the copy's own.
     std::wstring languageTag = {};
+    Answers answers = {};
 };
 
 // One argument written so that CommandLineToArgvW (and the C runtime's own

@@ -24,6 +24,8 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
     result.result = stringOrEmpty(object, "result");
     result.reason = stringOrEmpty(object, "reason");
     result.message = app::command_line::fromUtf8(stringOrEmpty(object, "message"));
+    if (const auto backup = object.find("backup"); backup != object.end() && backup->is_object())
+        result.backupReason = stringOrEmpty(*backup, "reason");
     // Without a result the file says nothing.
     if (result.result.empty()) return std::nullopt;
     return result;
@@ -31,7 +33,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
 
 RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
                            ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex, std::wstring_view languageTag) {
+                           int versionIndex, std::wstring_view languageTag, Answers answers) {
     RetryOutcome outcome;
     const auto resultFile = elevation.newTemporaryFile();
     if (!resultFile) {
@@ -39,7 +41,7 @@ RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem&
         return outcome;
     }
     const ElevatedRequest request{operation, elevation.networkPath(gameDir), versionIndex,
-                                  *resultFile, std::wstring(languageTag)};
+                                  *resultFile, std::wstring(languageTag), answers};
     const platform::ElevatedRun run = elevation.runSelfElevated(childParameters(request));
     switch (run.status) {
         case platform::ElevatedRunStatus::Declined:
@@ -58,6 +60,35 @@ RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem&
             break;
     }
     files.deleteFile(*resultFile);
+    return outcome;
+}
+
+UnansweredQuestion unansweredQuestion(ElevatedOperation operation, const RetryOutcome& outcome,
+                                      Answers given) {
+    if (outcome.status != RetryStatus::Finished || !outcome.result) return UnansweredQuestion::None;
+    const std::string& reason = outcome.result->reason;
+    if (operation == ElevatedOperation::Convert && reason == "no-backup" &&
+        !given.convertWithoutBackup)
+        return UnansweredQuestion::ConvertWithoutBackup;
+    if (operation == ElevatedOperation::Restore && reason == "backup-unchecked" &&
+        !given.restoreUnchecked)
+        return UnansweredQuestion::RestoreUnchecked;
+    return UnansweredQuestion::None;
+}
+
+switching::BackupOutcome childBackupFailure(const ChildResult& result) {
+    namespace error = platform::error;
+    using switching::ReplaceFailure;
+    switching::BackupOutcome outcome;
+    outcome.result = switching::BackupResult::BackupIncomplete;
+    outcome.replace.failure = ReplaceFailure::Other;
+    const std::string& reason = result.backupReason;
+    outcome.replace.code = reason == "disk-full"          ? error::kDiskFull
+                           : reason == "access-denied"    ? error::kAccessDenied
+                           : reason == "backup-is-a-file" ? error::kFileExists
+                           : reason == "file-in-use"      ? error::kSharingViolation
+                                                          : error::kWriteFault;
+    if (reason == "folder-locked") outcome.replace.failure = ReplaceFailure::FolderBusy;
     return outcome;
 }
 

@@ -13,6 +13,7 @@
 #include "elevation/child_command_line.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
+#include "switching/backup.h"
 
 namespace korvelle::elevation {
 
@@ -22,6 +23,8 @@ struct ChildResult {
     std::string result;   // "done", "refused", ...
     std::string reason;   // English code, empty when there is none
     std::wstring message;
+    // "backup"'s "reason": why the first-time backup could not be taken.
+    std::string backupReason = {};
 };
 
 // The result file's JSON object; nullopt when it is not one (empty, cut off).
@@ -45,7 +48,17 @@ struct RetryOutcome {
 // and deleted afterwards.
 RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
                            ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex = -1, std::wstring_view languageTag = {});
+                           int versionIndex = -1, std::wstring_view languageTag = {},
+                           Answers answers = {});
+
+// A question of the window that the elevated copy refused for want of (it
+// came up only there, as when the backup failed again with the rights).
+enum class UnansweredQuestion { None, ConvertWithoutBackup, RestoreUnchecked };
+UnansweredQuestion unansweredQuestion(ElevatedOperation operation, const RetryOutcome& outcome,
+                                      Answers given);
+
+// The elevated copy's failed backup, for the words of the window's question.
+switching::BackupOutcome childBackupFailure(const ChildResult& result);
 
 // Whether to retry the operation as administrator, naming the game folder.
 std::wstring retryQuestion(const texts::Texts& words, ElevatedOperation operation,

@@ -170,8 +170,10 @@ BackupOutcome incomplete(std::wstring_view fileName, ErrorCode code) {
 // sizes and digests, then makes the marker appear under its name by a rename.
 // Each copy is compared with its source first, so an interrupted or failed
 // backup is never taken for a complete one and the next start tries again.
+// written: every file this attempt wrote (or began to write).
 BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gameDir,
-                            const std::wstring& backupDir, const std::wstring& markerTemp) {
+                            const std::wstring& backupDir, const std::wstring& markerTemp,
+                            std::vector<std::wstring>& written) {
     const std::wstring manifest = inFolder(backupDir, kManifestName);
     const std::wstring marker = inFolder(backupDir, game_paths::kGameExe);
     // What an interrupted attempt left must not pass for this one's.
@@ -192,6 +194,7 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
             continue;
         }
         makeWritable(files, copy);
+        written.push_back(copy);
         if (ErrorCode code = files.copyFile(source, copy, true, true); code != error::kSuccess) {
             return incomplete(name, code);
         }
@@ -207,9 +210,9 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
         entries.push_back(ManifestEntry{std::wstring(name), *copyFacts});
     }
 
+    written.push_back(manifest);
     if (ErrorCode code = files.writeNewFile(manifest, manifestBytes(entries));
         code != error::kSuccess) {
-        deleteLeftover(files, manifest);
         return incomplete(kManifestName, code);
     }
     if (ErrorCode code = files.moveFile(markerTemp, marker); code != error::kSuccess)
@@ -226,9 +229,13 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
         return incomplete(L"", code);
     const std::wstring markerTemp =
         inFolder(backupDir, game_paths::kGameExe) + std::wstring(kMarkerTempSuffix);
-    BackupOutcome outcome = copyAndVerify(files, gameDir, backupDir, markerTemp);
-    // A failed attempt leaves no copy of the marker behind, verified or not.
-    if (outcome.result != BackupResult::BackupTaken) deleteLeftover(files, markerTemp);
+    std::vector<std::wstring> written;
+    BackupOutcome outcome = copyAndVerify(files, gameDir, backupDir, markerTemp, written);
+    // Without the marker the copies are no backup: a failed attempt takes
+    // back what it wrote (on a full disk, the room too).
+    if (outcome.result != BackupResult::BackupTaken) {
+        for (const std::wstring& path : written) deleteLeftover(files, path);
+    }
     return outcome;
 }
 
@@ -382,6 +389,13 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
 }
 
 }  // namespace
+
+void removeBackupLeftovers(platform::FileSystem& files, const GameState& state) {
+    const std::wstring markerTemp = state.GameDir + kBackupFolder +
+                                    std::wstring(game_paths::kGameExe) +
+                                    std::wstring(kMarkerTempSuffix);
+    if (files.fileExists(markerTemp)) deleteLeftover(files, markerTemp);
+}
 
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
     return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));

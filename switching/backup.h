@@ -47,6 +47,10 @@ struct BackupOptions {
 BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
                        const BackupOptions& options = {});
 
+// A backup cut off by a kill may leave the marker's copy under its
+// temporary name; the recovery removes it. The caller holds the lock.
+void removeBackupLeftovers(platform::FileSystem& files, const GameState& state);
+
 // True when GameDir holds a complete backup (its marker).
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state);
 

@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "digest/md5.h"
+#include "switching/backup.h"
 #include "switching/extract_res.h"
 #include "switching/folder_lock.h"
 #include "switching/level_table.h"
@@ -93,6 +94,7 @@ void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state
     std::wstring folder = state.GameDir;
     if (folder.back() != L'\\') folder += L'\\';
     recoverInterruptedReplacement(files, folder, kConversionFileNames);
+    removeBackupLeftovers(files, GameState{folder, state.GameFound});
 }
 
 platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state) {

@@ -95,6 +95,12 @@ std::string toJson(const CommandReport& report) {
     nlohmann::ordered_json reason = nullptr;
     if (!report.reason.empty()) reason = report.reason;
 
+    nlohmann::ordered_json backup = nullptr;
+    if (report.backup) {
+        backup = {{"taken", report.backup->taken}};
+        if (!report.backup->taken) backup["reason"] = report.backup->reason;
+    }
+
     nlohmann::ordered_json object{
         {"command", command},
         {"result", std::string(resultCode(report.exitCode))},
@@ -107,6 +113,7 @@ std::string toJson(const CommandReport& report) {
         {"level", textOrNull(report.level)},
         {"changed", report.changed ? nlohmann::ordered_json(*report.changed) : nullptr},
         {"files", files},
+        {"backup", backup},
     };
     // ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.
     return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);

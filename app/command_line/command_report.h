@@ -37,6 +37,12 @@ struct FileReport {
     std::vector<std::wstring> levels = {};             // every level whose file it equals
 };
 
+// --to: what became of the first-time backup before the conversion.
+struct BackupReport {
+    bool taken = false;
+    std::string reason = {};  // why it could not be taken, as a code; empty when taken
+};
+
 struct CommandReport {
     std::optional<CommandKind> command;
     ExitCode exitCode = ExitCode::Done;
@@ -52,6 +58,8 @@ struct CommandReport {
     // when an undo could not finish); nullopt for the other commands.
     std::optional<bool> changed;
     std::vector<FileReport> files;
+    // nullopt: a backup was there already, or the command takes none.
+    std::optional<BackupReport> backup = std::nullopt;
 };
 
 // One JSON object, ASCII only (everything else as \u escapes), no line break.

@@ -43,6 +43,20 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
     return "write-failed";
 }
 
+// Why the first-time backup could not be taken, for scripts.
+std::string backupFailureCode(const switching::BackupOutcome& attempt) {
+    namespace error = platform::error;
+    const ReplaceOutcome& failure = attempt.replace;
+    if (failure.failure == ReplaceFailure::FolderBusy) return "folder-locked";
+    if (failure.failure == ReplaceFailure::WrittenFileDiffered) return "written-file-differs";
+    if (error::isDiskFull(failure.code)) return "disk-full";
+    if (failure.code == error::kAccessDenied) return "access-denied";
+    if (failure.code == error::kAlreadyExists || failure.code == error::kFileExists)
+        return "backup-is-a-file";
+    if (error::isInUse(failure.code)) return "file-in-use";
+    return "write-failed";
+}
+
 // Done, refused with nothing changed, or an undo that could not finish.
 void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
     if (outcome.ok()) {
@@ -182,6 +196,17 @@ private:
         // one, files found nowhere else are replaced only when the caller said so.
         const switching::BackupCheck check = session_.backupBeforeConversion();
         switch (check.status) {
+            case switching::BackupBeforeConversion::Taken:
+                report_.backup = BackupReport{true};
+                break;
+            case switching::BackupBeforeConversion::NotNeeded:
+            case switching::BackupBeforeConversion::Ask:
+                report_.backup = BackupReport{false, backupFailureCode(check.attempt)};
+                break;
+            default:
+                break;
+        }
+        switch (check.status) {
             case switching::BackupBeforeConversion::FolderBusy:
                 refuseBusyFolder();
                 return;
@@ -202,7 +227,7 @@ private:
             outcome.ok() && !outcome.replaced
                 ? fill(texts_[CommandLineAlreadyAtLevel],
                        {switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label})
-                : texts_.conversionMessage(outcome);
+                : texts_.conversionMessage(outcome, check);
         show(session_.identify());
     }
 

@@ -156,6 +156,20 @@ std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) 
     return fill((*this)[pattern], {replaceFailureReason(outcome)});
 }
 
+std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome,
+                                      const switching::BackupCheck& backup) const {
+    using switching::BackupBeforeConversion;
+    std::wstring message = conversionMessage(outcome);
+    const bool withoutBackup = backup.status == BackupBeforeConversion::NotNeeded ||
+                               backup.status == BackupBeforeConversion::Ask;
+    if (outcome.ok() && withoutBackup) {
+        message += L"\n";
+        message += fill((*this)[TextId::ConversionBackupNotTaken],
+                        {backupFailureReason(backup.attempt)});
+    }
+    return message;
+}
+
 std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome& outcome) const {
     using switching::BackupResult;
     switch (outcome.result) {

@@ -58,6 +58,9 @@ public:
     std::wstring fileFinding(const switching::GameFileFacts& file) const;
     // After a conversion attempt.
     std::wstring conversionMessage(const switching::ReplaceOutcome& outcome) const;
+    // The same, with a line saying so when it went ahead without a backup.
+    std::wstring conversionMessage(const switching::ReplaceOutcome& outcome,
+                                   const switching::BackupCheck& backup) const;
     // After a restore request, if there is anything to say.
     std::optional<std::wstring> restoreMessage(const switching::BackupOutcome& outcome) const;
     // Why a replacement did not happen and what the user can do; empty when it

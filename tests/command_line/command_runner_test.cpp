@@ -293,6 +293,56 @@ TEST(CommandRunTest, WithoutABackupTheOnlyCopiesAreReplacedOnlyWithNoBackupOk) {
     EXPECT_EQ(converted.json["level"], "1.16.1");
 }
 
+// What became of the first-time backup is said: taken now, there already, or
+// not taken and why, in the plain lines and the JSON's "backup".
+TEST(CommandRunTest, ABackupThatCouldNotBeTakenIsSaid) {
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> setUp;
+        nlohmann::json backup;
+        bool lineSaysSo;
+    };
+    const Case cases[] = {
+        {"taken now", [](MemoryPlatform&) {}, {{"taken", true}}, false},
+        {"there already",
+         [](MemoryPlatform& os) {
+             os.addFile(kGameDir + L"备份\\StarCraft.exe", "an earlier backup");
+         },
+         nullptr, false},
+        {"a full disk",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::CopyFile, L"备份\\STANDARD.SNP", platform::error::kDiskFull);
+         },
+         {{"taken", false}, {"reason", "disk-full"}}, true},
+        {"备份 is a file",
+         [](MemoryPlatform& os) { os.addFile(kGameDir + L"备份", "not a folder"); },
+         {{"taken", false}, {"reason", "backup-is-a-file"}}, true},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        addPayloads(os);
+        // A known level's files: the conversion goes on without a backup.
+        installLevel(os, 3);
+        c.setUp(os);
+
+        const Outcome outcome = run(os, CommandKind::To, 12);
+
+        EXPECT_EQ(outcome.report.exitCode, ExitCode::Done);
+        EXPECT_EQ(outcome.json["backup"], c.backup);
+        const PlainLines lines = plainLines(outcome.report, words());
+        bool said = false;
+        for (const std::wstring& line : lines.output)
+            said = said || line.starts_with(L"没有备份转换前的游戏文件（");
+        EXPECT_EQ(said, c.lineSaysSo);
+        // A failed attempt leaves no copies behind.
+        if (c.lineSaysSo) {
+            for (const auto& file : switching::testing::kInstalledFiles)
+                EXPECT_FALSE(os.fileExists(kGameDir + L"备份\\" + file.name)) << file.name;
+        }
+    }
+}
+
 TEST(CommandRunTest, ABackupThatCannotBeCheckedIsRestoredOnlyWithUncheckedOk) {
     MemoryPlatform os;
     addPayloads(os);

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "digest/md5.h"
+#include "switching/conversion.h"
 #include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/wording.h"
@@ -128,12 +129,9 @@ TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
     }
 }
 
+// What a killed attempt left: copies without the marker.
 TEST_F(BackupTest, RetriedBackupDropsReadOnlyCopiesOfFilesSinceRemoved) {
-    os.addFile(game(L"BATTLE.SNP"), original(L"BATTLE.SNP"), platform::attributes::kReadOnly);
-    os.failOn(FileOp::CopyFile, L"STANDARD.SNP", error::kWriteFault);
-    BackGame(os, state, true);
-    ASSERT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
-    os.setAttributes(game(L"BATTLE.SNP"), platform::attributes::kArchive);
+    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"), platform::attributes::kReadOnly);
     os.deleteFile(game(L"BATTLE.SNP"));
 
     EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
@@ -142,9 +140,8 @@ TEST_F(BackupTest, RetriedBackupDropsReadOnlyCopiesOfFilesSinceRemoved) {
 }
 
 TEST_F(BackupTest, RetriedBackupDropsCopiesOfFilesSinceRemoved) {
-    os.failOn(FileOp::CopyFile, L"STANDARD.SNP", error::kWriteFault);
-    BackGame(os, state, true);
-    ASSERT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
+    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"));
+    os.addFile(backup(L"STANDARD.SNP"), "cut");
     os.deleteFile(game(L"BATTLE.SNP"));
 
     EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
@@ -152,6 +149,65 @@ TEST_F(BackupTest, RetriedBackupDropsCopiesOfFilesSinceRemoved) {
     // A restore must not bring back a file the installation did not have.
     EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP")));
     EXPECT_TRUE(os.fileExists(backup(L"STANDARD.SNP")));
+}
+
+// Without the marker the copies are no backup: a failed attempt removes what
+// it wrote, so a full disk gets its room back; a copy it did not write stays.
+TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
+    struct Case {
+        const char* name;
+        std::function<void(MemoryPlatform&)> obstruct;
+    };
+    const Case cases[] = {
+        {"disk full at the third copy",
+         [](MemoryPlatform& os) {
+             std::uint64_t room = 0;
+             for (const std::wstring& name : {L"StarCraft.exe", L"BATTLE.SNP"})
+                 room += original(name).size();
+             os.setFreeSpace(room + 3);
+         }},
+        {"the list cannot be written",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::WriteNewFile, L"Korvelle.md5", error::kDiskFull);
+         }},
+        {"the marker cannot be renamed",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::MoveFile, L"StarCraft.exe.korvelle-new", error::kAccessDenied);
+         }},
+        {"a copy read back differs",
+         [](MemoryPlatform& os) {
+             os.failOn(FileOp::CopyFile, L"STORM.DLL", error::kSuccess, 1,
+                       FaultEffect::WrittenDiffers);
+         }},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        os.addFile(backup(L"readme.txt"), "the user's");
+        const auto before = os.snapshot();
+        c.obstruct(os);
+        const auto freeBefore = os.freeSpace();
+
+        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+
+        EXPECT_EQ(os.snapshot(), before);
+        EXPECT_EQ(os.freeSpace(), freeBefore);
+    }
+}
+
+// A kill between the marker's copy and its rename leaves the copy under its
+// temporary name; the recovery of the next run removes it.
+TEST_F(BackupTest, TheRecoveryRemovesTheMarkersLeftoverCopy) {
+    os.addFile(backup(L"StarCraft.exe.korvelle-new"), original(L"StarCraft.exe"),
+               platform::attributes::kReadOnly);
+    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"));
+
+    EXPECT_EQ(recoverGameFolder(os, state), error::kSuccess);
+
+    EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe.korvelle-new")));
+    EXPECT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
+    EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
 }
 
 TEST_F(BackupTest, BackupFolderThatCannotBeCreatedLeavesNoMarker) {
