@@ -26,6 +26,9 @@ const std::wstring kQuestion =
     L"无法备份当前的游戏文件（游戏目录中已有一个名为“备份”的文件）。"
     L"转换后将无法还原到当前版本。仍要转换吗？";
 const std::wstring kDone = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
+// The success message says that no backup was taken, and why.
+const std::wstring kDoneWithoutBackup =
+    kDone + L"\n没有备份转换前的游戏文件（游戏目录中已有一个名为“备份”的文件）。";
 const std::wstring kNoBackup =
     L"没有可以还原的备份：转换之前未能备份当前的游戏文件。游戏文件没有任何改动。";
 const std::vector<unsigned char> kPatched = {'p', 'a', 't', 'c', 'h', 'e', 'd'};
@@ -60,7 +63,7 @@ TEST(ConversionWithoutBackupTest, FilesFoundNowhereElseAreReplacedOnlyWhenTheUse
     question = waitForMessageBox(korvelle.app.processId());
     question.press(IDYES);
     const MessageBoxWindow done = waitForMessageBox(korvelle.app.processId());
-    EXPECT_EQ(done.text, kDone);
+    EXPECT_EQ(done.text, kDoneWithoutBackup);
     done.press(IDOK);
     EXPECT_TRUE(game.holdsVersion(7));
 
@@ -76,7 +79,7 @@ TEST(ConversionWithoutBackupTest, ALevelsOwnFilesAreReplacedWithoutAsking) {
     waitForText(korvelle.versionDisplay(), L"1.13");
 
     EXPECT_EQ(korvelle.clickAndConfirm(findChildByText(korvelle.window, L"转换为 1.14").hwnd),
-              kDone);
+              kDoneWithoutBackup);
     EXPECT_TRUE(game.holdsVersion(7));
     EXPECT_EQ(korvelle.clickAndConfirm(korvelle.control(id::RzButton2)), kNoBackup);
 }

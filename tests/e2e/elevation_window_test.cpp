@@ -121,6 +121,34 @@ TEST_F(ElevationWindowTest,
     EXPECT_EQ(readFileBytes(game_.file(L"备份\\STANDARD.SNP")), modified);
 }
 
+// The elevated copy's own backup fails too ("备份" is a file): it never asks, and the
+// window never shows its words for a script; the window asks its own question and, after
+// Yes, the answer goes with one more run.
+TEST_F(ElevationWindowTest, AQuestionOnlyTheElevatedCopyMetIsAskedByTheWindowAndItsYesTravels) {
+    const std::vector<unsigned char> modified = {'m', 'o', 'd', 'd', 'e', 'd'};
+    writeFileBytes(game_.file(L"STANDARD.SNP"), modified);
+    writeFileBytes(game_.file(L"备份"), {'f', 'i', 'l', 'e'});
+    std::optional<ImmutableFolder> immutable(game_.path());
+    korvelle_.emplace(game_);
+    waitForText(korvelle_->versionDisplay(), L"1.11（1 个文件不符，转换即可修复）");
+
+    const MessageBoxWindow question = clickForQuestion(id::btn5);
+    immutable.reset();
+    question.press(IDYES);
+    const MessageBoxWindow withoutBackup = waitForMessageBox(processId(), kStartTimeout);
+    EXPECT_EQ(withoutBackup.text,
+              L"无法备份当前的游戏文件（游戏目录中已有一个名为“备份”的文件）。"
+              L"转换后将无法还原到当前版本。仍要转换吗？");
+    EXPECT_EQ(game_.read(L"STANDARD.SNP"), modified);
+    withoutBackup.press(IDYES);
+
+    EXPECT_EQ(confirmNext(kStartTimeout),
+              kConversionDone +
+                  L"\n没有备份转换前的游戏文件（游戏目录中已有一个名为“备份”的文件）。");
+    EXPECT_TRUE(game_.holdsVersion(kTarget));
+    EXPECT_EQ(korvelle_->versionShown(), kTargetLabel);
+}
+
 TEST_F(ElevationWindowTest, ARestoreRefusedForRightsAsksAndYesRestoresThroughTheElevatedCopy) {
     start();
     EXPECT_EQ(korvelle_->clickAndConfirm(korvelle_->control(id::btn5)), kConversionDone);

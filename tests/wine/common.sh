@@ -45,6 +45,17 @@ short_drives_mapped() {
         [ "$(readlink "$prefix/dosdevices/$build_drive")" = "$(build_root_real)" ]
 }
 
+# Unmounts every file system mounted below the folder (a small volume a killed test left
+# mounted would block the folder's removal). Deepest first.
+unmount_below() {
+    local root
+    root=$(realpath -m "$1")
+    awk -v r="$root/" 'index($2, r) == 1 { print $2 }' /proc/mounts 2>/dev/null | sort -r |
+        while read -r mounted; do
+            umount "$mounted" 2>/dev/null || umount -l "$mounted" 2>/dev/null || true
+        done
+}
+
 export_wine_environment() {
     export WINEARCH=win32
     export WINEPREFIX=$prefix

@@ -35,6 +35,7 @@ fi
 scratch=$scratch_root/$name
 # A test killed while it held a folder immutable (chattr +i) would block the removal.
 [ -d "$scratch" ] && chattr -R -i "$scratch" 2>/dev/null || true
+[ -d "$scratch" ] && unmount_below "$scratch" || true
 rm -rf "$scratch"
 mkdir -p "$scratch"
 

@@ -31,6 +31,7 @@ bash "$here/cleanup.sh" "$state" >/dev/null 2>&1
 mkdir -p "$state" || die "cannot create $state"
 # A folder a killed test left immutable (chattr +i) would block the removal.
 [ -d "$scratch_root" ] && chattr -R -i "$scratch_root" 2>/dev/null || true
+[ -d "$scratch_root" ] && unmount_below "$scratch_root" || true
 rm -rf "$prefix" "$scratch_root" "$display_file" "$run_browser_log"
 mkdir -p "$scratch_root"
 

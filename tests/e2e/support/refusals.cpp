@@ -11,7 +11,6 @@
 #include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
-namespace {
 
 // Wine's own export: the Unix path of a Windows path, allocated on the process heap.
 std::string unixPathOf(const std::wstring& windowsPath) {
@@ -50,6 +49,8 @@ void startUnix(const std::wstring& arguments) {
         fail(L"timed out after " + std::to_wstring(kEventTimeout.count()) +
              L" ms waiting for start.exe to start " + arguments);
 }
+
+namespace {
 
 std::string readWhole(const std::wstring& path) {
     const std::vector<unsigned char> bytes = readFileBytes(path);

@@ -15,6 +15,11 @@
 
 namespace korvelle::e2e {
 
+// The Unix path of a Windows path (Wine's wine_get_unix_file_name).
+std::string unixPathOf(const std::wstring& windowsPath);
+// Starts a Unix program through Wine's start.exe, without waiting for its end.
+void startUnix(const std::wstring& arguments);
+
 // A key under HKEY_LOCAL_MACHINE (32-bit view) given an empty DACL: Wine
 // enforces registry security, so every open for writing is refused. The key
 // is created when missing. lift() (or the destructor) puts its DACL back,
