@@ -11,6 +11,7 @@
 #include "app/command_line/command_report.h"
 #include "app/command_line/command_runner.h"
 #include "app/command_line/level_spellings.h"
+#include "app/command_line/program_version.h"
 #include "app/console_output.h"
 #include "app/text_conversion.h"
 #include "app/wording.h"
@@ -89,6 +90,10 @@ int runCommand(int count, wchar_t** arguments) {
         console.writeLines(Stream::Output, cl::helpLines(levels, texts));
         return 0;
     }
+    if (std::holds_alternative<cl::VersionRequest>(parsed)) {
+        console.writeLines(Stream::Output, cl::versionLines(payload::isSampleBuild(), texts));
+        return 0;
+    }
 
     cl::CommandReport report;
     bool json = false;
@@ -119,6 +124,7 @@ int runCommand(int count, wchar_t** arguments) {
         }
     }
 
+    report.version = cl::versionName(payload::isSampleBuild());
     const std::string jsonText = cl::toJson(report);
     if (resultFile.isOpen()) {
         const platform::ErrorCode written = resultFile.write(jsonText + "\n");

@@ -10,10 +10,13 @@
 #include "app/fault_point.h"
 #include "app/main.h"
 #include "app/message_boxes.h"
+#include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 
 int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     using namespace korvelle;
+    // Before anything can load a DLL: none from the game folder or the current folder.
+    platform::win32::searchDllsInSystemFolderOnly();
     // With arguments: one command for a script, no window; "--lang" alone is the
     // window in that script.
     if (__argc > 1 && __wargv && !app::chooseWindowScript(__argc, __wargv))

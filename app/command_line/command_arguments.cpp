@@ -193,6 +193,10 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     for (const std::string& argument : arguments) {
         if (argument == "/?" || argument == "-h" || argument == "--help") return HelpRequest{};
     }
+    // Like help, whatever else is there: a script asks which tool it has.
+    if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
+        return VersionRequest{};
+    }
     // Checked first: the quote swallows the arguments after it, so anything
     // else reported would mislead.
     for (std::string_view option : kPathOptions) {

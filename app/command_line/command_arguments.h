@@ -80,8 +80,9 @@ struct UsageError {
 };
 
 struct HelpRequest {};
+struct VersionRequest {};
 
-using ParsedArguments = std::variant<HelpRequest, UsageError, CommandRequest>;
+using ParsedArguments = std::variant<HelpRequest, VersionRequest, UsageError, CommandRequest>;
 
 // The script "--lang zh-Hans|zh-Hant" names, wherever it stands (the last one
 // when repeated): read before anything is worded, so that even a usage error

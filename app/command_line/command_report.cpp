@@ -102,6 +102,7 @@ std::string toJson(const CommandReport& report) {
     }
 
     nlohmann::ordered_json object{
+        {"version", report.version},
         {"command", command},
         {"result", std::string(resultCode(report.exitCode))},
         {"reason", reason},

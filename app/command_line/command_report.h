@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "app/command_line/command_arguments.h"
+#include "app/command_line/program_version.h"
 #include "app/texts/texts.h"
 
 namespace korvelle::app::command_line {
@@ -44,6 +45,8 @@ struct BackupReport {
 };
 
 struct CommandReport {
+    // versionName(): "1.0.0", or "1.0.0-sample" for a sample build (the entry knows which).
+    std::string version = std::string(programVersion());
     std::optional<CommandKind> command;
     ExitCode exitCode = ExitCode::Done;
     std::string reason;  // English code; empty: none

@@ -94,6 +94,7 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
+     L"  korvelle.exe --version（显示本工具的版本号，以及是否是样例构建）\n"
      L"不带参数时打开窗口；带参数时不打开窗口，只执行一个命令。\n"
      L"\n"
      L"命令：\n"
@@ -166,6 +167,8 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryWritten, L"导入注册表完成！"},
     {CommandLineRegistryFailed, L"导入注册表没有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"意外错误：{0}"},
+    {CommandLineVersion, L"Korvelle {0}"},
+    {CommandLineSampleVersion, L"Korvelle {0}（样例构建 sample build：不含真正的游戏文件，只用于测试）"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

@@ -120,6 +120,8 @@ enum class TextId : std::size_t {
     CommandLineRegistryWritten,
     CommandLineRegistryFailed,   // {0}: what failed, {1}: the system's reason
     CommandLineUnexpectedError,  // {0}: what happened
+    CommandLineVersion,          // --version; {0}: the version
+    CommandLineSampleVersion,    // --version of a sample build; {0}: the version
     Count,
 };
 

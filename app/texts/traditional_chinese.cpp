@@ -100,6 +100,7 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
      L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
+     L"  korvelle.exe --version（顯示本工具的版本號碼，以及是否為範例建置）\n"
      L"不帶參數時開啟視窗；帶參數時不開啟視窗，只執行一個命令。\n"
      L"\n"
      L"命令：\n"
@@ -173,6 +174,8 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryWritten, L"匯入登錄檔完成！"},
     {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
+    {CommandLineVersion, L"Korvelle {0}"},
+    {CommandLineSampleVersion, L"Korvelle {0}（範例建置 sample build：不含真正的遊戲檔案，只用於測試）"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

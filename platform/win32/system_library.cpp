@@ -13,6 +13,31 @@ std::wstring systemFolderPath(const wchar_t* fileName) {
     return path + fileName;
 }
 
+namespace {
+
+using SetDefaultDllDirectoriesFunction = BOOL(WINAPI*)(DWORD);
+
+SetDefaultDllDirectoriesFunction setDefaultDllDirectories() {
+    HMODULE kernel32 = ::GetModuleHandleW(L"kernel32.dll");
+    if (!kernel32) return nullptr;
+    return reinterpret_cast<SetDefaultDllDirectoriesFunction>(
+        reinterpret_cast<void*>(::GetProcAddress(kernel32, "SetDefaultDllDirectories")));
+}
+
+// The LOAD_LIBRARY_SEARCH_* flags come with SetDefaultDllDirectories; without it
+// LoadLibraryExW refuses them.
+DWORD systemFolderSearchFlag() {
+    static const DWORD flag = setDefaultDllDirectories() ? LOAD_LIBRARY_SEARCH_SYSTEM32 : 0;
+    return flag;
+}
+
+}  // namespace
+
+bool searchDllsInSystemFolderOnly() {
+    SetDefaultDllDirectoriesFunction set = setDefaultDllDirectories();
+    return set && set(LOAD_LIBRARY_SEARCH_SYSTEM32);
+}
+
 FARPROC SystemLibrary::procedure(const char* name) {
     if (!tried_) {
         tried_ = true;
@@ -21,7 +46,9 @@ FARPROC SystemLibrary::procedure(const char* name) {
         if (path.empty()) {
             error_ = ::GetLastError();
         } else {
-            module_.reset(::LoadLibraryW(path.c_str()));
+            // The DLL's own dependencies from the system folder too; a name the
+            // manifest redirects still loads its side-by-side copy.
+            module_.reset(::LoadLibraryExW(path.c_str(), nullptr, systemFolderSearchFlag()));
             if (!module_) error_ = ::GetLastError();
         }
         if (!module_ && error_ == error::kSuccess) error_ = ERROR_MOD_NOT_FOUND;

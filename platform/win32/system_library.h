@@ -54,6 +54,12 @@ SystemLibrary& comdlg32();
 SystemLibrary& comctl32();
 SystemLibrary& mpr();
 
+// Takes the program's folder (a game folder anyone may write to) and the current folder
+// out of the search for every DLL loaded from now on, dependencies of system DLLs
+// included: SetDefaultDllDirectories(LOAD_LIBRARY_SEARCH_SYSTEM32), looked up at run
+// time since Windows 7 without KB2533623 lacks it. False where the system lacks it.
+bool searchDllsInSystemFolderOnly();
+
 // The full path of a file in the system folder ("C:\Windows\System32\x.dll";
 // SysWOW64 for this 32-bit program on 64-bit Windows), or empty.
 std::wstring systemFolderPath(const wchar_t* fileName);

@@ -22,7 +22,7 @@ std::wstring fakeFullPath(const std::wstring& path) {
     return full;
 }
 
-enum class Kind { Help, Usage, Command };
+enum class Kind { Help, Version, Usage, Command };
 
 struct Case {
     const char* name;
@@ -48,6 +48,9 @@ TEST_P(ArgumentsTest, ParsesAsExpected) {
     switch (c.kind) {
         case Kind::Help:
             EXPECT_TRUE(std::holds_alternative<HelpRequest>(parsed));
+            break;
+        case Kind::Version:
+            EXPECT_TRUE(std::holds_alternative<VersionRequest>(parsed));
             break;
         case Kind::Usage: {
             ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
@@ -83,6 +86,11 @@ INSTANTIATE_TEST_SUITE_P(
     Table, ArgumentsTest,
     ::testing::Values(
         Case{"identify", {"--identify"}, Command, P::Other, {}, C::Identify},
+        Case{"version", {"--version"}, Version},
+        Case{"version_with_a_command", {"--identify", "--json", "--version"}, Version},
+        Case{"version_with_bad_arguments", {"--to", "2.0", "--version"}, Version},
+        Case{"help_before_version", {"--version", "--help"}, Help},
+        Case{"version_with_value", {"--version=1"}, Usage, P::UnknownArgument, L"--version=1"},
         Case{"restore", {"--restore"}, Command, P::Other, {}, C::Restore},
         Case{"import_registry", {"--import-registry"}, Command, P::Other, {}, C::ImportRegistry},
         Case{"to_label", {"--to", "1.14"}, Command, P::Other, {}, C::To, 7},

@@ -57,6 +57,31 @@ TEST(JsonReportTest, IsOneAsciiLineWithTheDocumentedKeys) {
     EXPECT_TRUE(json["files"][1]["level"].is_null());
 }
 
+TEST(JsonReportTest, NamesTheVersionAndASampleBuild) {
+    const std::string version(programVersion());
+    ASSERT_FALSE(version.empty());
+    EXPECT_EQ(nlohmann::json::parse(toJson(identifiedReport()))["version"], version);
+    CommandReport sample = identifiedReport();
+    sample.version = versionName(true);
+    EXPECT_EQ(nlohmann::json::parse(toJson(sample))["version"], version + "-sample");
+    EXPECT_EQ(versionName(false), version);
+}
+
+TEST(VersionLinesTest, SayTheVersionAndASampleBuildInEitherScript) {
+    const texts::Texts traditional(texts::traditionalChinese(),
+                                   [](platform::ErrorCode) { return std::wstring(); });
+    const std::wstring version = fromUtf8(programVersion());
+    for (const texts::Texts* words : {&texts(), &traditional}) {
+        const auto real = versionLines(false, *words);
+        ASSERT_EQ(real.size(), 1u);
+        EXPECT_EQ(real[0], L"Korvelle " + version);
+        const auto sample = versionLines(true, *words);
+        ASSERT_EQ(sample.size(), 1u);
+        EXPECT_EQ(sample[0].rfind(L"Korvelle " + version + L"（", 0), 0u) << toUtf8(sample[0]);
+        EXPECT_NE(sample[0].find(L"sample build"), std::wstring::npos) << toUtf8(sample[0]);
+    }
+}
+
 TEST(JsonReportTest, ABrokenFileNameStillGivesValidJson) {
     CommandReport report = identifiedReport();
     report.folder = std::wstring(L"C:\\") + static_cast<wchar_t>(0xDC00) + L"\\";

@@ -1,0 +1,55 @@
+#!/usr/bin/env bash
+# The release made by scripts/release.sh in another folder, at another depth and time:
+#   check_reproducible_release.sh SOURCE_DIR SUITE_EXE WORK_DIR SITE_ADDRESS OBJDUMP
+# Its unsigned korvelle.exe must equal, byte for byte, the one the suite built (SUITE_EXE,
+# the same sources and sample payloads); a differing byte is named by section and offset.
+# The release folder must hold the three files, README.txt as Notepad reads it, checksums
+# that check, and a zip of the folder.
+set -euo pipefail
+source_dir=$1 suite_exe=$2 work=$3 site=$4
+export OBJDUMP=$5
+source "$source_dir/tests/release/pe_tools.sh"
+failed=0
+fail() {
+    echo "check_reproducible_release: $*" >&2
+    failed=1
+}
+
+# A whole build each time: an incremental one could keep what a fresh one would not make.
+rm -rf "$work/dist" "$work/other"
+bash "$source_dir/scripts/release.sh" --build-dir "$work/other/folder/build" \
+    --dist-dir "$work/dist" --site-address "$site"
+
+again="$work/other/folder/build/app/korvelle.exe"
+if pe_compare "$suite_exe" "$again"; then
+    echo "same bytes: $(sha256sum <"$again" | cut -d' ' -f1) ($suite_exe and $again)"
+else
+    fail "the release build differs from the suite's build"
+fi
+
+folders=("$work"/dist/korvelle-*-sample)
+[ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || { fail "no single korvelle-VERSION-sample folder in $work/dist"; exit 1; }
+out=${folders[0]}
+name=$(basename "$out")
+listing=$(cd "$out" && ls -A | tr '\n' ' ')
+[ "$listing" = "README.txt SHA256SUMS korvelle.exe " ] || fail "$name holds: $listing"
+cmp -s "$again" "$out/korvelle.exe" || fail "the unsigned release's korvelle.exe is not the build's"
+(cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
+
+readme="$out/README.txt"
+[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no UTF-8 BOM"
+lines=$(wc -l <"$readme")
+crlf=$(grep -c $'\r$' "$readme" || true)
+[ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "README.txt: $crlf of $lines lines end in CRLF"
+head -n 1 "$readme" | tail -c +4 | grep -q $'^# Korvelle [0-9.]*\r$' ||
+    fail "README.txt does not start with the version"
+for part in "Using it on Windows" "使用说明（简体中文）" "使用說明（繁體中文）" "certutil -hashfile"; do
+    grep -qF "$part" "$readme" || fail "README.txt lacks \"$part\""
+done
+for part in "![" "release-text" "Scripts and many machines" "bash scripts/"; do
+    ! grep -qF "$part" "$readme" || fail "README.txt holds \"$part\", which is no player's text"
+done
+
+zipped=$(cd "$work/dist" && zip -sf "$name.zip" | sed -n 's/^  //p' | sort | tr '\n' ' ')
+[ "$zipped" = "$name/README.txt $name/SHA256SUMS $name/korvelle.exe " ] || fail "$name.zip holds: $zipped"
+exit $failed
