@@ -102,7 +102,7 @@ else
 fi
 
 # The players' part: up to its end mark, without the pictures, as Notepad reads it.
-awk -v version="$version" '
+awk -v version="${name#korvelle-}" '
     /<!-- release-text: end -->/ { exit }
     /<!-- release-text: skip -->/ { skipping = 1; next }
     /<!-- release-text: end skip -->/ { skipping = 0; next }

@@ -41,7 +41,7 @@ readme="$out/README.txt"
 lines=$(wc -l <"$readme")
 crlf=$(grep -c $'\r$' "$readme" || true)
 [ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "README.txt: $crlf of $lines lines end in CRLF"
-head -n 1 "$readme" | tail -c +4 | grep -q $'^# Korvelle [0-9.]*\r$' ||
+head -n 1 "$readme" | tail -c +4 | grep -q $'^# Korvelle [0-9.]*-sample\r$' ||
     fail "README.txt does not start with the version"
 for part in "Using it on Windows" "使用说明（简体中文）" "使用說明（繁體中文）" "certutil -hashfile"; do
     grep -qF "$part" "$readme" || fail "README.txt lacks \"$part\""
