@@ -13,6 +13,7 @@
 #include "app/command_line/level_spellings.h"
 #include "app/command_line/program_version.h"
 #include "app/console_output.h"
+#include "app/progress_line.h"
 #include "app/text_conversion.h"
 #include "app/wording.h"
 #include "payload/active_catalogue.h"
@@ -118,9 +119,16 @@ int runCommand(int count, wchar_t** arguments) {
                                          {*resultPath, texts.systemError(opened)});
         } else {
             platform::win32::Win32Platform win32;
-            const cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(),
-                                                     texts};
+            ProgressLine progress(console, texts);
+            cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts};
+            // The JSON stays the only thing on standard output.
+            if (!json) {
+                environment.progress = [&](const switching::CopyProgress& done) {
+                    progress.update(done);
+                };
+            }
             report = cl::runCommand(request, environment);
+            progress.finish();
         }
     }
 

@@ -91,6 +91,16 @@ void ConsoleOutput::writeLines(Stream stream, const std::vector<std::wstring>& l
     }
 }
 
+void ConsoleOutput::writeText(Stream stream, std::wstring_view text) {
+    Target& t = target(stream);
+    if (!t.handle) return;
+    if (t.console) {
+        writeConsole(t.handle, text);
+    } else {
+        writeAll(t.handle, toUtf8(text));
+    }
+}
+
 void ConsoleOutput::writeUtf8(Stream stream, std::string_view bytes) {
     Target& t = target(stream);
     if (!t.handle) return;

@@ -24,6 +24,10 @@ public:
     void writeLines(Stream stream, const std::vector<std::wstring>& lines);
     // Bytes that are already UTF-8 (or ASCII), as they are.
     void writeUtf8(Stream stream, std::string_view bytes);
+    // Text as it is, no line end added.
+    void writeText(Stream stream, std::wstring_view text);
+    // The stream is a console window (not a file, a pipe or nothing).
+    bool writesToConsole(Stream stream) { return target(stream).console; }
 
 private:
     struct Target {

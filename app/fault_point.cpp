@@ -65,6 +65,17 @@ public:
         const std::wstring& p) override {
         return inner_.lockFolder(p);
     }
+    platform::ErrorCode removeDirectory(const std::wstring& p) override {
+        return inner_.removeDirectory(p);
+    }
+    platform::Result<std::vector<platform::DirectoryEntry>> listDirectory(
+        const std::wstring& p) override {
+        return inner_.listDirectory(p);
+    }
+    platform::ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
+        return inner_.createHardLink(e, l);
+    }
+    bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
 
 private:
     platform::FileSystem& inner_;

@@ -6,6 +6,7 @@
 #include <memory>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/error.h"
 
@@ -18,7 +19,19 @@ inline constexpr std::uint32_t kSystem = 0x4;
 inline constexpr std::uint32_t kDirectory = 0x10;
 inline constexpr std::uint32_t kArchive = 0x20;
 inline constexpr std::uint32_t kNormal = 0x80;
+// A junction, symbolic link or other name the system would follow elsewhere.
+inline constexpr std::uint32_t kReparsePoint = 0x400;
 }  // namespace attributes
+
+// One name in a folder as a listing shows it: a link as itself, never what it
+// points to.
+struct DirectoryEntry {
+    std::wstring name;
+    std::uint32_t attrs = 0;
+    std::uint64_t size = 0;  // files only
+    bool isDirectory() const { return (attrs & attributes::kDirectory) != 0; }
+    bool isReparsePoint() const { return (attrs & attributes::kReparsePoint) != 0; }
+};
 
 // A read-only view of a whole file; unmapped when destroyed.
 class MappedFile {
@@ -47,6 +60,12 @@ public:
     virtual bool directoryExists(const std::wstring& path) = 0;
     // Creates every missing level of the path.
     virtual ErrorCode createDirectoryPath(const std::wstring& path) = 0;
+    // Removes an empty folder (kDirNotEmpty otherwise).
+    virtual ErrorCode removeDirectory(const std::wstring& path) = 0;
+    // The names in a folder, without "." and "..". A name that leads
+    // elsewhere (a reparse point, or a name whose final path lies outside the
+    // folder) is listed with kReparsePoint and is never followed.
+    virtual Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) = 0;
 
     // Maps the whole file read-only, sharing read and write with others.
     // Fails for a missing, unreadable or empty file, and for one of 4 GiB or more.
@@ -66,6 +85,10 @@ public:
                                bool flush) = 0;
     // Renames without replacing an existing target, written through to disk.
     virtual ErrorCode moveFile(const std::wstring& from, const std::wstring& to) = 0;
+    // A second name for an existing file (which must not be a link). Fails
+    // where the volume has no hard links, across volumes, and where the
+    // system refuses (a file the caller may not write attributes of).
+    virtual ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) = 0;
 
     // Succeeds when nobody else has the file open or mapped (a running program
     // holds its executable and modules): opens it exclusively and closes it.
@@ -76,6 +99,9 @@ public:
     // drive letters, network paths, other users and machines). Waits a few
     // seconds while someone else holds it, then fails with kSharingViolation.
     virtual Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) = 0;
+    // Whether another copy holds the folder's lock, found without taking it
+    // and without writing anything. A lock that cannot be looked at counts as held.
+    virtual bool folderLockHeld(const std::wstring& folder) = 0;
 };
 
 }  // namespace korvelle::platform

@@ -94,6 +94,30 @@ StartOutcome GameSession::open(const std::optional<std::wstring>& folder) {
     return outcome;
 }
 
+Identification GameSession::look(const std::optional<std::wstring>& folder) {
+    if (folder) {
+        state_.GameDir = withBackslash(*folder);
+        state_.GameFound = false;
+    } else {
+        FindGameDir(state_, files_, registry_);
+    }
+    identification_ = vList(state_, files_, catalogue_, checking_);
+    return identification_;
+}
+
+IntoOutcome GameSession::copyInto(const std::wstring& targetDir, int versionIndex,
+                                  const CopyProgressSink& progress) {
+    IntoOutcome outcome;
+    const std::wstring target = withBackslash(targetDir);
+    outcome.copy = copyInstallation(files_, payloads_, catalogue_, withBackslash(state_.GameDir),
+                                    target, versionIndex, progress);
+    if (outcome.copy.ok()) {
+        GameState there{target, false};
+        outcome.there = vList(there, files_, catalogue_, checking_);
+    }
+    return outcome;
+}
+
 Identification GameSession::identify() {
     // A folder the start found held is retried by finishStart only.
     if (folderKey(state_.GameDir) != pendingFolder_) recoverOnce(state_.GameDir);

@@ -20,6 +20,7 @@
 #include "switching/game_state.h"
 #include "switching/identification.h"
 #include "switching/registry_import.h"
+#include "switching/second_installation.h"
 #include "switching/version_catalogue.h"
 
 namespace korvelle::switching {
@@ -39,6 +40,12 @@ inline ReplaceOutcome remasteredRefusal() {
     return ReplaceOutcome{ReplaceFailure::Remastered, L"", platform::error::kSuccess};
 }
 
+// A second installation made from the game, and what it holds afterwards.
+struct IntoOutcome {
+    CopyOutcome copy;
+    Identification there;  // the new folder, when it was made
+};
+
 class GameSession {
 public:
     GameSession(platform::FileSystem& files, platform::Registry& registry,
@@ -55,6 +62,9 @@ public:
     // recovered and identified; no backup. folderBusy: another copy held it,
     // so it was not recovered.
     StartOutcome open(const std::optional<std::wstring>& folder);
+    // For a copy made elsewhere: the game found as open() finds it, or the
+    // folder given, identified, with nothing written anywhere (no recovery).
+    Identification look(const std::optional<std::wstring>& folder);
     // When the last start met a folder held by another copy: its recovery,
     // identification and backup again. nullopt when nothing is pending.
     std::optional<StartOutcome> finishStart();
@@ -76,6 +86,10 @@ public:
     // that cannot be checked gives RestoreUnchecked unless restoreUnchecked;
     // with no backup after a conversion made without one, NoBackupToRestore.
     BackupOutcome restore(bool restoreUnchecked = false);
+    // Makes targetDir (full, with a trailing backslash) a copy of the game at
+    // versionIndex, all or nothing; the game folder is only read.
+    IntoOutcome copyInto(const std::wstring& targetDir, int versionIndex,
+                         const CopyProgressSink& progress = {});
     // Writes the game's registry entries for GameDir.
     RegistryImportOutcome importRegistry();
     // Starts the game's executable in the game folder.

@@ -4,6 +4,7 @@
 
 #include <algorithm>
 #include <array>
+#include <tuple>
 
 #include "app/command_line/utf8.h"
 #include "switching/game_paths.h"
@@ -26,10 +27,10 @@ constexpr std::array<CommandOption, 4> kCommands{{
 }};
 
 // Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 4> kValueOptions{"--game", "--to", "--result-file",
-                                                        "--lang"};
+constexpr std::array<std::string_view, 5> kValueOptions{"--game", "--to", "--result-file", "--lang",
+                                                        "--into"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
-constexpr std::array<std::string_view, 2> kPathOptions{"--game", "--result-file"};
+constexpr std::array<std::string_view, 3> kPathOptions{"--game", "--result-file", "--into"};
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -145,6 +146,8 @@ std::string_view usageProblemCode(UsageProblem problem) {
             return "quote-in-path";
         case UsageProblem::UnknownLanguage:
             return "unknown-language";
+        case UsageProblem::IntoWithoutTo:
+            return "into-without-to";
         case UsageProblem::Other:
             break;
     }
@@ -211,13 +214,14 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::App parser;
     parser.set_help_flag();
     parser.allow_extras();
-    std::string game, level, resultFile, language;
+    std::string game, level, resultFile, language, into;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
     CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
     CLI::Option* resultOption =
         parser.add_option("--result-file", resultFile)->multi_option_policy(takeLast);
     CLI::Option* languageOption =
         parser.add_option("--lang", language)->multi_option_policy(takeLast);
+    CLI::Option* intoOption = parser.add_option("--into", into)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
     CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
@@ -241,19 +245,20 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
                           arguments);
     }
     for (CLI::Option* option :
-         {gameOption, resultOption, languageOption, jsonFlag, noBackupFlag, uncheckedFlag}) {
+         {gameOption, resultOption, languageOption, intoOption, jsonFlag, noBackupFlag,
+          uncheckedFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
         }
     }
     // The parser hands "--game --identify" the next option as the value.
-    if ((gameOption->count() && isAbsentOrOptionLike(game)) ||
-        (resultOption->count() && isAbsentOrOptionLike(resultFile))) {
-        return usageError(
-            UsageProblem::MissingValue,
-            gameOption->count() && isAbsentOrOptionLike(game) ? L"--game" : L"--result-file",
-            arguments);
+    for (auto [option, value, name] : {std::tuple{gameOption, &game, L"--game"},
+                                       {resultOption, &resultFile, L"--result-file"},
+                                       {intoOption, &into, L"--into"}}) {
+        if (option->count() && isAbsentOrOptionLike(*value)) {
+            return usageError(UsageProblem::MissingValue, name, arguments);
+        }
     }
 
     if (languageOption->count()) {
@@ -290,6 +295,14 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         auto index = findLevel(fromUtf8(level), levels);
         if (!index) return usageError(UsageProblem::UnknownLevel, fromUtf8(level), arguments);
         request.levelIndex = *index;
+    }
+    if (intoOption->count()) {
+        if (request.kind != CommandKind::To) {
+            return usageError(UsageProblem::IntoWithoutTo, L"--into", arguments);
+        }
+        std::wstring folder = makeFull(fromUtf8(into));
+        while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
+        request.intoDir = folder + L'\\';
     }
     if (languageOption->count()) request.script = texts::scriptForTag(language);
     request.json = jsonFlag->count() > 0;

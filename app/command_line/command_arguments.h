@@ -50,7 +50,9 @@ struct CommandRequest {
     std::optional<std::wstring> resultFile;  // full path
     bool noBackupOk = false;
     bool uncheckedOk = false;  // restore a backup that cannot be checked
-    int levelIndex = -1;                  // --to only
+    int levelIndex = -1;       // --to only
+    // --to only: the new folder to make at the level, full, with a trailing backslash.
+    std::optional<std::wstring> intoDir;
     std::optional<texts::Script> script;  // from --lang
 };
 
@@ -63,7 +65,8 @@ enum class UsageProblem {
     UnknownLevel,
     QuoteInPath,
     UnknownLanguage,
-    Other,  // the parser's own complaint, in its words
+    IntoWithoutTo,  // --into with a command other than --to
+    Other,          // the parser's own complaint, in its words
 };
 
 // English code of a usage problem, for scripts.

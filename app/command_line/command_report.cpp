@@ -44,6 +44,8 @@ std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling
             return fill(texts[CommandLineQuoteInPath], {error.subject, error.detail});
         case UsageProblem::UnknownLanguage:
             return fill(texts[CommandLineUnknownLanguage], {error.subject});
+        case UsageProblem::IntoWithoutTo:
+            return texts.text(CommandLineIntoWithoutTo);
         case UsageProblem::Other:
             break;
     }
@@ -115,7 +117,15 @@ std::string toJson(const CommandReport& report) {
         {"changed", report.changed ? nlohmann::ordered_json(*report.changed) : nullptr},
         {"files", files},
         {"backup", backup},
+        {"into", textOrNull(report.into)},
     };
+    if (report.into) {
+        nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
+        for (const std::wstring& name : report.leftOut) leftOut.push_back(toUtf8(name));
+        object["left_out"] = leftOut;
+        object["linked_files"] = report.linkedFiles;
+        object["copied_files"] = report.copiedFiles;
+    }
     // ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.
     return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
 }
@@ -154,6 +164,12 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
             lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
         }
+    } else if (report.into && report.exitCode == ExitCode::Done) {
+        lines.output.push_back(fill(texts[CommandLineIntoFolder], {*report.into}));
+        lines.output.push_back(fill(texts[CommandLineLevel],
+                                    {report.level ? *report.level : texts.text(UnknownVersion)}));
+        for (const std::wstring& name : report.leftOut)
+            lines.output.push_back(fill(texts[CommandLineIntoLeftOut], {name}));
     } else if ((report.gameFound || report.remastered) &&
                (report.command == CommandKind::To || report.command == CommandKind::Restore)) {
         // What is installed now, whatever the command did.

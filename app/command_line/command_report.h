@@ -2,6 +2,7 @@
 // and the plain lines, all from one report.
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -63,6 +64,12 @@ struct CommandReport {
     std::vector<FileReport> files;
     // nullopt: a backup was there already, or the command takes none.
     std::optional<BackupReport> backup = std::nullopt;
+    // --into: the new folder (level and files are its own once it is made),
+    // the links left out of it, and how its files were made.
+    std::optional<std::wstring> into;
+    std::vector<std::wstring> leftOut;
+    std::uint64_t linkedFiles = 0;
+    std::uint64_t copiedFiles = 0;
 };
 
 // One JSON object, ASCII only (everything else as \u escapes), no line break.

@@ -57,6 +57,34 @@ std::string backupFailureCode(const switching::BackupOutcome& attempt) {
     return "write-failed";
 }
 
+std::string copyReason(const switching::CopyOutcome& outcome) {
+    using switching::CopyFailure;
+    switch (outcome.failure) {
+        case CopyFailure::None:
+            return {};
+        case CopyFailure::SourceBusy:
+            return "source-busy";
+        case CopyFailure::Remastered:
+            return "remastered";
+        case CopyFailure::TargetInsideGame:
+            return "target-inside-game";
+        case CopyFailure::TargetNotEmpty:
+        case CopyFailure::GameInsideTarget:
+            return "target-not-empty";
+        case CopyFailure::PayloadMissing:
+            return "payload-missing";
+        case CopyFailure::ConversionFailed:
+            return replaceReason(outcome.replace);
+        case CopyFailure::CopyFailed:
+            break;
+    }
+    const platform::ErrorCode code = outcome.code;
+    if (platform::error::isInUse(code)) return "file-in-use";
+    if (platform::error::isDiskFull(code)) return "disk-full";
+    if (code == platform::error::kAccessDenied) return "access-denied";
+    return "write-failed";
+}
+
 // Done, refused with nothing changed, or an undo that could not finish.
 void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
     if (outcome.ok()) {
@@ -72,6 +100,7 @@ public:
     CommandRun(const CommandRequest& request, const CommandEnvironment& environment)
         : request_(request),
           texts_(environment.texts),
+          progress_(environment.progress),
           session_(environment.platform.files, environment.platform.registry,
                    environment.platform.payloads, environment.platform.shell,
                    environment.catalogue) {
@@ -79,6 +108,10 @@ public:
     }
 
     CommandReport run() {
+        if (request_.kind == CommandKind::To && request_.intoDir) {
+            copyInto(*request_.intoDir);
+            return report_;
+        }
         // As the window finds it at start-up, or the folder given; the session
         // puts the folder right before anything reads it.
         const switching::StartOutcome opened = session_.open(request_.gameDir);
@@ -231,6 +264,52 @@ private:
         show(session_.identify());
     }
 
+    // A second installation: the game folder is only looked at, never recovered or locked.
+    void copyInto(const std::wstring& target) {
+        show(session_.look(request_.gameDir));
+        report_.into = target;
+        if (session_.remastered()) {
+            switching::CopyOutcome remastered;
+            remastered.failure = switching::CopyFailure::Remastered;
+            refuseCopy(remastered);
+            return;
+        }
+        if (!report_.gameFound) {
+            report_.exitCode = ExitCode::GameNotFound;
+            report_.reason = "game-not-found";
+            report_.message = texts_.text(GameNotFound) + L"\n" +
+                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            return;
+        }
+        const switching::IntoOutcome outcome =
+            session_.copyInto(target, request_.levelIndex, progress_);
+        if (!outcome.copy.ok()) {
+            refuseCopy(outcome.copy);
+            return;
+        }
+        // The level and files of the new folder; the folder stays the one copied from.
+        const std::optional<std::wstring> gameFolder = report_.folder;
+        show(outcome.there);
+        report_.folder = gameFolder;
+        report_.gameFound = true;
+        report_.leftOut = outcome.copy.leftOut;
+        report_.linkedFiles = outcome.copy.linkedFiles;
+        report_.copiedFiles = outcome.copy.copiedFiles;
+        report_.message = fill(
+            texts_[CommandLineIntoDone],
+            {target, report_.level.value_or(texts_.text(UnknownVersion)),
+             std::to_wstring(outcome.copy.linkedFiles), std::to_wstring(outcome.copy.copiedFiles)});
+    }
+
+    void refuseCopy(const switching::CopyOutcome& outcome) {
+        report_.exitCode = outcome.removeIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+        report_.reason = copyReason(outcome);
+        const std::wstring why = texts_.copyFailureReason(outcome, *report_.into);
+        report_.message = outcome.removeIncomplete
+                              ? fill(texts_[CommandLineIntoNotRemoved], {*report_.into, why})
+                              : fill(texts_[CommandLineIntoNotDone], {why});
+    }
+
     void restore() {
         // A backup that cannot be checked is restored only as the caller said.
         const switching::BackupOutcome outcome = session_.restore(request_.uncheckedOk);
@@ -275,6 +354,7 @@ private:
 
     const CommandRequest& request_;
     const texts::Texts& texts_;
+    const switching::CopyProgressSink& progress_;
     switching::GameSession session_;
     CommandReport report_;
     bool mixed_ = false;  // some file is not the named level's

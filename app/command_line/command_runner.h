@@ -7,6 +7,7 @@
 #include "app/command_line/command_report.h"
 #include "app/texts/texts.h"
 #include "platform/platform.h"
+#include "switching/second_installation.h"
 #include "switching/version_catalogue.h"
 
 namespace korvelle::app::command_line {
@@ -15,6 +16,8 @@ struct CommandEnvironment {
     platform::Platform platform;
     switching::VersionCatalogue catalogue;
     const texts::Texts& texts;
+    // Told after each file a --into copies; nothing when empty.
+    switching::CopyProgressSink progress = {};
 };
 
 // Never throws: an exception becomes an unexpected-error report.

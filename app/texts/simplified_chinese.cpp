@@ -91,6 +91,7 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --identify\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] --to 版本\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --to 版本 --into 文件夹\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
@@ -112,6 +113,9 @@ constexpr TextRow kRows[] = {
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
      L"  --unchecked-ok     无法检查备份是否完整时仍然用它还原\n"
+     L"  --into 文件夹      和 --to 一起写：不改动游戏目录，把它复制到这个不存在的或空的文件夹，\n"
+     L"                     再把那里的游戏转换为该版本。同一磁盘上的文件以硬链接共用；\n"
+     L"                     characters、save 和 maps\\replays 总是复制，备份和链接不复制。\n"
      L"  --lang 语言        显示语言：zh-Hans（简体中文）或 zh-Hant（繁体中文），"
      L"不写时按照 Windows 的显示语言。\n"
      L"                     可以和任何命令一起写；只写 --lang 时以该语言打开窗口。\n"
@@ -123,10 +127,11 @@ constexpr TextRow kRows[] = {
      L"  0  完成（--identify：五个文件都属于同一个版本）\n"
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
      L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
-     L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录）\n"
+     L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录；\n"
+     L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
      L"  2  参数错误\n"
      L"  3  没找到游戏目录\n"
-     L"  4  撤销没有完成（请关闭游戏后再运行一次）\n"
+     L"  4  撤销没有完成（请关闭游戏后再运行一次；--into：请手动删除新文件夹）\n"
      L"  5  没有可还原的备份\n"
      L"  6  --identify 发现混合的或未知的安装，或重制版\n"
      L"  7  注册表只写入了一部分\n"
@@ -169,6 +174,25 @@ constexpr TextRow kRows[] = {
     {CommandLineUnexpectedError, L"意外错误：{0}"},
     {CommandLineVersion, L"Korvelle {0}"},
     {CommandLineSampleVersion, L"Korvelle {0}（样例构建 sample build：不含真正的游戏文件，只用于测试）"},
+    {CommandLineIntoWithoutTo, L"--into 只能和 --to 一起使用：写成 --to 版本 --into 文件夹。"},
+    {CommandLineIntoDone,
+     L"已在“{0}”建立 {1} 版本的游戏目录：{2} 个文件以硬链接共用，{3} 个文件复制。"
+     L"原游戏目录没有任何改动。"},
+    {CommandLineIntoFolder, L"新游戏目录：{0}"},
+    {CommandLineIntoLeftOut, L"没有复制链接“{0}”（本工具不跟随链接）。"},
+    {CommandLineIntoNotDone, L"没有建立新的游戏目录，原游戏目录没有任何改动。{0}"},
+    {CommandLineIntoNotRemoved,
+     L"没有建立新的游戏目录，原游戏目录没有任何改动，但“{0}”中已建立的内容未能全部删除，"
+     L"请手动删除它。{1}"},
+    {CommandLineIntoProgress, L"正在复制：{0}/{1} 个文件，{2}/{3} MB"},
+    {IntoReasonLeftover,
+     L"游戏目录中有一次中断的转换留下的文件“{0}”：请先在游戏目录中运行一次本工具"
+     L"（例如 --identify），它会把游戏文件恢复原状，然后再试一次。"},
+    {IntoReasonTargetInsideGame,
+     L"“{0}”在游戏目录之中（或就是游戏目录）：请指定游戏目录之外的文件夹。"},
+    {IntoReasonGameInsideTarget, L"游戏目录在“{0}”之中：请指定一个不存在的或空的文件夹。"},
+    {IntoReasonTargetNotEmpty, L"“{0}”不是空文件夹：请指定一个不存在的或空的文件夹。"},
+    {IntoReasonCopyFailed, L"复制“{0}”时出错（{1}）。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

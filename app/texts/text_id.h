@@ -122,6 +122,19 @@ enum class TextId : std::size_t {
     CommandLineUnexpectedError,  // {0}: what happened
     CommandLineVersion,          // --version; {0}: the version
     CommandLineSampleVersion,    // --version of a sample build; {0}: the version
+    // --to with --into: a second installation in a new folder.
+    CommandLineIntoWithoutTo,
+    CommandLineIntoDone,     // {0}: the new folder, {1}: its level, {2}: files linked, {3}: copied
+    CommandLineIntoFolder,   // {0}: the new folder
+    CommandLineIntoLeftOut,  // {0}: a link in the game folder, not followed
+    CommandLineIntoNotDone,  // {0}: the reason
+    CommandLineIntoNotRemoved,  // {0}: the new folder, {1}: the reason
+    CommandLineIntoProgress,    // {0}/{1}: files done and in all, {2}/{3}: MB done and in all
+    IntoReasonLeftover,         // {0}: the leftover's name
+    IntoReasonTargetInsideGame,  // {0}: the new folder
+    IntoReasonGameInsideTarget,  // {0}: the new folder
+    IntoReasonTargetNotEmpty,    // {0}: the new folder
+    IntoReasonCopyFailed,        // {0}: the name, {1}: the system's text
     Count,
 };
 

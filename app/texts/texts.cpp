@@ -194,6 +194,36 @@ std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome
     }
 }
 
+std::wstring Texts::copyFailureReason(const switching::CopyOutcome& outcome,
+                                      const std::wstring& target) const {
+    using switching::CopyFailure;
+    switch (outcome.failure) {
+        case CopyFailure::None:
+            return L"";
+        case CopyFailure::SourceBusy:
+            return outcome.fileName.empty()
+                       ? text(TextId::ReasonFolderBusy)
+                       : fill((*this)[TextId::IntoReasonLeftover], {outcome.fileName});
+        case CopyFailure::Remastered:
+            return text(TextId::ReasonRemastered);
+        case CopyFailure::TargetInsideGame:
+            return fill((*this)[TextId::IntoReasonTargetInsideGame], {target});
+        case CopyFailure::GameInsideTarget:
+            return fill((*this)[TextId::IntoReasonGameInsideTarget], {target});
+        case CopyFailure::TargetNotEmpty:
+            return fill((*this)[TextId::IntoReasonTargetNotEmpty], {target});
+        case CopyFailure::PayloadMissing:
+            return fill((*this)[TextId::ReasonPayloadMissing],
+                        {fill((*this)[TextId::QuotedFileName], {outcome.fileName})});
+        case CopyFailure::ConversionFailed:
+            return replaceFailureReason(outcome.replace);
+        case CopyFailure::CopyFailed:
+            break;
+    }
+    return fill((*this)[TextId::IntoReasonCopyFailed],
+                {outcome.fileName, withoutFullStop(systemError(outcome.code))});
+}
+
 std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
     return fill((*this)[TextId::RegistryWriteFailed], {outcome.failedValueName});
 }

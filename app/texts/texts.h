@@ -18,6 +18,7 @@
 #include "switching/identification.h"
 #include "switching/level_table.h"
 #include "switching/registry_import.h"
+#include "switching/second_installation.h"
 
 namespace korvelle::texts {
 
@@ -66,6 +67,9 @@ public:
     // Why a replacement did not happen and what the user can do; empty when it
     // succeeded. Shared by the conversion and the restore messages.
     std::wstring replaceFailureReason(const switching::ReplaceOutcome& outcome) const;
+    // Why a second installation was not made; target: its folder.
+    std::wstring copyFailureReason(const switching::CopyOutcome& outcome,
+                                   const std::wstring& target) const;
     std::wstring registryFailure(const switching::RegistryImportOutcome& outcome) const;
     // Before converting without a backup, naming why it could not be taken.
     std::wstring conversionWithoutBackupQuestion(const switching::BackupCheck& check) const;

@@ -97,6 +97,7 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --identify\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] --to 版本\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --to 版本 --into 資料夾\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
      L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
@@ -118,6 +119,9 @@ constexpr TextRow kRows[] = {
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
      L"  --unchecked-ok     無法檢查備份是否完整時仍然用它還原\n"
+     L"  --into 資料夾      和 --to 一起寫：不變更遊戲資料夾，把它複製到這個不存在的或空的資料夾，\n"
+     L"                     再把那裡的遊戲轉換為該版本。同一磁碟上的檔案以硬式連結共用；\n"
+     L"                     characters、save 和 maps\\replays 一律複製，備份和連結不複製。\n"
      L"  --lang 語言        顯示語言：zh-Hans（簡體中文）或 zh-Hant（繁體中文），"
      L"不寫時依照 Windows 的顯示語言。\n"
      L"                     可以和任何命令一起寫；只寫 --lang 時以該語言開啟視窗。\n"
@@ -130,10 +134,11 @@ constexpr TextRow kRows[] = {
      L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
      L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
      L"--no-backup-ok、\n"
-     L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾）\n"
+     L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾；\n"
+     L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
      L"  2  參數錯誤\n"
      L"  3  找不到遊戲資料夾\n"
-     L"  4  復原沒有完成（請關閉遊戲後再執行一次）\n"
+     L"  4  復原沒有完成（請關閉遊戲後再執行一次；--into：請手動刪除新資料夾）\n"
      L"  5  沒有可還原的備份\n"
      L"  6  --identify 發現混合的或未知的安裝，或重製版\n"
      L"  7  登錄檔只寫入了一部分\n"
@@ -176,6 +181,25 @@ constexpr TextRow kRows[] = {
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
     {CommandLineVersion, L"Korvelle {0}"},
     {CommandLineSampleVersion, L"Korvelle {0}（範例建置 sample build：不含真正的遊戲檔案，只用於測試）"},
+    {CommandLineIntoWithoutTo, L"--into 只能和 --to 一起使用：寫成 --to 版本 --into 資料夾。"},
+    {CommandLineIntoDone,
+     L"已在「{0}」建立 {1} 版本的遊戲資料夾：{2} 個檔案以硬式連結共用，{3} 個檔案複製。"
+     L"原遊戲資料夾沒有任何變更。"},
+    {CommandLineIntoFolder, L"新遊戲資料夾：{0}"},
+    {CommandLineIntoLeftOut, L"沒有複製連結「{0}」（本工具不跟隨連結）。"},
+    {CommandLineIntoNotDone, L"沒有建立新的遊戲資料夾，原遊戲資料夾沒有任何變更。{0}"},
+    {CommandLineIntoNotRemoved,
+     L"沒有建立新的遊戲資料夾，原遊戲資料夾沒有任何變更，但「{0}」中已建立的內容未能全部刪除，"
+     L"請手動刪除它。{1}"},
+    {CommandLineIntoProgress, L"正在複製：{0}/{1} 個檔案，{2}/{3} MB"},
+    {IntoReasonLeftover,
+     L"遊戲資料夾中有一次中斷的轉換留下的檔案「{0}」：請先在遊戲資料夾中執行一次本工具"
+     L"（例如 --identify），它會把遊戲檔案恢復原狀，然後再試一次。"},
+    {IntoReasonTargetInsideGame,
+     L"「{0}」在遊戲資料夾之中（或就是遊戲資料夾）：請指定遊戲資料夾以外的資料夾。"},
+    {IntoReasonGameInsideTarget, L"遊戲資料夾在「{0}」之中：請指定一個不存在的或空的資料夾。"},
+    {IntoReasonTargetNotEmpty, L"「{0}」不是空資料夾：請指定一個不存在的或空的資料夾。"},
+    {IntoReasonCopyFailed, L"複製「{0}」時發生錯誤（{1}）。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

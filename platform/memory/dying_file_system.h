@@ -80,6 +80,19 @@ public:
         if (!alive()) return Result<std::unique_ptr<FolderLock>>::failure(kDead);
         return inner_.lockFolder(folder);
     }
+    ErrorCode removeDirectory(const std::wstring& path) override {
+        return alive() ? inner_.removeDirectory(path) : kDead;
+    }
+    Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override {
+        if (!alive()) return Result<std::vector<DirectoryEntry>>::failure(kDead);
+        return inner_.listDirectory(folder);
+    }
+    ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override {
+        return alive() ? inner_.createHardLink(existing, link) : kDead;
+    }
+    bool folderLockHeld(const std::wstring& folder) override {
+        return !alive() || inner_.folderLockHeld(folder);
+    }
 
 private:
     static constexpr ErrorCode kDead = error::kWriteFault;

@@ -34,6 +34,14 @@ bool isUnder(const std::wstring& key, const std::wstring& folderKey) {
            key[folderKey.size()] == L'\\';
 }
 
+// "c:" for "c:\a\b"; "\\server\share" for a network path.
+std::wstring volumeOf(const std::wstring& key) {
+    if (key.rfind(L"\\\\", 0) != 0) return key.substr(0, key.find(L'\\'));
+    const std::size_t share = key.find(L'\\', 2);
+    if (share == std::wstring::npos) return key;
+    return key.substr(0, key.find(L'\\', share + 1));
+}
+
 class MemoryFolderLock : public FolderLock {
 public:
     MemoryFolderLock(std::shared_ptr<std::map<std::wstring, int>> held, std::wstring key)
@@ -173,6 +181,43 @@ void MemoryFileSystem::setLock(const std::wstring& path, FileLock lock) {
 
 void MemoryFileSystem::markHuge(const std::wstring& path) { existingFile(path).huge = true; }
 
+void MemoryFileSystem::markReparsePoint(const std::wstring& folder) {
+    const Resolved r = resolve(folder);
+    if (!directoryKeyExists(r.key)) throw std::invalid_argument("no such folder");
+    reparseFolders_.insert(r.key);
+}
+
+void MemoryFileSystem::setHardLinksAllowed(const std::wstring& volume, bool allowed) {
+    const std::wstring key = volumeOf(resolve(volume).key);
+    if (allowed) {
+        noHardLinkVolumes_.erase(key);
+    } else {
+        noHardLinkVolumes_.insert(key);
+    }
+}
+
+std::size_t MemoryFileSystem::linkCount(const std::wstring& path) const {
+    const Entry* entry = findFile(resolve(path));
+    return entry ? namesOf(*entry) : 0;
+}
+
+std::size_t MemoryFileSystem::namesOf(const Entry& entry) const {
+    if (entry.linkGroup == 0) return 1;
+    return static_cast<std::size_t>(std::count_if(files_.begin(), files_.end(), [&](const auto& f) {
+        return f.second.linkGroup == entry.linkGroup;
+    }));
+}
+
+void MemoryFileSystem::shareWithLinks(const Entry& entry) {
+    if (entry.linkGroup == 0) return;
+    for (auto& [key, other] : files_) {
+        if (&other == &entry || other.linkGroup != entry.linkGroup) continue;
+        other.bytes = entry.bytes;
+        other.attrs = entry.attrs;
+        other.huge = entry.huge;
+    }
+}
+
 void MemoryFileSystem::setFreeSpace(std::optional<std::uint64_t> bytes) { freeSpace_ = bytes; }
 
 std::optional<std::vector<std::uint8_t>> MemoryFileSystem::fileBytes(
@@ -306,11 +351,13 @@ ErrorCode MemoryFileSystem::storeBytes(Entry& entry, std::span<const std::uint8_
             entry.bytes.push_back(0);  // an empty write gains a byte
         }
     }
+    shareWithLinks(entry);
     return result;
 }
 
 void MemoryFileSystem::releaseSpace(const Entry& entry) {
-    if (freeSpace_) *freeSpace_ += entry.bytes.size();
+    // The bytes stay while another name holds them.
+    if (freeSpace_ && namesOf(entry) == 1) *freeSpace_ += entry.bytes.size();
 }
 
 // --- FileSystem ----------------------------------------------------------
@@ -380,6 +427,7 @@ ErrorCode MemoryFileSystem::setAttributes(const std::wstring& path, std::uint32_
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
     entry->attrs = attrs & kStoredAttributeMask;
+    shareWithLinks(*entry);
     return error::kSuccess;
 }
 
@@ -544,6 +592,69 @@ Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstr
 
 bool MemoryFileSystem::folderLocked(const std::wstring& folder) const {
     return heldFolders_->count(resolve(folder).key) != 0;
+}
+
+bool MemoryFileSystem::folderLockHeld(const std::wstring& folder) {
+    if (record(FileOp::FolderLockHeld, folder)) return true;
+    return folderLocked(folder);
+}
+
+ErrorCode MemoryFileSystem::removeDirectory(const std::wstring& path) {
+    if (auto fault = record(FileOp::RemoveDirectory, path)) return fault->code;
+    const Resolved r = resolve(path);
+    if (findFile(Resolved{r.key, r.text, false})) return windows_error::kDirectory;
+    if (!directories_.count(r.key)) return missingCode(Resolved{r.key, r.text, false});
+    const auto inside = [&](const auto& item) { return isUnder(item.first, r.key); };
+    if (std::any_of(files_.begin(), files_.end(), inside) ||
+        std::any_of(directories_.begin(), directories_.end(), inside)) {
+        return error::kDirNotEmpty;
+    }
+    if (heldFolders_->count(r.key)) return error::kSharingViolation;
+    directories_.erase(r.key);
+    reparseFolders_.erase(r.key);
+    return error::kSuccess;
+}
+
+Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::wstring& folder) {
+    using R = Result<std::vector<DirectoryEntry>>;
+    if (auto fault = record(FileOp::ListDirectory, folder)) return R::failure(fault->code);
+    const Resolved r = resolve(folder);
+    if (findFile(Resolved{r.key, r.text, false})) return R::failure(windows_error::kDirectory);
+    if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
+    std::vector<DirectoryEntry> entries;
+    for (const auto& [key, listed] : directories_) {
+        if (parentPath(key) != r.key) continue;
+        std::uint32_t attrs = attributes::kDirectory;
+        if (reparseFolders_.count(key)) attrs |= attributes::kReparsePoint;
+        entries.push_back({leafName(listed), attrs, 0});
+    }
+    for (const auto& [key, entry] : files_) {
+        if (parentPath(key) != r.key) continue;
+        entries.push_back({leafName(entry.listed),
+                           entry.attrs == 0 ? attributes::kNormal : entry.attrs,
+                           entry.bytes.size()});
+    }
+    return entries;
+}
+
+ErrorCode MemoryFileSystem::createHardLink(const std::wstring& existing, const std::wstring& link) {
+    if (auto fault = record(FileOp::CreateHardLink, existing, link)) return fault->code;
+    const Resolved source = resolve(existing);
+    const Resolved target = resolve(link);
+    if (directoryKeyExists(source.key)) return error::kAccessDenied;
+    Entry* entry = findFile(source);
+    if (!entry) return missingCode(source);
+    if (volumeOf(source.key) != volumeOf(target.key)) return windows_error::kNotSameDevice;
+    if (noHardLinkVolumes_.count(volumeOf(source.key))) return windows_error::kInvalidFunction;
+    if (target.trailingSeparator) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(target.key))) return error::kPathNotFound;
+    if (files_.count(target.key) || directoryKeyExists(target.key)) return error::kAlreadyExists;
+    if (entry->linkGroup == 0) entry->linkGroup = nextLinkGroup_++;
+    Entry name = *entry;
+    name.listed = listedFor(target);
+    name.views = std::make_shared<int>(0);
+    files_[target.key] = std::move(name);
+    return error::kSuccess;
 }
 
 }  // namespace korvelle::platform::memory

@@ -8,6 +8,7 @@
 #include <map>
 #include <memory>
 #include <optional>
+#include <set>
 #include <span>
 #include <string>
 #include <string_view>
@@ -45,6 +46,10 @@ enum class FileOp {
     CopyFile,
     MoveFile,
     CheckNotInUse,
+    RemoveDirectory,
+    ListDirectory,
+    CreateHardLink,
+    FolderLockHeld,
 };
 
 // One call through the FileSystem interface, paths as the caller passed them.
@@ -99,6 +104,12 @@ public:
     void setLock(const std::wstring& path, FileLock lock);
     // Pretends the file is 4 GiB or more: mapReadOnly refuses it.
     void markHuge(const std::wstring& path);
+    // A folder that is a junction or a link to a folder elsewhere: listed
+    // with kReparsePoint. (A file is made one by giving it that attribute.)
+    void markReparsePoint(const std::wstring& folder);
+    // Whether createHardLink works on a volume ("C:", "\\server\share");
+    // every volume allows it unless told otherwise, as NTFS does.
+    void setHardLinksAllowed(const std::wstring& volume, bool allowed);
     // Bytes the disk can still take; nullopt (the default) is unlimited.
     // Writes that do not fit write what fits and fail with kDiskFull;
     // deleting or overwriting a file gives its bytes back.
@@ -109,6 +120,8 @@ public:
     std::optional<std::vector<std::uint8_t>> fileBytes(const std::wstring& path) const;
     // The stored attributes, without the kNormal stand-in for "none".
     std::optional<std::uint32_t> fileAttributes(const std::wstring& path) const;
+    // How many names the file has (1 unless hard-linked); 0 when missing.
+    std::size_t linkCount(const std::wstring& path) const;
     // The full path of the file as a directory listing would show it.
     std::optional<std::wstring> listedPath(const std::wstring& path) const;
     FileSnapshot snapshot() const;
@@ -147,6 +160,13 @@ public:
                        bool flush) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
+    ErrorCode removeDirectory(const std::wstring& path) override;
+    Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
+    // The names share bytes and attributes, as the names of one file do;
+    // a lock on the file holds every name.
+    ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
+    // A lock taken through lockFolder and still alive.
+    bool folderLockHeld(const std::wstring& folder) override;
     // Never waits: a folder held by a lock still alive (this one's or one a
     // test holds as "another copy") is refused at once. Not logged.
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
@@ -169,6 +189,8 @@ private:
         std::uint32_t attrs = attributes::kArchive;
         FileLock lock = FileLock::None;
         bool huge = false;
+        // Entries with the same non-zero group are names of one file.
+        std::uint64_t linkGroup = 0;
         // Shared with every live view of this file.
         std::shared_ptr<int> views = std::make_shared<int>(0);
         bool mapped() const { return views.use_count() > 1; }
@@ -209,6 +231,9 @@ private:
     ErrorCode storeBytes(Entry& entry, std::span<const std::uint8_t> bytes,
                          const std::optional<Fault>& fault);
     void releaseSpace(const Entry& entry);
+    // After an in-place change: every other name of the file sees it.
+    void shareWithLinks(const Entry& entry);
+    std::size_t namesOf(const Entry& entry) const;
     ErrorCode moveDirectory(const Resolved& from, const Resolved& to);
 
     std::map<std::wstring, Entry> files_;
@@ -217,6 +242,9 @@ private:
     std::wstring currentDirectory_;
     std::optional<std::uint64_t> freeSpace_;
     std::shared_ptr<int> liveViews_ = std::make_shared<int>(0);
+    std::set<std::wstring> reparseFolders_;     // folded keys
+    std::set<std::wstring> noHardLinkVolumes_;  // folded volume roots
+    std::uint64_t nextLinkGroup_ = 1;
 
     // Folded folder paths whose lock is held; shared with the lock objects.
     std::shared_ptr<std::map<std::wstring, int>> heldFolders_ =

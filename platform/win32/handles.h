@@ -75,6 +75,15 @@ struct KernelHandleTraits {
     static void close(Value handle) { ::CloseHandle(handle); }
 };
 
+struct FindHandleTraits {
+    using Value = HANDLE;
+    static Value empty() { return INVALID_HANDLE_VALUE; }
+    static bool isEmpty(Value handle) {
+        return handle == nullptr || handle == INVALID_HANDLE_VALUE;
+    }
+    static void close(Value handle) { ::FindClose(handle); }
+};
+
 struct MappedViewTraits : NullEmptyTraits<const void*> {
     static void close(const void* address) { ::UnmapViewOfFile(address); }
 };
@@ -110,6 +119,8 @@ public:
     }
 };
 
+// A directory search (FindFirstFileExW), closed with FindClose.
+using FindHandle = UniqueResource<FindHandleTraits>;
 // A mapped view of a file (MapViewOfFile).
 using MappedView = UniqueResource<MappedViewTraits>;
 // An open registry key.

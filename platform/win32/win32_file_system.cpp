@@ -100,6 +100,33 @@ ErrorCode openExclusively(const std::wstring& path) {
     return file ? error::kSuccess : lastError();
 }
 
+// The name as the system resolves it, following every link on the way; empty
+// when it cannot be opened.
+std::wstring finalPathOf(const std::wstring& path) {
+    KernelHandle file(::CreateFileW(
+        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
+        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
+        nullptr));
+    if (!file) return {};
+    std::wstring buffer(MAX_PATH, L'\0');
+    for (int attempt = 0; attempt < 3; ++attempt) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return {};
+        if (length < buffer.size()) {
+            buffer.resize(length);
+            return buffer;
+        }
+        buffer.resize(length + 1);
+    }
+    return {};
+}
+
+bool sameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
 }  // namespace
 
 std::wstring Win32FileSystem::ownExeDirectory() {
@@ -288,6 +315,59 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolder(const std::wstri
         if (waited >= kWaitMs) return R::failure(error::kSharingViolation);
         ::Sleep(kRetryMs);
     }
+}
+
+ErrorCode Win32FileSystem::removeDirectory(const std::wstring& path) {
+    return ::RemoveDirectoryW(path.c_str()) ? error::kSuccess : lastError();
+}
+
+Result<std::vector<DirectoryEntry>> Win32FileSystem::listDirectory(const std::wstring& folder) {
+    using R = Result<std::vector<DirectoryEntry>>;
+    const std::wstring base = withoutTrailingSeparators(folder) + L"\\";
+    WIN32_FIND_DATAW found{};
+    FindHandle search(::FindFirstFileExW((base + L"*").c_str(), FindExInfoBasic, &found,
+                                         FindExSearchNameMatch, nullptr,
+                                         FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return R::failure(lastError());
+    // Wine shows a link to a file as a plain file: what the name resolves to
+    // tells. Windows flags every junction and symbolic link itself.
+    const std::wstring folderFinal = finalPathOf(base);
+    std::vector<DirectoryEntry> entries;
+    do {
+        const std::wstring name = found.cFileName;
+        if (name == L"." || name == L"..") continue;
+        DirectoryEntry entry{name, found.dwFileAttributes,
+                             (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow};
+        if (!entry.isReparsePoint() && !folderFinal.empty()) {
+            const std::wstring final = finalPathOf(base + name);
+            if (!final.empty() && !sameName(final, folderFinal + L"\\" + name) &&
+                !sameName(final, folderFinal + name)) {
+                entry.attrs |= FILE_ATTRIBUTE_REPARSE_POINT;
+            }
+        }
+        if (entry.isDirectory()) entry.size = 0;
+        entries.push_back(std::move(entry));
+    } while (::FindNextFileW(search.get(), &found));
+    const ErrorCode code = ::GetLastError();
+    if (code != ERROR_NO_MORE_FILES)
+        return R::failure(code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code);
+    return entries;
+}
+
+ErrorCode Win32FileSystem::createHardLink(const std::wstring& existing, const std::wstring& link) {
+    return ::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr) ? error::kSuccess
+                                                                      : lastError();
+}
+
+bool Win32FileSystem::folderLockHeld(const std::wstring& folder) {
+    // Reading needs no sharing the holder refuses apart from read itself,
+    // which it does refuse: a sharing violation is the lock at work.
+    const std::wstring path = withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName;
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (file) return false;
+    return !isNotFound(lastError());
 }
 
 }  // namespace korvelle::platform::win32

@@ -26,6 +26,10 @@ public:
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
+    ErrorCode removeDirectory(const std::wstring& path) override;
+    Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
+    ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
+    bool folderLockHeld(const std::wstring& folder) override;
 };
 
 }  // namespace korvelle::platform::win32

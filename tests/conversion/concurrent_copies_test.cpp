@@ -67,6 +67,16 @@ public:
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& p) override {
         return step(), inner_.lockFolder(p);
     }
+    ErrorCode removeDirectory(const std::wstring& p) override {
+        return step(), inner_.removeDirectory(p);
+    }
+    Result<std::vector<platform::DirectoryEntry>> listDirectory(const std::wstring& p) override {
+        return step(), inner_.listDirectory(p);
+    }
+    ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
+        return step(), inner_.createHardLink(e, l);
+    }
+    bool folderLockHeld(const std::wstring& p) override { return step(), inner_.folderLockHeld(p); }
 
 private:
     void step() {
@@ -123,7 +133,8 @@ TEST_F(ConcurrentCopies, SecondCopyWaitsItsTurnWhileTheFirstConverts) {
             }
         });
 
-        const ReplaceOutcome outcome = convertToVersion(first, payloads, state, 9, payloadCatalogue());
+        const ReplaceOutcome outcome =
+            convertToVersion(first, payloads, state, 9, payloadCatalogue());
 
         EXPECT_TRUE(outcome.ok());
         FolderContents now = contentsOf(foldedFiles(files));

@@ -1,0 +1,383 @@
+#include "switching/second_installation.h"
+
+#include <algorithm>
+#include <array>
+#include <cwctype>
+#include <memory>
+#include <string_view>
+
+#include "switching/conversion.h"
+#include "switching/game_state.h"
+#include "switching/edition.h"
+#include "switching/replacement_temporaries.h"
+
+namespace korvelle::switching {
+
+namespace {
+
+using platform::ErrorCode;
+namespace error = platform::error;
+
+constexpr std::wstring_view kBackupFolder = L"备份";
+constexpr std::wstring_view kLockFile = L"korvelle.lock";
+constexpr std::array<std::wstring_view, 3> kTemporarySuffixes = {L".korvelle-new", L".korvelle-old",
+                                                                 L".korvelle-none"};
+constexpr std::array<std::wstring_view, 3> kWrittenInPlace = {L"characters", L"save",
+                                                              L"maps\\replays"};
+constexpr wchar_t kPayloadType[] = L"myexe";
+
+std::wstring folded(std::wstring_view text) {
+    std::wstring result(text);
+    for (wchar_t& c : result) c = static_cast<wchar_t>(std::towlower(c));
+    return result;
+}
+
+bool sameName(std::wstring_view a, std::wstring_view b) { return folded(a) == folded(b); }
+
+bool endsWithFolded(std::wstring_view text, std::wstring_view suffix) {
+    return text.size() >= suffix.size() &&
+           sameName(text.substr(text.size() - suffix.size()), suffix);
+}
+
+bool isTemporary(std::wstring_view name) {
+    return std::any_of(kTemporarySuffixes.begin(), kTemporarySuffixes.end(),
+                       [&](std::wstring_view suffix) { return endsWithFolded(name, suffix); });
+}
+
+bool isGameFile(std::wstring_view name) {
+    return std::any_of(kConversionFileNames.begin(), kConversionFileNames.end(),
+                       [&](const std::wstring& file) { return sameName(name, file); });
+}
+
+// "c:\games\sc" for "C:\Games\SC\", for comparing folders.
+std::wstring folderKey(const std::wstring& folder) {
+    std::wstring key = folded(folder);
+    while (key.size() > 1 && key.back() == L'\\') key.pop_back();
+    return key;
+}
+
+bool isInside(const std::wstring& inner, const std::wstring& outer) {
+    return inner.size() > outer.size() && inner.compare(0, outer.size(), outer) == 0 &&
+           inner[outer.size()] == L'\\';
+}
+
+bool isNotFound(ErrorCode code) {
+    return code == error::kFileNotFound || code == error::kPathNotFound;
+}
+
+std::wstring parentOf(const std::wstring& folder) {
+    const std::wstring trimmed = folder.substr(0, folder.find_last_not_of(L'\\') + 1);
+    const std::size_t cut = trimmed.find_last_of(L'\\');
+    return cut == std::wstring::npos ? std::wstring() : trimmed.substr(0, cut + 1);
+}
+
+class Planner {
+public:
+    Planner(platform::FileSystem& files, const std::wstring& gameDir, CopyPlan& plan)
+        : files_(files), gameDir_(gameDir), plan_(plan) {}
+
+    // Lists the game folder below relative ("" or ending with '\'); false
+    // when a listing failed (the plan says which).
+    bool walk(const std::wstring& relative) {
+        auto listed = files_.listDirectory(gameDir_ + relative);
+        if (!listed) {
+            plan_.refusal = CopyFailure::CopyFailed;
+            plan_.fileName = relative.empty() ? gameDir_ : relative;
+            plan_.code = listed.error();
+            return false;
+        }
+        std::vector<platform::DirectoryEntry> entries = std::move(*listed);
+        std::sort(entries.begin(), entries.end(),
+                  [](const auto& a, const auto& b) { return folded(a.name) < folded(b.name); });
+        for (const platform::DirectoryEntry& entry : entries) {
+            const std::wstring path = relative + entry.name;
+            if (relative.empty() && leftOutAtRoot(entry.name)) continue;
+            if (isTemporary(entry.name)) continue;
+            if (entry.isReparsePoint()) {
+                plan_.leftOut.push_back(entry.isDirectory() ? path + L"\\" : path);
+                continue;
+            }
+            if (entry.isDirectory()) {
+                plan_.items.push_back({path, CopyMode::Folder, 0});
+                if (!walk(path + L"\\")) return false;
+                continue;
+            }
+            // A linked name shares its attributes with the original, and a
+            // read-only one could not be deleted again after a failure.
+            const bool copy =
+                gameWritesInPlace(path) || (entry.attrs & platform::attributes::kReadOnly) != 0;
+            plan_.items.push_back({path, copy ? CopyMode::Copy : CopyMode::HardLink, entry.size});
+            ++plan_.files;
+            plan_.bytes += entry.size;
+        }
+        return true;
+    }
+
+private:
+    // The backup, the lock and the five files (written afresh at the level).
+    static bool leftOutAtRoot(const std::wstring& name) {
+        return sameName(name, kBackupFolder) || sameName(name, kLockFile) || isGameFile(name);
+    }
+
+    platform::FileSystem& files_;
+    const std::wstring& gameDir_;
+    CopyPlan& plan_;
+};
+
+void refuse(CopyPlan& plan, CopyFailure failure, std::wstring fileName = {},
+            ErrorCode code = error::kSuccess) {
+    plan.refusal = failure;
+    plan.fileName = std::move(fileName);
+    plan.code = code;
+}
+
+// What was made in the new folder, so that a failure removes exactly that.
+// Names inside it are written only while its lock is held, as in a game folder.
+class Made {
+public:
+    Made(platform::FileSystem& files, std::wstring targetDir)
+        : files_(files), targetDir_(std::move(targetDir)) {}
+
+    void folder(const std::wstring& path) { made_.push_back({path, CopyMode::Folder}); }
+    void file(const std::wstring& path, CopyMode mode) { made_.push_back({path, mode}); }
+
+    ErrorCode lock() {
+        auto lock = files_.lockFolder(targetDir_);
+        if (!lock) return lock.error();
+        lock_ = std::move(lock.value());
+        return error::kSuccess;
+    }
+    void unlock() { lock_.reset(); }
+    // From here on the five files may be in the new folder.
+    void converting() { converting_ = true; }
+
+    // Last made first; a name never followed: a linked file loses its name
+    // only, and no folder is entered to empty it. The folders go once the
+    // lock (a file in the new folder) is released.
+    bool removeAll() {
+        bool complete = true;
+        const bool filesMade =
+            converting_ || std::any_of(made_.begin(), made_.end(), [](const Name& name) {
+                return name.mode != CopyMode::Folder;
+            });
+        if (filesMade && !lock_ && lock() != error::kSuccess) complete = false;
+        // The replacement cleans up after itself; what it could not is here.
+        for (const std::wstring& name : kConversionFileNames) {
+            const replacement::TemporaryPaths paths = replacement::temporaryPaths(targetDir_, name);
+            for (const std::wstring* path :
+                 {&paths.target, &paths.fresh, &paths.old, &paths.absent}) {
+                if (files_.fileExists(*path) &&
+                    replacement::deleteOwnFile(files_, *path) != error::kSuccess) {
+                    complete = false;
+                }
+            }
+        }
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            ErrorCode code = error::kSuccess;
+            if (it->mode == CopyMode::HardLink) code = files_.deleteFile(it->path);
+            if (it->mode == CopyMode::Copy) code = replacement::deleteOwnFile(files_, it->path);
+            if (code != error::kSuccess && !isNotFound(code)) complete = false;
+        }
+        unlock();
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            if (it->mode != CopyMode::Folder) continue;
+            const ErrorCode code = files_.removeDirectory(it->path);
+            if (code != error::kSuccess && !isNotFound(code)) complete = false;
+        }
+        return complete;
+    }
+
+private:
+    struct Name {
+        std::wstring path;
+        CopyMode mode;
+    };
+    platform::FileSystem& files_;
+    std::wstring targetDir_;
+    std::vector<Name> made_;
+    std::unique_ptr<platform::FolderLock> lock_;
+    bool converting_ = false;
+};
+
+// Codes that say the volume makes no hard links at all: no point asking again.
+bool volumeRefusesLinks(ErrorCode code) {
+    constexpr ErrorCode kInvalidFunction = 1;
+    constexpr ErrorCode kNotSameDevice = 17;
+    constexpr ErrorCode kNotSupported = 50;
+    return code == kInvalidFunction || code == kNotSameDevice || code == kNotSupported;
+}
+
+}  // namespace
+
+bool gameWritesInPlace(const std::wstring& relative) {
+    const std::wstring key = folded(relative);
+    return std::any_of(kWrittenInPlace.begin(), kWrittenInPlace.end(), [&](std::wstring_view f) {
+        return key == f || isInside(key, std::wstring(f));
+    });
+}
+
+CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStore& payloads,
+                              VersionCatalogue catalogue, const std::wstring& gameDir,
+                              const std::wstring& targetDir, int versionIndex) {
+    CopyPlan plan;
+    const std::wstring game = folderKey(gameDir);
+    const std::wstring target = folderKey(targetDir);
+    if (target == game || isInside(target, game)) {
+        refuse(plan, CopyFailure::TargetInsideGame);
+        return plan;
+    }
+    if (isInside(game, target)) {
+        refuse(plan, CopyFailure::GameInsideTarget);
+        return plan;
+    }
+
+    auto existing = files.listDirectory(targetDir);
+    if (existing) {
+        if (!existing->empty()) {
+            refuse(plan, CopyFailure::TargetNotEmpty);
+            return plan;
+        }
+        plan.targetExists = true;
+    } else if (!isNotFound(existing.error())) {
+        // A file of that name, or a folder that cannot be looked into.
+        refuse(plan, CopyFailure::TargetNotEmpty, {}, existing.error());
+        return plan;
+    }
+
+    if (editionOf(files, gameDir) == Edition::Remastered) {
+        refuse(plan, CopyFailure::Remastered);
+        return plan;
+    }
+    if (files.folderLockHeld(gameDir)) {
+        refuse(plan, CopyFailure::SourceBusy);
+        return plan;
+    }
+    auto root = files.listDirectory(gameDir);
+    if (!root) {
+        refuse(plan, CopyFailure::CopyFailed, gameDir, root.error());
+        return plan;
+    }
+    for (const platform::DirectoryEntry& entry : *root) {
+        if (isTemporary(entry.name)) {
+            refuse(plan, CopyFailure::SourceBusy, entry.name);
+            return plan;
+        }
+    }
+
+    for (int number = 1; number <= 5; ++number) {
+        const std::wstring name = payloadName(versionIndex, number);
+        const bool known = versionIndex >= 0 &&
+                           static_cast<std::size_t>(versionIndex) < catalogue.size() &&
+                           !catalogue[static_cast<std::size_t>(versionIndex)]
+                                .payloadDigests[static_cast<std::size_t>(number - 1)]
+                                .empty();
+        if (!known || !payloads.find(kPayloadType, name)) {
+            refuse(plan, CopyFailure::PayloadMissing, name, error::kResourceNameNotFound);
+            return plan;
+        }
+    }
+
+    if (!Planner(files, gameDir, plan).walk(L"")) return plan;
+    plan.replaced.assign(kConversionFileNames.begin(), kConversionFileNames.end());
+    return plan;
+}
+
+CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore& payloads,
+                             VersionCatalogue catalogue, const std::wstring& gameDir,
+                             const std::wstring& targetDir, int versionIndex,
+                             const CopyProgressSink& progress) {
+    const CopyPlan plan =
+        planInstallationCopy(files, payloads, catalogue, gameDir, targetDir, versionIndex);
+    CopyOutcome outcome;
+    outcome.leftOut = plan.leftOut;
+    if (plan.refusal != CopyFailure::None) {
+        outcome.failure = plan.refusal;
+        outcome.fileName = plan.fileName;
+        outcome.code = plan.code;
+        return outcome;
+    }
+
+    Made made(files, targetDir);
+    const auto fail = [&](CopyFailure failure, std::wstring fileName, ErrorCode code) {
+        outcome.failure = failure;
+        outcome.fileName = std::move(fileName);
+        outcome.code = code;
+        outcome.removeIncomplete = !made.removeAll();
+        return outcome;
+    };
+
+    if (!plan.targetExists) {
+        // Every missing level up to one that exists, so that a failure takes
+        // away exactly those.
+        std::vector<std::wstring> missing{targetDir};
+        for (std::wstring level = parentOf(targetDir); !level.empty(); level = parentOf(level)) {
+            auto listed = files.listDirectory(level);
+            if (listed) break;
+            if (!isNotFound(listed.error()))
+                return fail(CopyFailure::CopyFailed, level, listed.error());
+            missing.push_back(level);
+        }
+        for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
+            if (ErrorCode code = files.createDirectoryPath(*it); code != error::kSuccess)
+                return fail(CopyFailure::CopyFailed, *it, code);
+            made.folder(*it);
+        }
+    }
+
+    // Another copy making the same folder meets the lock, or finds it no longer empty.
+    if (ErrorCode code = made.lock(); code != error::kSuccess)
+        return fail(CopyFailure::CopyFailed, targetDir, code);
+
+    CopyProgress done{0, plan.files, 0, plan.bytes};
+    bool linksWork = true;
+    for (const CopyItem& item : plan.items) {
+        const std::wstring from = gameDir + item.relative;
+        const std::wstring to = targetDir + item.relative;
+        if (item.mode == CopyMode::Folder) {
+            if (ErrorCode code = files.createDirectoryPath(to); code != error::kSuccess)
+                return fail(CopyFailure::CopyFailed, item.relative, code);
+            made.folder(to);
+            continue;
+        }
+        bool linked = false;
+        if (item.mode == CopyMode::HardLink && linksWork) {
+            const ErrorCode code = files.createHardLink(from, to);
+            linked = code == error::kSuccess;
+            // Any other refusal (no right to the original's attributes, too
+            // many names) is that file's alone: it is copied instead.
+            if (volumeRefusesLinks(code)) linksWork = false;
+        }
+        if (linked) {
+            made.file(to, CopyMode::HardLink);
+            ++outcome.linkedFiles;
+        } else {
+            if (ErrorCode code = files.copyFile(from, to, false, false); code != error::kSuccess) {
+                // A copy cut short leaves its part behind.
+                made.file(to, CopyMode::Copy);
+                return fail(CopyFailure::CopyFailed, item.relative, code);
+            }
+            made.file(to, CopyMode::Copy);
+            ++outcome.copiedFiles;
+        }
+        ++done.filesDone;
+        done.bytesDone += item.size;
+        if (progress) progress(done);
+    }
+
+    // New files renamed into place in the new folder only: a linked original
+    // in the game folder never changes. The conversion takes the lock itself.
+    made.unlock();
+    made.converting();
+    const ReplaceOutcome replaced =
+        convertToVersion(files, payloads, GameState{targetDir, true}, versionIndex, catalogue);
+    if (!replaced.ok()) {
+        outcome.replace = replaced;
+        return fail(CopyFailure::ConversionFailed, replaced.fileName, replaced.code);
+    }
+    // A marker the commit could not delete goes now rather than at the new
+    // installation's first start.
+    recoverInterruptedReplacement(files, targetDir, kConversionFileNames);
+    return outcome;
+}
+
+}  // namespace korvelle::switching

@@ -1,0 +1,243 @@
+// --to LEVEL --into DIR: the arguments, each refusal's exit code and reason,
+// the JSON and the lines of a copy made, and a game folder only ever read.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <nlohmann/json.hpp>
+#include <string>
+#include <vector>
+
+#include "app/command_line/command_arguments.h"
+#include "app/command_line/command_runner.h"
+#include "app/command_line/level_spellings.h"
+#include "app/command_line/utf8.h"
+#include "app/texts/language.h"
+#include "platform/memory/memory_platform.h"
+#include "tests/conversion/game_folder.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+using platform::memory::FileOp;
+using platform::memory::MemoryPlatform;
+using switching::testing::addPayloads;
+using switching::testing::installOriginals;
+using switching::testing::kGameDir;
+using switching::testing::payloadContent;
+namespace error = platform::error;
+
+const std::wstring kInto = L"C:\\Ladder\\SC116\\";
+
+const texts::Texts& words() {
+    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
+        return L"错误 " + std::to_wstring(code);
+    });
+    return texts;
+}
+
+std::wstring fullFromWork(const std::wstring& path) {
+    return path.size() > 1 && path[1] == L':' ? path : L"C:\\Work\\" + path;
+}
+
+TEST(IntoArguments, OnlyWithToAndAsAFullFolder) {
+    const auto levels = levelSpellings();
+    const auto parse = [&](std::vector<std::string> arguments) {
+        return parseArguments(arguments, levels, fullFromWork);
+    };
+
+    auto parsed = parse({"--to", "1.16.1", "--into", "Ladder\\SC116\\\\"});
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    EXPECT_EQ(std::get<CommandRequest>(parsed).intoDir, L"C:\\Work\\Ladder\\SC116\\");
+    const auto plain = parse({"--to", "1.14"});
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(plain));
+    EXPECT_FALSE(std::get<CommandRequest>(plain).intoDir.has_value());
+
+    const struct {
+        std::vector<std::string> arguments;
+        UsageProblem problem;
+    } refused[] = {
+        {{"--identify", "--into", "D:\\x"}, UsageProblem::IntoWithoutTo},
+        {{"--restore", "--into=D:\\x"}, UsageProblem::IntoWithoutTo},
+        {{"--to", "1.14", "--into"}, UsageProblem::MissingValue},
+        {{"--to", "1.14", "--into", "--json"}, UsageProblem::MissingValue},
+        {{"--to", "1.14", "--into", "D:\\a", "--into", "D:\\b"}, UsageProblem::RepeatedOption},
+        {{"--to", "1.14", "--into", "D:\\Ladder\" --json"}, UsageProblem::QuoteInPath},
+    };
+    for (const auto& row : refused) {
+        const auto result = parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << row.arguments.back();
+        EXPECT_EQ(std::get<UsageError>(result).problem, row.problem) << row.arguments.back();
+    }
+    EXPECT_EQ(usageProblemCode(UsageProblem::IntoWithoutTo), "into-without-to");
+}
+
+struct IntoResult {
+    CommandReport report;
+    nlohmann::json json;
+    std::vector<switching::CopyProgress> progress;
+};
+
+IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int level = 12) {
+    IntoResult run;
+    const CommandEnvironment environment{
+        os.platform(), switching::testing::payloadCatalogue(), words(),
+        [&](const switching::CopyProgress& p) { run.progress.push_back(p); }};
+    CommandRequest request;
+    request.kind = CommandKind::To;
+    request.levelIndex = level;
+    request.gameDir = kGameDir;
+    request.intoDir = target;
+    run.report = runCommand(request, environment);
+    run.json = nlohmann::json::parse(toJson(run.report));
+    return run;
+}
+
+void installGame(MemoryPlatform& os) {
+    installOriginals(os);
+    os.addFile(kGameDir + L"StarDat.mpq", std::string(2000, 's'));
+    os.addFile(kGameDir + L"maps\\(4)Python.scm", "map");
+}
+
+TEST(IntoRun, MakesTheCopyAtTheLevelAndReportsItWithoutWritingInTheGameFolder) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installGame(os);
+    os.addFile(kGameDir + L"maps\\elsewhere", "linked", platform::attributes::kReparsePoint);
+    const auto before = os.snapshot();
+    os.clearCalls();
+
+    const IntoResult run = into(os);
+
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    EXPECT_EQ(run.json["result"], "done");
+    EXPECT_TRUE(run.json["reason"].is_null());
+    EXPECT_EQ(run.json["folder"], toUtf8(kGameDir));
+    EXPECT_EQ(run.json["into"], toUtf8(kInto));
+    EXPECT_EQ(run.json["level"], "1.16.1");
+    EXPECT_EQ(run.json["files"].size(), 5u);
+    EXPECT_EQ(run.json["left_out"], nlohmann::json::array({"maps\\elsewhere"}));
+    EXPECT_EQ(run.json["linked_files"], 2);
+    EXPECT_EQ(run.json["copied_files"], 0);
+    EXPECT_EQ(os.fileBytes(kInto + L"STORM.DLL"),
+              switching::testing::bytesOf(payloadContent(12, 5)));
+
+    // No first-time backup, no recovery, no lock: the game folder is as it was.
+    for (const auto& [path, state] : os.snapshot()) {
+        if (path.rfind(kGameDir, 0) == 0) {
+            EXPECT_TRUE(before.count(path)) << toUtf8(path);
+        }
+    }
+    EXPECT_FALSE(os.hasDirectory(kGameDir + L"备份"));
+    for (const auto& call : os.calls()) {
+        const bool writes = call.op == FileOp::WriteNewFile || call.op == FileOp::DeleteFile ||
+                            call.op == FileOp::MoveFile || call.op == FileOp::SetAttributes ||
+                            call.op == FileOp::CreateDirectoryPath ||
+                            call.op == FileOp::RemoveDirectory;
+        if (writes) {
+            EXPECT_EQ(call.path.rfind(kGameDir, 0), std::wstring::npos) << toUtf8(call.path);
+        }
+    }
+
+    const PlainLines lines = plainLines(run.report, words());
+    const auto has = [&](const std::wstring& line) {
+        return std::find(lines.output.begin(), lines.output.end(), line) != lines.output.end();
+    };
+    EXPECT_TRUE(has(L"游戏目录：" + kGameDir));
+    EXPECT_TRUE(has(L"新游戏目录：" + kInto));
+    EXPECT_TRUE(has(L"游戏版本：1.16.1"));
+    EXPECT_TRUE(has(L"没有复制链接“maps\\elsewhere”（本工具不跟随链接）。"));
+
+    // Told after each file, ending with all of them.
+    ASSERT_FALSE(run.progress.empty());
+    EXPECT_EQ(run.progress.back().filesDone, run.progress.back().filesTotal);
+    EXPECT_EQ(run.progress.back().bytesDone, 2003u);
+}
+
+struct Refusal {
+    const char* name;
+    std::function<void(MemoryPlatform&)> setUp;
+    std::wstring target;
+    ExitCode exit;
+    const char* reason;
+};
+
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
+
+class IntoRefusal : public ::testing::TestWithParam<Refusal> {};
+
+TEST_P(IntoRefusal, ExitCodeReasonAndNothingWritten) {
+    const Refusal& r = GetParam();
+    MemoryPlatform os;
+    addPayloads(os);
+    r.setUp(os);
+    const auto before = os.snapshot();
+    const auto folders = os.directoryNames();
+
+    const IntoResult run = into(os, r.target);
+
+    EXPECT_EQ(run.report.exitCode, r.exit) << toUtf8(run.report.message);
+    EXPECT_EQ(run.json["reason"], r.reason);
+    EXPECT_EQ(run.json["into"], toUtf8(r.target));
+    EXPECT_FALSE(run.report.message.empty());
+    if (r.exit != ExitCode::UndoIncomplete) {
+        EXPECT_TRUE(os.snapshot() == before) << "nothing written";
+        EXPECT_EQ(os.directoryNames(), folders);
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, IntoRefusal,
+    ::testing::Values(
+        Refusal{"leftover",
+                [](MemoryPlatform& os) {
+                    installGame(os);
+                    os.addFile(kGameDir + L"StarCraft.exe.korvelle-old", "set aside");
+                },
+                kInto, ExitCode::Refused, "source-busy"},
+        Refusal{"remastered_without_a_root_executable",
+                [](MemoryPlatform& os) { os.addFile(kGameDir + L"x86_64\\StarCraft.exe", "sc:r"); },
+                kInto, ExitCode::Refused, "remastered"},
+        Refusal{"target_not_empty",
+                [](MemoryPlatform& os) {
+                    installGame(os);
+                    os.addFile(kInto + L"keep.txt", "mine");
+                },
+                kInto, ExitCode::Refused, "target-not-empty"},
+        Refusal{"target_inside_the_game_folder", installGame, kGameDir + L"SC116\\",
+                ExitCode::Refused, "target-inside-game"},
+        Refusal{"game_folder_inside_the_target", installGame, L"C:\\Games\\", ExitCode::Refused,
+                "target-not-empty"},
+        Refusal{"no_game", [](MemoryPlatform& os) { os.addDirectory(kGameDir); }, kInto,
+                ExitCode::GameNotFound, "game-not-found"},
+        Refusal{"disk_full",
+                [](MemoryPlatform& os) {
+                    installGame(os);
+                    os.setHardLinksAllowed(L"C:", false);
+                    os.failOn(FileOp::CopyFile, L"StarDat.mpq", error::kDiskFull);
+                },
+                kInto, ExitCode::Refused, "disk-full"},
+        Refusal{"new_folder_cannot_be_removed",
+                [](MemoryPlatform& os) {
+                    installGame(os);
+                    os.failOn(FileOp::WriteNewFile, L"STORM.DLL", error::kAccessDenied);
+                    os.failOn(FileOp::RemoveDirectory, L"SC116", error::kSharingViolation);
+                },
+                kInto, ExitCode::UndoIncomplete, "access-denied"}),
+    [](const auto& info) { return std::string(info.param.name); });
+
+TEST(IntoRun, AFolderAnotherCopyHoldsIsRefused) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installGame(os);
+    auto held = os.lockFolder(kGameDir);
+    ASSERT_TRUE(held.ok());
+
+    const IntoResult run = into(os);
+
+    EXPECT_EQ(run.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(run.json["reason"], "source-busy");
+    EXPECT_FALSE(os.hasDirectory(kInto));
+}
+
+}  // namespace
+}  // namespace korvelle::app::command_line
