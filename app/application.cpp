@@ -48,6 +48,13 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
 
 void Application::setTitle(const std::wstring& title) { SetWindowTextW(hwnd(), title.c_str()); }
 
+void Application::paintPending() {
+    // Bounded: a window that never validates would keep offering WM_PAINT.
+    MSG message{};
+    for (int i = 0; i < 64 && PeekMessageW(&message, nullptr, WM_PAINT, WM_PAINT, PM_REMOVE); ++i)
+        DispatchMessageW(&message);
+}
+
 int Application::run(const std::function<bool(MSG&)>& keyFilter) {
     MSG message{};
     while (GetMessageW(&message, nullptr, 0, 0) > 0) {

@@ -30,6 +30,11 @@ public:
     // for one it has handled.
     int run(const std::function<bool(MSG&)>& keyFilter);
 
+    // Paints what this thread's windows have waiting to be painted, and
+    // nothing else: for a handler that waits (for a folder's lock), so that
+    // the window is not left blank meanwhile while its clicks wait their turn.
+    static void paintPending();
+
 private:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
 

@@ -76,6 +76,10 @@ public:
         return inner_.createHardLink(e, l);
     }
     bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
+    platform::Result<std::unique_ptr<platform::FolderLock>> tryLockFolder(
+        const std::wstring& p) override {
+        return inner_.tryLockFolder(p);
+    }
 
 private:
     platform::FileSystem& inner_;

@@ -37,6 +37,8 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         app::TForm1 Form1(application, withSeams);
         win32.fileDialog().setOwner([&Form1] { return Form1.handle(); });
         win32.elevation().setOwner([&Form1] { return Form1.handle(); });
+        // A button's wait for a folder another copy holds keeps the window drawn.
+        win32.files().setWhileWaiting(&app::Application::paintPending);
         Form1.show();
         exitCode = application.run([&Form1](MSG& message) { return Form1.dialogKey(message); });
     });

@@ -25,6 +25,18 @@
 namespace korvelle::app {
 namespace {
 
+// Counts a handler as running for as long as it is on the stack.
+class RunningOperation {
+public:
+    explicit RunningOperation(int& count) : count_(count) { ++count_; }
+    ~RunningOperation() { --count_; }
+    RunningOperation(const RunningOperation&) = delete;
+    RunningOperation& operator=(const RunningOperation&) = delete;
+
+private:
+    int& count_;
+};
+
 using controls::Bounds;
 using controls::FlatButton;
 using controls::FontStyle;
@@ -306,6 +318,7 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
 // Event handlers: ask the session, then show its outcome.
 
 void TForm1::FormCreate() {
+    const RunningOperation running(operations_);
     faultPoint("FormCreate");
     // Recovers an interrupted conversion or restore before anything reads the
     // files, identifies, and takes the first-time backup (it shows nothing).
@@ -317,6 +330,16 @@ void TForm1::showStart(const switching::StartOutcome& outcome) {
     // Another copy works on the folder: said where the level goes, until the
     // next button identifies again.
     if (outcome.folderBusy) lbl6->setText(wording().text(TextId::FolderBusyDisplay));
+}
+
+void TForm1::followFolder() {
+    // A start still pending is tried again without waiting; otherwise the
+    // folder is identified as it now is. No box either way.
+    if (auto outcome = session_.finishStart(switching::LockWait::Never)) {
+        showStart(*outcome);
+        return;
+    }
+    vList();
 }
 
 bool TForm1::finishStartIfPending() {
@@ -338,6 +361,7 @@ switching::ReplaceOutcome folderBusy() {
 
 bool TForm1::FormCloseQuery() {
     bool canClose = true;
+    const RunningOperation running(operations_);
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
         const texts::Texts& words = wording();
@@ -354,6 +378,7 @@ bool TForm1::FormCloseQuery() {
 }
 
 void TForm1::RzButton1Click(FlatButton& sender) {
+    const RunningOperation running(operations_);
     faultPoint("RzButton1Click");
     // Waited for once: still held, the conversion is refused at once.
     if (finishStartIfPending()) {
@@ -409,6 +434,7 @@ void TForm1::RzButton1Click(FlatButton& sender) {
 }
 
 void TForm1::RzButton2Click() {
+    const RunningOperation running(operations_);
     faultPoint("RzButton2Click");
     if (finishStartIfPending()) {
         const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
@@ -450,6 +476,7 @@ void TForm1::RzButton2Click() {
 }
 
 void TForm1::btn4Click() {
+    const RunningOperation running(operations_);
     faultPoint("btn4Click");
     finishStartIfPending();
     openDlg();
@@ -462,6 +489,7 @@ void TForm1::btn4Click() {
 }
 
 void TForm1::btn14Click() {
+    const RunningOperation running(operations_);
     faultPoint("btn14Click");
     finishStartIfPending();
     openDlg();
@@ -474,6 +502,7 @@ void TForm1::btn14Click() {
 }
 
 void TForm1::lbl5Click() {
+    const RunningOperation running(operations_);
     faultPoint("lbl5Click");
     (void)session_.openFolder();
 }
@@ -552,9 +581,16 @@ LRESULT TForm1::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             if (LOWORD(wParam) == WA_INACTIVE) {
                 HWND focus = GetFocus();
                 if (focus && IsChild(window, focus)) focusOnDeactivate_ = focus;
+                deactivatedOnce_ = true;
             } else {
                 SetFocus(focusOnDeactivate_ && IsWindow(focusOnDeactivate_) ? focusOnDeactivate_
                                                                             : btn1->hwnd());
+                // Not at the first activation (the start has just identified), nor
+                // while a handler's box closes.
+                if (deactivatedOnce_ && operations_ == 0) {
+                    const RunningOperation running(operations_);
+                    runGuarded(window, [&] { followFolder(); });
+                }
             }
             return 0;
         case WM_SETFOCUS:

@@ -69,6 +69,9 @@ private:
     void showStart(const switching::StartOutcome& outcome);
     // True when another copy still holds the start's folder.
     bool finishStartIfPending();
+    // Activated again with no operation running: the folder may have been
+    // changed meanwhile (another copy, the command line); identify it again.
+    void followFolder();
     // After a refusal for access rights: asks whether to retry as
     // administrator and, on Yes, runs the same operation elevated, refreshes
     // the display and shows the elevated run's outcome. False when nothing ran
@@ -87,6 +90,9 @@ private:
     switching::GameSession session_;
     UINT dpi_ = 96;
     HWND focusOnDeactivate_ = nullptr;
+    // Handlers running (a box they show deactivates and activates the window).
+    int operations_ = 0;
+    bool deactivatedOnce_ = false;
     FocusOrder focusOrder_;
     std::vector<controls::FlatButton*> buttons_;  // creation order
 

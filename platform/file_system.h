@@ -102,6 +102,9 @@ public:
     // Whether another copy holds the folder's lock, found without taking it
     // and without writing anything. A lock that cannot be looked at counts as held.
     virtual bool folderLockHeld(const std::wstring& folder) = 0;
+    // The same lock, tried once: fails with kSharingViolation at once while
+    // someone else holds it (for a caller that must not keep a window waiting).
+    virtual Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) = 0;
 };
 
 }  // namespace korvelle::platform

@@ -405,7 +405,7 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
                        const BackupOptions& options) {
     if (!files.directoryExists(state.GameDir)) return {};
 
-    const LockedFolder locked = lockGameFolder(files, state.GameDir);
+    const LockedFolder locked = lockGameFolder(files, state.GameDir, options.wait);
     if (!locked.held()) {
         BackupOutcome outcome;
         outcome.result = makeBackup ? BackupResult::BackupIncomplete : BackupResult::RestoreFailed;

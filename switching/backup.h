@@ -7,6 +7,7 @@
 
 #include "platform/file_system.h"
 #include "switching/file_replacement.h"
+#include "switching/folder_lock.h"
 #include "switching/game_state.h"
 #include "switching/version_catalogue.h"
 
@@ -40,6 +41,7 @@ struct BackupOptions {
     VersionCatalogue catalogue;
     // The user agreed to restore a backup that cannot be checked.
     bool restoreUnchecked = false;
+    LockWait wait = LockWait::AFewSeconds;
 };
 
 // makeBackup: takes the backup unless a complete one exists; otherwise

@@ -97,10 +97,11 @@ void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state
     removeBackupLeftovers(files, GameState{folder, state.GameFound});
 }
 
-platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state) {
+platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state,
+                                      LockWait wait) {
     if (state.GameDir.empty() || !files.directoryExists(state.GameDir))
         return platform::error::kSuccess;
-    const LockedFolder locked = lockGameFolder(files, state.GameDir);
+    const LockedFolder locked = lockGameFolder(files, state.GameDir, wait);
     if (!locked.held()) return locked.refusal.code;
     recoverGameFolderLocked(files, state);
     return platform::error::kSuccess;

@@ -8,6 +8,7 @@
 #include "platform/file_system.h"
 #include "platform/payload_store.h"
 #include "switching/file_replacement.h"
+#include "switching/folder_lock.h"
 #include "switching/game_state.h"
 #include "switching/version_catalogue.h"
 
@@ -37,7 +38,8 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
 // Puts the game folder right after an interrupted conversion or restore,
 // holding the folder's lock. Returns why it could not (another copy holds
 // the lock); a missing folder has nothing to recover.
-platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state);
+platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state,
+                                      LockWait wait = LockWait::AFewSeconds);
 // The same for a caller that holds the folder's lock already.
 void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state);
 

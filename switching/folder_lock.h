@@ -11,6 +11,10 @@
 
 namespace korvelle::switching {
 
+// Whether a folder another copy holds is waited for a few seconds, or
+// refused at once (a window starting up shows itself first).
+enum class LockWait { AFewSeconds, Never };
+
 struct LockedFolder {
     std::unique_ptr<platform::FolderLock> lock;
     // Why the lock could not be had; ok() when it is held.
@@ -18,8 +22,9 @@ struct LockedFolder {
     bool held() const { return lock != nullptr; }
 };
 
-inline LockedFolder lockGameFolder(platform::FileSystem& files, const std::wstring& folder) {
-    auto lock = files.lockFolder(folder);
+inline LockedFolder lockGameFolder(platform::FileSystem& files, const std::wstring& folder,
+                                   LockWait wait = LockWait::AFewSeconds) {
+    auto lock = wait == LockWait::Never ? files.tryLockFolder(folder) : files.lockFolder(folder);
     if (lock) return LockedFolder{std::move(*lock), {}};
     const platform::ErrorCode code = lock.error();
     ReplaceOutcome refusal{platform::error::isInUse(code)           ? ReplaceFailure::FolderBusy

@@ -32,13 +32,13 @@ GameSession::GameSession(platform::FileSystem& files, platform::Registry& regist
       shell_(shell),
       catalogue_(catalogue) {}
 
-platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder) {
+platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder, LockWait wait) {
     if (folder.empty() || recovered_.count(folderKey(folder))) return platform::error::kSuccess;
     // Not even a lock file is written in a Remastered folder.
     if (editionOf(files_, withBackslash(folder)) == Edition::Remastered)
         return platform::error::kSuccess;
     const platform::ErrorCode code =
-        recoverGameFolder(files_, GameState{withBackslash(folder), false});
+        recoverGameFolder(files_, GameState{withBackslash(folder), false}, wait);
     if (!platform::error::isInUse(code)) recovered_.insert(folderKey(folder));
     return code;
 }
@@ -52,28 +52,37 @@ Identification GameSession::find() {
 }
 
 StartOutcome GameSession::start() {
+    // Nothing is on screen yet: a folder another copy holds is not waited for.
     const std::wstring ownDir = files_.ownExeDirectory();
-    const platform::ErrorCode own = recoverOnce(ownDir);
+    const platform::ErrorCode own = recoverOnce(ownDir, LockWait::Never);
     FindGameDir(state_, files_, registry_);
-    // The own folder, found held, is not waited for a second time.
-    return startInGameFolder(platform::error::isInUse(own) &&
-                             folderKey(state_.GameDir) == folderKey(ownDir));
+    return startInGameFolder(
+        platform::error::isInUse(own) && folderKey(state_.GameDir) == folderKey(ownDir),
+        LockWait::Never);
 }
 
-StartOutcome GameSession::startInGameFolder(bool knownBusy) {
+StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait) {
     StartOutcome outcome;
-    outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir));
-    pendingFolder_ = outcome.folderBusy ? folderKey(state_.GameDir) : std::wstring();
+    outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir, wait));
     identification_ = vList(state_, files_, catalogue_);
     outcome.identification = identification_;
-    if (state_.GameFound && !outcome.folderBusy && identification_.edition == Edition::Classic)
-        outcome.backup = BackGame(files_, state_, true);
+    if (state_.GameFound && !outcome.folderBusy && identification_.edition == Edition::Classic) {
+        BackupOptions options;
+        options.wait = wait;
+        outcome.backup = BackGame(files_, state_, true, options);
+        // Taken by another copy between the recovery and the backup.
+        if (outcome.backup.replace.failure == ReplaceFailure::FolderBusy) {
+            outcome.backup = {};
+            outcome.folderBusy = true;
+        }
+    }
+    pendingFolder_ = outcome.folderBusy ? folderKey(state_.GameDir) : std::wstring();
     return outcome;
 }
 
-std::optional<StartOutcome> GameSession::finishStart() {
+std::optional<StartOutcome> GameSession::finishStart(LockWait wait) {
     if (pendingFolder_.empty()) return std::nullopt;
-    return startInGameFolder(false);
+    return startInGameFolder(false, wait);
 }
 
 StartOutcome GameSession::open(const std::optional<std::wstring>& folder) {

@@ -67,7 +67,9 @@ public:
     Identification look(const std::optional<std::wstring>& folder);
     // When the last start met a folder held by another copy: its recovery,
     // identification and backup again. nullopt when nothing is pending.
-    std::optional<StartOutcome> finishStart();
+    // wait: whether the folder's lock is waited for (a window activated
+    // again asks without waiting).
+    std::optional<StartOutcome> finishStart(LockWait wait = LockWait::AFewSeconds);
 
     // Identifies the game in GameDir again.
     Identification identify();
@@ -116,8 +118,9 @@ private:
     // An interrupted conversion or restore is finished once per folder, before
     // anything reads that folder. A folder another copy holds is left for
     // later; the lock's refusal is returned.
-    platform::ErrorCode recoverOnce(const std::wstring& folder);
-    StartOutcome startInGameFolder(bool knownBusy);
+    platform::ErrorCode recoverOnce(const std::wstring& folder,
+                                    LockWait wait = LockWait::AFewSeconds);
+    StartOutcome startInGameFolder(bool knownBusy, LockWait wait);
 
     platform::FileSystem& files_;
     platform::Registry& registry_;

@@ -131,6 +131,10 @@ public:
         return inner_.createHardLink(e, l);
     }
     bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
+    platform::Result<std::unique_ptr<platform::FolderLock>> tryLockFolder(
+        const std::wstring& p) override {
+        return timed(L"lock", [&] { return inner_.tryLockFolder(p); });
+    }
 
 private:
     template <class F>

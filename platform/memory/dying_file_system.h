@@ -93,6 +93,10 @@ public:
     bool folderLockHeld(const std::wstring& folder) override {
         return !alive() || inner_.folderLockHeld(folder);
     }
+    Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) override {
+        if (!alive()) return Result<std::unique_ptr<FolderLock>>::failure(kDead);
+        return inner_.tryLockFolder(folder);
+    }
 
 private:
     static constexpr ErrorCode kDead = error::kWriteFault;

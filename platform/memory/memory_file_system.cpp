@@ -582,6 +582,11 @@ ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
 }
 
 Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstring& folder) {
+    if (folderLocked(folder)) ++waitsForLocks_;
+    return tryLockFolder(folder);
+}
+
+Result<std::unique_ptr<FolderLock>> MemoryFileSystem::tryLockFolder(const std::wstring& folder) {
     using R = Result<std::unique_ptr<FolderLock>>;
     Resolved r = resolve(folder);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);

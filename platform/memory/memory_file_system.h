@@ -170,7 +170,11 @@ public:
     // Never waits: a folder held by a lock still alive (this one's or one a
     // test holds as "another copy") is refused at once. Not logged.
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
+    Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) override;
     bool folderLocked(const std::wstring& folder) const;
+    // lockFolder calls that met a held folder: on Windows each would have
+    // waited a few seconds (tryLockFolder never counts).
+    std::size_t waitsForLocks() const { return waitsForLocks_; }
     // Locks lockFolder handed out so far, to show that a caller took none.
     std::size_t locksTaken() const { return locksTaken_; }
 
@@ -251,6 +255,7 @@ private:
         std::make_shared<std::map<std::wstring, int>>();
 
     std::size_t locksTaken_ = 0;
+    std::size_t waitsForLocks_ = 0;
 
     std::vector<FileCall> calls_;
     std::uint64_t callCount_ = 0;

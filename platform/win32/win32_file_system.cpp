@@ -293,10 +293,18 @@ ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
 }
 
 Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolder(const std::wstring& folder) {
+    return lockFolderWaiting(folder, 4000);
+}
+
+Result<std::unique_ptr<FolderLock>> Win32FileSystem::tryLockFolder(const std::wstring& folder) {
+    return lockFolderWaiting(folder, 0);
+}
+
+Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std::wstring& folder,
+                                                                       unsigned long waitMs) {
     using R = Result<std::unique_ptr<FolderLock>>;
     // A file rather than a named object: every path to the folder meets it.
     const std::wstring path = withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName;
-    constexpr DWORD kWaitMs = 4000;
     // Just after its holder closes it the file may still be pending deletion,
     // which reads as access denied for a moment.
     constexpr DWORD kDeletePendingMs = 300;
@@ -312,7 +320,8 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolder(const std::wstri
         const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
         const bool pending = code == ERROR_ACCESS_DENIED && waited < kDeletePendingMs;
         if (!(held || pending)) return R::failure(code);
-        if (waited >= kWaitMs) return R::failure(error::kSharingViolation);
+        if (held && waited >= waitMs) return R::failure(error::kSharingViolation);
+        if (whileWaiting_) whileWaiting_();
         ::Sleep(kRetryMs);
     }
 }

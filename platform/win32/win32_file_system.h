@@ -1,6 +1,8 @@
 // File operations on the real file system through the Win32 W functions.
 #pragma once
 
+#include <functional>
+
 #include "platform/file_system.h"
 
 namespace korvelle::platform::win32 {
@@ -30,6 +32,18 @@ public:
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
     bool folderLockHeld(const std::wstring& folder) override;
+    Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) override;
+    // Called between the tries of a wait for a lock: a window keeps itself
+    // painted there.
+    void setWhileWaiting(std::function<void()> whileWaiting) {
+        whileWaiting_ = std::move(whileWaiting);
+    }
+
+private:
+    Result<std::unique_ptr<FolderLock>> lockFolderWaiting(const std::wstring& folder,
+                                                          unsigned long waitMs);
+
+    std::function<void()> whileWaiting_;
 };
 
 }  // namespace korvelle::platform::win32

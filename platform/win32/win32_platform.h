@@ -22,6 +22,7 @@ public:
         return Platform{files_, registry_, payloads_, shell_, fileDialog_, elevation_};
     }
 
+    Win32FileSystem& files() { return files_; }
     Win32FileDialog& fileDialog() { return fileDialog_; }
     Win32Elevation& elevation() { return elevation_; }
 

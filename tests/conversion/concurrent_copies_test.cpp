@@ -77,6 +77,9 @@ public:
         return step(), inner_.createHardLink(e, l);
     }
     bool folderLockHeld(const std::wstring& p) override { return step(), inner_.folderLockHeld(p); }
+    Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& p) override {
+        return step(), inner_.tryLockFolder(p);
+    }
 
 private:
     void step() {

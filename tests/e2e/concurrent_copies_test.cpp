@@ -1,7 +1,8 @@
 // One operation at a time in a game folder, with the real program: a folder held by
 // another process (here, the test holding the folder's lock file) refuses a conversion
 // and a restore with nothing changed; a second window started while the first is in the
-// middle of its swap waits its turn; and a folder chosen in the dialog is put right after
+// middle of its swap shows itself at once, says the folder is busy and leaves its start to
+// its next button; and a folder chosen in the dialog is put right after
 // an interrupted conversion before it is read.
 #include <windows.h>
 
@@ -91,7 +92,7 @@ TEST(ConcurrentCopiesTest, AFolderHeldByAnotherProcessRefusesConversionAndRestor
     const GameFolder game = GameFolder::create({.versionIndex = 5, .withKorvelle = true});
     std::optional<KernelHandle> other = holdFolderLock(game);
 
-    // The start-up waits its turn, then says why it did nothing.
+    // The start-up tries the lock once, shows the window and says why it did nothing.
     const KorvelleWindow korvelle(game);
     waitForText(korvelle.versionDisplay(), kFolderBusy, kLockedStepTimeout);
     EXPECT_FALSE(directoryExists(game.file(L"备份")));
@@ -120,7 +121,7 @@ TEST(ConcurrentCopiesTest, AFolderHeldByAnotherProcessRefusesConversionAndRestor
     EXPECT_FALSE(fileExists(game.file(platform::win32::kFolderLockFileName)));
 }
 
-TEST(ConcurrentCopiesTest, ASecondWindowStartedDuringTheFirstsSwapWaitsItsTurn) {
+TEST(ConcurrentCopiesTest, ASecondWindowStartedDuringTheFirstsSwapShowsItselfAndWaitsItsTurn) {
     const GameFolder game = GameFolder::create({.versionIndex = 5, .withKorvelle = true});
     std::wstring faults = korvelleExePath();
     faults = faults.substr(0, faults.find_last_of(L"\\/") + 1) + L"korvelle_faults.exe";
@@ -131,7 +132,8 @@ TEST(ConcurrentCopiesTest, ASecondWindowStartedDuringTheFirstsSwapWaitsItsTurn) 
     std::optional<KorvelleWindow> first;
     {
         ScopedEnvironment pauseAt(L"KORVELLE_PAUSE_BEFORE_MOVE", L"8");
-        ScopedEnvironment pauseFor(L"KORVELLE_PAUSE_MS", L"2500");
+        // Long enough for the second window to start meanwhile.
+        ScopedEnvironment pauseFor(L"KORVELLE_PAUSE_MS", L"6000");
         first.emplace(game.file(L"korvelle_faults.exe"), game.path());
     }
     waitForText(first->versionDisplay(), L"1.13");
@@ -140,11 +142,19 @@ TEST(ConcurrentCopiesTest, ASecondWindowStartedDuringTheFirstsSwapWaitsItsTurn) 
               L"the first copy to set the originals aside");
 
     const KorvelleWindow second(game);
+    // Shown while the first still holds the folder, saying so.
+    waitForText(second.versionDisplay(), kFolderBusy);
+    EXPECT_TRUE(fileExists(game.file(platform::win32::kFolderLockFileName)));
     const MessageBoxWindow box = waitForMessageBox(first->app.processId(), kLockedStepTimeout);
     EXPECT_EQ(box.text, kDone);
     box.press(IDOK);
 
-    waitForText(second.versionDisplay(), L"1.14", kLockedStepTimeout);
+    // Its next button finishes its start: the folder is already the first's 1.14.
+    EXPECT_EQ(clickAndConfirm(second, findChildByText(second.window, L"转换为 1.14").hwnd,
+                              kLockedStepTimeout)
+                  .text,
+              kDone);
+    waitForText(second.versionDisplay(), L"1.14");
     EXPECT_TRUE(game.holdsVersion(7));
     EXPECT_EQ(filesMatching(game.path(), L"*.korvelle-*"), std::vector<std::wstring>{});
     EXPECT_FALSE(tryWaitForMessageBox(second.app.processId(), kAbsenceWatch).has_value());

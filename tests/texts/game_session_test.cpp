@@ -153,10 +153,18 @@ TEST_F(GameSessionTest, StartInAFolderHeldByAnotherCopyIsFinishedLater) {
 
     const StartOutcome first = session.start();
     EXPECT_TRUE(first.folderBusy);
+    // Tried once, never waited for: the window is shown at once.
+    EXPECT_EQ(os.waitsForLocks(), 0u);
     EXPECT_TRUE(first.identification.gameFound);
     EXPECT_EQ(first.backup.result, BackupResult::NothingDone);
     EXPECT_TRUE(os.fileExists(kOwnDir + L"STORM.DLL.korvelle-new"));
     EXPECT_FALSE(os.fileExists(kOwnDir + L"备份\\StarCraft.exe"));
+
+    // A window activated again asks without waiting too; still held, still pending.
+    const auto activated = session.finishStart(LockWait::Never);
+    ASSERT_TRUE(activated.has_value());
+    EXPECT_TRUE(activated->folderBusy);
+    EXPECT_EQ(os.waitsForLocks(), 0u);
 
     other->reset();
     const auto finished = session.finishStart();
