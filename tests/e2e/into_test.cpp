@@ -16,7 +16,9 @@
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
+#include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -171,6 +173,37 @@ TEST_F(IntoTest, AGameFolderWithALeftoverIsRefusedAndNoFolderMade) {
               std::string::npos);
     EXPECT_TRUE(treeOf(game_->path()) == before);
     EXPECT_FALSE(directoryExists(target_));
+}
+
+// Unix symbolic links stand in for Windows links: Wine shows the one to a folder as a
+// reparse point and the one to a file as a plain file, which only its final path gives away.
+TEST_F(IntoTest, LinksInTheGameFolderAreLeftOutNamedAndNeverFollowed) {
+    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    CreateDirectoryW(game.file(L"maps").c_str(), nullptr);
+    writeFileBytes(game.file(L"maps\\real.scm"), {'m', 'a', 'p'});
+    const std::wstring outside = freshTestFolder(L"outside");
+    CreateDirectoryW(joinPath(outside, L"folder").c_str(), nullptr);
+    writeFileBytes(joinPath(outside, L"x.ini"), {'x'});
+    writeFileBytes(joinPath(outside, L"folder\\in.txt"), {'i', 'n'});
+    const Tree outsideBefore = treeOf(outside);
+    const auto link = [](const std::wstring& target, const std::wstring& name) {
+        startUnix(L"/bin/ln -s \"" + toWide(unixPathOf(target)) + L"\" \"" +
+                  toWide(unixPathOf(name)) + L"\"");
+        waitUntil([&] { return GetFileAttributesW(name.c_str()) != INVALID_FILE_ATTRIBUTES; },
+                  L"the link " + name);
+    };
+    link(joinPath(outside, L"x.ini"), game.file(L"linked.ini"));
+    link(joinPath(outside, L"folder"), game.file(L"maps\\elsewhere"));
+
+    const CommandRun run = into(game, target_);
+
+    ASSERT_EQ(run.exitCode, 0u) << run.output << run.errors;
+    const json object = parse(run);
+    EXPECT_EQ(object["left_out"], json::array({"linked.ini", "maps\\elsewhere\\"}));
+    EXPECT_FALSE(fileExists(joinPath(target_, L"linked.ini")));
+    EXPECT_FALSE(directoryExists(joinPath(target_, L"maps\\elsewhere")));
+    EXPECT_TRUE(fileExists(joinPath(target_, L"maps\\real.scm")));
+    EXPECT_TRUE(treeOf(outside) == outsideBefore);
 }
 
 }  // namespace
