@@ -64,7 +64,7 @@ StartOutcome GameSession::start() {
 StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait) {
     StartOutcome outcome;
     outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir, wait));
-    identification_ = vList(state_, files_, catalogue_);
+    identification_ = vList(state_, files_, catalogue_, checking_);
     outcome.identification = identification_;
     if (state_.GameFound && !outcome.folderBusy && identification_.edition == Edition::Classic) {
         BackupOptions options;
@@ -98,7 +98,7 @@ StartOutcome GameSession::open(const std::optional<std::wstring>& folder) {
     }
     StartOutcome outcome;
     outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir));
-    identification_ = vList(state_, files_, catalogue_);
+    identification_ = vList(state_, files_, catalogue_, checking_);
     outcome.identification = identification_;
     return outcome;
 }

@@ -112,6 +112,26 @@ TEST_F(GameSessionTest, OpenRecoversAGivenFolderAndIdentifiesItWithoutSearchingO
     EXPECT_EQ(session.open(std::nullopt).identification.gameDir, kOwnDir);
 }
 
+// The start-up comparison build digests the executable alone: every way the
+// session identifies must honour that, or the comparison compares equal programs.
+TEST_F(GameSessionTest, FileCheckingReachesEveryIdentification) {
+    testing::installOriginals(os);
+    session.setFileChecking(FileChecking::ExecutableOnly);
+    const auto checksOneFile = [](const Identification& facts) {
+        return facts.files.size() == 1 && facts.files[0].name == L"StarCraft.exe";
+    };
+    EXPECT_TRUE(checksOneFile(session.start().identification));
+    EXPECT_TRUE(checksOneFile(session.open(std::nullopt).identification));
+    EXPECT_TRUE(checksOneFile(session.open(kOwnDir).identification));
+    EXPECT_TRUE(checksOneFile(session.look(std::nullopt)));
+    EXPECT_TRUE(checksOneFile(session.identify()));
+    EXPECT_TRUE(checksOneFile(session.find()));
+
+    session.setFileChecking(FileChecking::AllFiles);
+    EXPECT_EQ(session.start().identification.files.size(),
+              static_cast<std::size_t>(kGameFileCount));
+}
+
 TEST_F(GameSessionTest, UseCasesReturnTheirOutcomes) {
     testing::installOriginals(os);
     session.start();
