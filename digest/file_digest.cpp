@@ -22,11 +22,6 @@ void FileDigest(platform::FileSystem& files, const std::wstring& path, TDigest& 
     DigestFinal(context, out);
 }
 
-namespace {
-// Windows refuses to map an empty file with this code.
-constexpr platform::ErrorCode kEmptyFile = 1006;
-}  // namespace
-
 std::string DigestHex(std::span<const std::uint8_t> bytes) {
     TDigestContext context;
     DigestInit(context);
@@ -39,7 +34,7 @@ std::string DigestHex(std::span<const std::uint8_t> bytes) {
 platform::Result<std::string> FileDigestHex(platform::FileSystem& files, const std::wstring& path) {
     const auto mapped = files.mapReadOnly(path);
     if (!mapped) {
-        if (mapped.error() == kEmptyFile) return DigestHex(std::span<const std::uint8_t>());
+        if (mapped.error() == platform::error::kFileInvalid) return DigestHex(std::span<const std::uint8_t>());
         return platform::Result<std::string>::failure(mapped.error());
     }
     const std::span<const std::uint8_t> bytes = mapped.value()->bytes();

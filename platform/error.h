@@ -28,6 +28,8 @@ inline constexpr ErrorCode kInvalidParameter = 87;
 inline constexpr ErrorCode kDirNotEmpty = 145;
 inline constexpr ErrorCode kDiskFull = 112;
 inline constexpr ErrorCode kAlreadyExists = 183;
+// Mapping an empty file: Windows refuses it with this code; an empty file has no view.
+inline constexpr ErrorCode kFileInvalid = 1006;
 inline constexpr ErrorCode kFileTooLarge = 223;
 inline constexpr ErrorCode kResourceTypeNotFound = 1813;
 inline constexpr ErrorCode kResourceNameNotFound = 1814;

@@ -29,8 +29,6 @@ constexpr wchar_t kBackupFolder[] = L"备份\\";
 constexpr std::wstring_view kManifestName = L"Korvelle.md5";
 // The marker is copied here first and renamed only once verified.
 constexpr std::wstring_view kMarkerTempSuffix = L".korvelle-new";
-// Windows' code for mapping an empty file.
-constexpr ErrorCode kEmptyFile = 1006;
 
 // In the table's backup order; the executable's copy is the marker of a
 // complete backup.
@@ -70,7 +68,7 @@ platform::Result<FileFacts> factsOf(platform::FileSystem& files, const std::wstr
         const auto bytes = (*mapped)->bytes();
         facts.size = bytes.size();
         digest::DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
-    } else if (mapped.error() != kEmptyFile) {
+    } else if (mapped.error() != platform::error::kFileInvalid) {
         return platform::Result<FileFacts>::failure(mapped.error());
     }
     digest::TDigest result{};

@@ -79,6 +79,7 @@ constexpr TextRow kRows[] = {
      L"没有权限写入注册表。\r\n是否以管理员身份重试，为游戏目录“{0}”导入注册表？"},
     {ElevationNotStarted, L"无法以管理员身份运行本工具（{0}）。"},
     {ElevatedNoResult, L"以管理员身份运行的本工具没有报告结果（退出代码 {0}）。"},
+    {UnknownErrorCode, L"错误代码 {0}"},
     {SiteShortcutQuestion, L"是否在桌面上建立Tamsa网的快捷方式？"},
     {SiteShortcutCaption, L"Tamsa提示您!!"},
     {UnexpectedError, L"发生了意外错误"},

@@ -81,6 +81,8 @@ enum class TextId : std::size_t {
     ElevationRegistryQuestion,  // {0}: the game folder
     ElevationNotStarted,        // {0}: the system's text for the error code
     ElevatedNoResult,           // {0}: the elevated program's exit code
+    // An error code the system has no text for.
+    UnknownErrorCode,  // {0}: the code in hexadecimal and decimal
     // The offer at close.
     SiteShortcutQuestion,
     SiteShortcutCaption,

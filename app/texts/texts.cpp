@@ -1,5 +1,6 @@
 #include "app/texts/texts.h"
 
+#include <cwchar>
 #include <utility>
 
 namespace korvelle::texts {
@@ -273,6 +274,15 @@ std::wstring Texts::elevationNotStarted(platform::ErrorCode code) const {
 
 std::wstring Texts::elevatedNoResult(std::uint32_t exitCode) const {
     return fill((*this)[TextId::ElevatedNoResult], {std::to_wstring(exitCode)});
+}
+
+std::wstring Texts::systemError(platform::ErrorCode code) const {
+    std::wstring text = formatError_ ? formatError_(code) : std::wstring();
+    if (!text.empty()) return text;
+    wchar_t number[48];
+    std::swprintf(number, sizeof number / sizeof number[0], L"0x%08X (%u)",
+                  static_cast<unsigned>(code), static_cast<unsigned>(code));
+    return fill((*this)[TextId::UnknownErrorCode], {number});
 }
 
 }  // namespace korvelle::texts

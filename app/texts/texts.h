@@ -84,8 +84,9 @@ public:
     std::wstring elevationNotStarted(platform::ErrorCode code) const;
     // The elevated run ended without a message in its result file.
     std::wstring elevatedNoResult(std::uint32_t exitCode) const;
-    // The system's text for an error code.
-    std::wstring systemError(platform::ErrorCode code) const { return formatError_(code); }
+    // The system's text for an error code; the number, in these words, when
+    // the system has none.
+    std::wstring systemError(platform::ErrorCode code) const;
 
 private:
     const Language& language_;

@@ -85,6 +85,7 @@ constexpr TextRow kRows[] = {
      L"沒有權限寫入登錄檔。\r\n是否以系統管理員身分重試，為遊戲資料夾「{0}」匯入登錄檔？"},
     {ElevationNotStarted, L"無法以系統管理員身分執行本工具（{0}）。"},
     {ElevatedNoResult, L"以系統管理員身分執行的本工具沒有回報結果（結束代碼 {0}）。"},
+    {UnknownErrorCode, L"錯誤碼 {0}"},
     {SiteShortcutQuestion, L"是否要在桌面上建立Tamsa網的捷徑？"},
     {SiteShortcutCaption, L"Tamsa提示您!!"},
     {UnexpectedError, L"發生未預期的錯誤"},

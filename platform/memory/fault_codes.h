@@ -14,7 +14,7 @@ inline constexpr ErrorCode kInvalidFunction = 1;    // a volume without hard lin
 inline constexpr ErrorCode kNotSameDevice = 17;     // a hard link to another volume
 inline constexpr ErrorCode kInvalidName = 123;      // a file path ending in '\'
 inline constexpr ErrorCode kDirectory = 267;        // a working folder that does not exist
-inline constexpr ErrorCode kFileInvalid = 1006;     // mapping an empty file
+inline constexpr ErrorCode kFileInvalid = error::kFileInvalid;  // mapping an empty file
 inline constexpr ErrorCode kUserMappedFile = 1224;  // writing a file with a live view
 }  // namespace windows_error
 

@@ -2,8 +2,6 @@
 
 #include <windows.h>
 
-#include <cwchar>
-
 namespace korvelle::platform::win32 {
 namespace {
 
@@ -40,14 +38,7 @@ std::wstring formatWindowsError(ErrorCode code, std::uint16_t preferredLanguage)
     if (text.empty() && HRESULT_FACILITY(code) == FACILITY_WIN32 && (code & 0x80000000u) != 0) {
         text = systemMessage(HRESULT_CODE(code), preferredLanguage);
     }
-    if (!text.empty()) return text;
-
-    wchar_t number[48];
-    std::swprintf(number, sizeof number / sizeof number[0], L"0x%08X (%u)",
-                  static_cast<unsigned>(code), static_cast<unsigned>(code));
-    const wchar_t* label =
-        preferredLanguage == kTraditionalChineseLanguage ? L"錯誤碼 " : L"错误代码 ";
-    return label + std::wstring(number);
+    return text;
 }
 
 }  // namespace korvelle::platform::win32

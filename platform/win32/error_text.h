@@ -14,8 +14,8 @@ inline constexpr std::uint16_t kTraditionalChineseLanguage = 0x0404;
 
 // The system's message for a Win32 error code or an HRESULT, in the preferred
 // language (Simplified Chinese unless told) when the system has it, else in its
-// default language, without the trailing line break; a text with the number,
-// in the preferred script, when the system has none.
+// default language, without the trailing line break; empty when the system
+// has none (the texts table words the number then).
 std::wstring formatWindowsError(ErrorCode code,
                                 std::uint16_t preferredLanguage = kSimplifiedChineseLanguage);
 

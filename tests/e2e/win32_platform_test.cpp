@@ -21,6 +21,8 @@
 
 #include <gtest/gtest.h>
 
+#include "app/texts/script.h"
+#include "app/texts/texts.h"
 #include "digest/md5.h"
 #include "platform/error.h"
 #include "platform/win32/error_text.h"
@@ -737,7 +739,12 @@ TEST(FormatWindowsErrorTest, SystemTextWithoutLineBreakOrNumberWhenUnknown) {
         EXPECT_EQ(notFound, expected);
     }
 
-    const std::wstring unknown = formatWindowsError(0x2BADF00Du);
+    // A code the system has no text for is left to the texts table to word.
+    EXPECT_EQ(formatWindowsError(0x2BADF00Du), L"");
+    const korvelle::texts::Texts words(
+        korvelle::texts::languageFor(korvelle::texts::Script::Simplified),
+        [](korvelle::platform::ErrorCode code) { return formatWindowsError(code); });
+    const std::wstring unknown = words.systemError(0x2BADF00Du);
     EXPECT_NE(unknown.find(L"0x2BADF00D"), std::wstring::npos);
     EXPECT_NE(unknown.find(std::to_wstring(0x2BADF00Du)), std::wstring::npos);
 }
@@ -761,9 +768,18 @@ TEST(FormatWindowsErrorTest, TraditionalChineseFirstWhenAsked) {
             expected.pop_back();
         EXPECT_EQ(notFound, expected);
     }
-    EXPECT_EQ(formatWindowsError(0x2BADF00Du, kTraditionalChineseLanguage),
+    using korvelle::texts::languageFor;
+    using korvelle::texts::Script;
+    const korvelle::texts::Texts traditionalWords(
+        languageFor(Script::Traditional), [](korvelle::platform::ErrorCode code) {
+            return formatWindowsError(code, kTraditionalChineseLanguage);
+        });
+    const korvelle::texts::Texts simplifiedWords(
+        languageFor(Script::Simplified),
+        [](korvelle::platform::ErrorCode code) { return formatWindowsError(code); });
+    EXPECT_EQ(traditionalWords.systemError(0x2BADF00Du),
               L"錯誤碼 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
-    EXPECT_EQ(formatWindowsError(0x2BADF00Du),
+    EXPECT_EQ(simplifiedWords.systemError(0x2BADF00Du),
               L"错误代码 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
 }
 

@@ -75,6 +75,18 @@ TEST(Words, UnnamedFailureCarriesTheSystemsTextWithoutItsFullStop) {
               L"写入游戏文件时出错（The request could not be performed）。");
 }
 
+// The system has no text for some codes: the number, in the table's own words.
+TEST(Words, ACodeTheSystemHasNoTextForIsWordedByItsNumber) {
+    const auto none = [](platform::ErrorCode) { return std::wstring(); };
+    EXPECT_EQ(Texts(simplifiedChinese(), none).systemError(0x2BADF00Du),
+              L"错误代码 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
+    EXPECT_EQ(Texts(traditionalChinese(), none).systemError(5),
+              L"錯誤碼 0x00000005 (5)");
+    const switching::ReplaceOutcome outcome{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
+    EXPECT_EQ(Texts(simplifiedChinese(), none).replaceFailureReason(outcome),
+              L"写入游戏文件“STORM.DLL”时出错（错误代码 0x0000045D (1117)）。");
+}
+
 TEST(Words, RestoreSaysNothingUnlessItRan) {
     switching::BackupOutcome outcome;
     for (auto result : {switching::BackupResult::NothingDone, switching::BackupResult::BackupTaken,
