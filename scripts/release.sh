@@ -88,8 +88,10 @@ if [ -n "$cert" ]; then
     command -v osslsigncode >/dev/null || stop "osslsigncode is missing (scripts/setup.sh installs it)"
     # Options that Debian 12's osslsigncode 2.5 has. The password goes through a file
     # descriptor, never the command line, where any user could read it.
+    # The signature's "more information" link: the home page this build carries.
+    home=$(sed -n 's/^KORVELLE_SITE_ADDRESS:[A-Z]*=//p' "$build_dir/CMakeCache.txt")
     sign=(osslsigncode sign -pkcs12 "$cert" -h sha256 -n Korvelle)
-    [ -z "$site" ] || sign+=(-i "$site")
+    [ -z "$home" ] || sign+=(-i "$home")
     [ -z "$timestamp" ] || sign+=(-ts "$timestamp")
     if [ -n "${KORVELLE_SIGN_PASSWORD+set}" ]; then
         "${sign[@]}" -readpass <(printf '%s' "$KORVELLE_SIGN_PASSWORD") -in "$built" \

@@ -37,6 +37,7 @@ PATH="$work/signing/bin:$PATH" bash "$source_dir/scripts/release.sh" --build-dir
 
 ! grep -qF "$KORVELLE_SIGN_PASSWORD" arguments || fail "the password was on osslsigncode's command line"
 grep -qx -- -readpass arguments || fail "the password was not handed over with -readpass"
+grep -qxF -- "$site" arguments || fail "the signature does not link the home page $site"
 # Every option release.sh uses exists in osslsigncode 2.5.
 known=" sign -pkcs12 -readpass -h -n -i -ts -t -in -out "
 while read -r argument; do
