@@ -16,8 +16,8 @@ std::string versionName(bool sampleBuild) {
 std::vector<std::wstring> versionLines(bool sampleBuild, const texts::Texts& texts) {
     using enum texts::TextId;
     const std::wstring version = fromUtf8(programVersion());
-    return {texts::fill(texts[sampleBuild ? CommandLineSampleVersion : CommandLineVersion],
-                        {version})};
+    return {
+        texts::fill(texts[sampleBuild ? CommandLineSampleVersion : CommandLineVersion], {version})};
 }
 
 }  // namespace korvelle::app::command_line

@@ -174,7 +174,8 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryFailed, L"导入注册表没有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"意外错误：{0}"},
     {CommandLineVersion, L"Korvelle {0}"},
-    {CommandLineSampleVersion, L"Korvelle {0}（样例构建 sample build：不含真正的游戏文件，只用于测试）"},
+    {CommandLineSampleVersion,
+     L"Korvelle {0}（样例构建 sample build：不含真正的游戏文件，只用于测试）"},
     {CommandLineIntoWithoutTo, L"--into 只能和 --to 一起使用：写成 --to 版本 --into 文件夹。"},
     {CommandLineIntoDone,
      L"已在“{0}”建立 {1} 版本的游戏目录：{2} 个文件以硬链接共用，{3} 个文件复制。"

@@ -181,7 +181,8 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryFailed, L"匯入登錄檔沒有完成：{0}（{1}）"},
     {CommandLineUnexpectedError, L"未預期的錯誤：{0}"},
     {CommandLineVersion, L"Korvelle {0}"},
-    {CommandLineSampleVersion, L"Korvelle {0}（範例建置 sample build：不含真正的遊戲檔案，只用於測試）"},
+    {CommandLineSampleVersion,
+     L"Korvelle {0}（範例建置 sample build：不含真正的遊戲檔案，只用於測試）"},
     {CommandLineIntoWithoutTo, L"--into 只能和 --to 一起使用：寫成 --to 版本 --into 資料夾。"},
     {CommandLineIntoDone,
      L"已在「{0}」建立 {1} 版本的遊戲資料夾：{2} 個檔案以硬式連結共用，{3} 個檔案複製。"

@@ -104,8 +104,9 @@ TEST(VersionInfo, CarriesTheBuildsOneVersionEverywhere) {
     EXPECT_EQ(info.text(L"ProductVersion"), toWide(version));
 
     const std::string manifest = manifestOf(korvelleExePath());
-    EXPECT_NE(manifest.find("name=\"Korvelle\" version=\"" + std::string(KORVELLE_VERSION_QUAD) + "\""),
-              std::string::npos)
+    EXPECT_NE(
+        manifest.find("name=\"Korvelle\" version=\"" + std::string(KORVELLE_VERSION_QUAD) + "\""),
+        std::string::npos)
         << manifest;
 
     // --version and the JSON say whether this is a sample build, as the file flags do.
