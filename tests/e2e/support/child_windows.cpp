@@ -33,7 +33,10 @@ BOOL CALLBACK collectTopLevel(HWND hwnd, LPARAM data) {
 DWORD_PTR sendMessageTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                         std::wstring_view what) {
     DWORD_PTR result = 0;
-    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_ABORTIFHUNG,
+    // Not SMTO_ABORTIFHUNG: Wine counts a thread that has taken no message for 5 s as hung
+    // (a window at work, or one slowed by a busy machine), and the read would fail at once
+    // instead of waiting for the window to answer.
+    if (!SendMessageTimeoutW(hwnd, message, wParam, lParam, SMTO_NORMAL,
                              static_cast<UINT>(kMessageTimeout.count()), &result)) {
         const DWORD code = GetLastError();
         std::wstring reason =

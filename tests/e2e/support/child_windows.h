@@ -38,8 +38,8 @@ std::vector<ChildWindow> childWindows(HWND parent);
 // Only those whose parent is the window itself.
 std::vector<ChildWindow> directChildWindows(HWND parent);
 
-// Sends a message with kMessageTimeout, so a hung target fails instead of blocking; the
-// failure names `what` (the message) and the window.
+// Sends a message and waits for the answer up to kMessageTimeout, so a hung target fails
+// instead of blocking; the failure names `what` (the message) and the window.
 DWORD_PTR sendMessageTo(HWND hwnd, UINT message, WPARAM wParam, LPARAM lParam,
                         std::wstring_view what);
 // Whether the window's thread handles a sent message within `timeout`.

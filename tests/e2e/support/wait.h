@@ -18,8 +18,8 @@ inline constexpr std::chrono::milliseconds kEventTimeout = 60s;
 inline constexpr std::chrono::milliseconds kStartTimeout = kEventTimeout;
 // For a window of a running process to react to a click or key.
 inline constexpr std::chrono::milliseconds kUiTimeout = kEventTimeout;
-// How long one message sent to another process's window (a text read, a query) may take;
-// a window Wine finds hung fails at once instead (SMTO_ABORTIFHUNG).
+// How long one message sent to another process's window (a text read, a query) may take,
+// also while that window is at work and answers later.
 inline constexpr std::chrono::milliseconds kMessageTimeout = kEventTimeout;
 
 // How long a check that something does NOT happen (no box appears, a label stays, the
