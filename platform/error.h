@@ -36,6 +36,13 @@ inline constexpr ErrorCode kResourceNameNotFound = 1814;
 inline constexpr ErrorCode kCancelled = 1223;
 // A registry value exists but is not a string.
 inline constexpr ErrorCode kDatatypeMismatch = 1629;
+// A name to be changed is a link, or reached through one (ERROR_STOPPED_ON_SYMLINK).
+inline constexpr ErrorCode kLinkRefused = 681;
+// A name to be changed lies in no folder whose lock is held (ERROR_BAD_PATHNAME).
+inline constexpr ErrorCode kOutsideFolder = 161;
+// The lock file's name is taken by a folder, a link or a file that cannot be
+// taken over (ERROR_CANT_ACCESS_FILE).
+inline constexpr ErrorCode kLockBlocked = 1920;
 
 inline bool isInUse(ErrorCode code) { return code == kSharingViolation || code == kLockViolation; }
 inline bool isDiskFull(ErrorCode code) { return code == kDiskFull || code == kHandleDiskFull; }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 
 namespace korvelle::platform::win32 {
@@ -55,41 +56,27 @@ private:
     std::size_t size_;
 };
 
+// The lock's file stays while it is held and is marked for deletion only at
+// release, just before it is closed: a file marked earlier is delete-pending
+// on Windows, and another copy's open would then fail with access denied,
+// which reads as missing rights, instead of a sharing violation. A kill leaves
+// it behind as a plain file nobody holds, which the next lock takes over.
 class Win32FolderLock final : public FolderLock {
 public:
-    explicit Win32FolderLock(KernelHandle file) : file_(std::move(file)) {}
+    Win32FolderLock(KernelHandle file, std::shared_ptr<GuardedRoots> roots, std::wstring folder)
+        : file_(std::move(file)), roots_(std::move(roots)), folder_(std::move(folder)) {}
+    ~Win32FolderLock() override {
+        roots_->remove(folder_);
+        deleteByHandle(file_.get());
+    }
 
 private:
     KernelHandle file_;
+    std::shared_ptr<GuardedRoots> roots_;
+    std::wstring folder_;
 };
 
-// Makes an existing file's data reach the disk. FlushFileBuffers needs write
-// access, which a read-only file refuses; its attribute is lifted for the open
-// and put back afterwards.
-ErrorCode flushExistingFile(const std::wstring& path) {
-    const DWORD attrs = ::GetFileAttributesW(path.c_str());
-    if (attrs == kInvalidAttributes) return lastError();
-    const bool readOnly = (attrs & FILE_ATTRIBUTE_READONLY) != 0;
-    if (readOnly && !::SetFileAttributesW(path.c_str(), withoutReadOnly(attrs))) {
-        return lastError();
-    }
-    ErrorCode result = error::kSuccess;
-    {
-        KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
-                                        OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
-        if (!file) {
-            result = lastError();
-        } else if (!::FlushFileBuffers(file.get())) {
-            result = lastError();
-        } else if (!file.close()) {
-            result = lastError();
-        }
-    }
-    if (readOnly && !::SetFileAttributesW(path.c_str(), attrs) && result == error::kSuccess) {
-        result = lastError();
-    }
-    return result;
-}
+constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
 // An exclusive open for read and write fails with a sharing violation when
 // any other handle is open on the file, and when it is a running program's
@@ -122,9 +109,35 @@ std::wstring finalPathOf(const std::wstring& path) {
     return {};
 }
 
-bool sameName(const std::wstring& a, const std::wstring& b) {
-    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
-                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+ErrorCode writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
+    constexpr std::size_t kChunk = 1u << 20;
+    std::size_t done = 0;
+    while (done < bytes.size()) {
+        const DWORD want = static_cast<DWORD>(std::min(kChunk, bytes.size() - done));
+        DWORD written = 0;
+        if (!::WriteFile(file, bytes.data() + done, want, &written, nullptr)) return lastError();
+        // A synchronous write that moves nothing would loop forever.
+        if (written == 0) return error::kWriteFault;
+        done += written;
+    }
+    return error::kSuccess;
+}
+
+ErrorCode copyContent(HANDLE from, HANDLE to) {
+    std::vector<std::uint8_t> buffer(1u << 20);
+    for (;;) {
+        DWORD read = 0;
+        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+            return lastError();
+        if (read == 0) return error::kSuccess;
+        if (ErrorCode code = writeAll(to, std::span(buffer.data(), read)); code != error::kSuccess)
+            return code;
+    }
+}
+
+// A folder that is not there makes the name's path not found, as CreateFileW says it.
+ErrorCode parentCode(ErrorCode code) {
+    return code == error::kFileNotFound ? error::kPathNotFound : code;
 }
 
 }  // namespace
@@ -226,49 +239,108 @@ Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
 }
 
 ErrorCode Win32FileSystem::setAttributes(const std::wstring& path, std::uint32_t attrs) {
-    return ::SetFileAttributesW(path.c_str(), attrs) ? error::kSuccess : lastError();
+    GuardedOpen opened = openGuarded(*roots_, path, FILE_WRITE_ATTRIBUTES, kShareAll, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS);
+    if (opened.code == error::kAccessDenied) {
+        // Wine, as an ordinary user, refuses even an attribute open of a
+        // read-only file: the name is checked, then changed by its path.
+        GuardedOpen checked =
+            openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+        if (!checked.ok()) return checked.code;
+        if (ErrorCode code = checkSingleLink(checked.handle.get()); code != error::kSuccess)
+            return code;
+        return ::SetFileAttributesW(fullPathOf(path).c_str(), attrs) ? error::kSuccess
+                                                                      : lastError();
+    }
+    if (!opened.ok()) return opened.code;
+    // Another name of the same file may lie outside the folder.
+    if (ErrorCode code = checkSingleLink(opened.handle.get()); code != error::kSuccess)
+        return code;
+    return setAttributesByHandle(opened.handle.get(), attrs);
 }
 
 ErrorCode Win32FileSystem::deleteFile(const std::wstring& path) {
-    return ::DeleteFileW(path.c_str()) ? error::kSuccess : lastError();
+    GuardedOpen opened = openGuarded(*roots_, path, DELETE, kShareAll, OPEN_EXISTING);
+    if (!opened.ok()) return opened.code;
+    return deleteByHandle(opened.handle.get());
+}
+
+bool Win32FileSystem::isLink(const std::wstring& path) {
+    return openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS)
+               .code == error::kLinkRefused;
+}
+
+GuardedOpen Win32FileSystem::createGuarded(const std::wstring& path, DWORD access) {
+    // The folder first, so that nothing is created through a linked one.
+    if (GuardedOpen folder = openGuardedParent(*roots_, path); !folder.ok())
+        return GuardedOpen{{}, parentCode(folder.code)};
+    GuardedOpen created = openGuarded(*roots_, path, access, 0, CREATE_NEW);
+    if (created.code == error::kFileExists && isLink(path)) created.code = error::kLinkRefused;
+    return created;
 }
 
 ErrorCode Win32FileSystem::writeNewFile(const std::wstring& path,
                                         std::span<const std::uint8_t> bytes) {
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_NEW,
-                                    FILE_ATTRIBUTE_NORMAL, nullptr));
-    if (!file) return lastError();
-
-    constexpr std::size_t kChunk = 1u << 20;
-    std::size_t done = 0;
-    while (done < bytes.size()) {
-        const DWORD want = static_cast<DWORD>(std::min(kChunk, bytes.size() - done));
-        DWORD written = 0;
-        if (!::WriteFile(file.get(), bytes.data() + done, want, &written, nullptr)) {
-            return lastError();
-        }
-        // A synchronous write that moves nothing would loop forever.
-        if (written == 0) return error::kWriteFault;
-        done += written;
-    }
-    if (!::FlushFileBuffers(file.get())) return lastError();
-    if (!file.close()) return lastError();
+    GuardedOpen file = createGuarded(path, GENERIC_WRITE);
+    if (!file.ok()) return file.code;
+    if (ErrorCode code = writeAll(file.handle.get(), bytes); code != error::kSuccess) return code;
+    if (!::FlushFileBuffers(file.handle.get())) return lastError();
+    if (!file.handle.close()) return lastError();
     return error::kSuccess;
 }
 
 ErrorCode Win32FileSystem::copyFile(const std::wstring& from, const std::wstring& to,
                                     bool overwrite, bool flush) {
-    if (!::CopyFileW(from.c_str(), to.c_str(), overwrite ? FALSE : TRUE)) return lastError();
-    return flush ? flushExistingFile(to) : error::kSuccess;
+    // Reading through a link is allowed; writing through one never is.
+    KernelHandle source(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!source) return lastError();
+    BY_HANDLE_FILE_INFORMATION sourceInfo{};
+    if (!::GetFileInformationByHandle(source.get(), &sourceInfo)) return lastError();
+
+    constexpr DWORD kAccess = GENERIC_WRITE | FILE_WRITE_ATTRIBUTES;
+    GuardedOpen target{{}, error::kFileNotFound};
+    if (overwrite) {
+        target = openGuarded(*roots_, to, kAccess, kShareAll, OPEN_EXISTING);
+        if (target.ok() && checkSingleLink(target.handle.get()) != error::kSuccess) {
+            // Overwritten in place only with one name: another may lie
+            // outside. This name goes, and a new file takes its place.
+            target.handle.reset();
+            if (ErrorCode code = deleteFile(to); code != error::kSuccess) return code;
+            target.code = error::kFileNotFound;
+        }
+        if (target.ok()) {
+            if (!::SetEndOfFile(target.handle.get())) return lastError();
+        } else if (target.code != error::kFileNotFound) {
+            return target.code;
+        }
+    }
+    if (!target.ok()) target = createGuarded(to, kAccess);
+    if (!target.ok()) return target.code;
+
+    if (ErrorCode code = copyContent(source.get(), target.handle.get()); code != error::kSuccess)
+        return code;
+    if (flush && !::FlushFileBuffers(target.handle.get())) return lastError();
+    // As CopyFileW: the copy keeps its source's attributes.
+    if (ErrorCode code = setAttributesByHandle(target.handle.get(), sourceInfo.dwFileAttributes);
+        code != error::kSuccess) {
+        return code;
+    }
+    return target.handle.close() ? error::kSuccess : lastError();
 }
 
 ErrorCode Win32FileSystem::moveFile(const std::wstring& from, const std::wstring& to) {
-    // No MOVEFILE_REPLACE_EXISTING: an existing target is an error, never lost.
-    return ::MoveFileExW(from.c_str(), to.c_str(), MOVEFILE_WRITE_THROUGH) ? error::kSuccess
-                                                                           : lastError();
+    GuardedOpen source = openGuarded(*roots_, from, DELETE, kShareAll, OPEN_EXISTING,
+                                     FILE_FLAG_BACKUP_SEMANTICS);
+    if (!source.ok()) return source.code;
+    GuardedOpen folder = openGuardedParent(*roots_, to);
+    if (!folder.ok()) return parentCode(folder.code);
+    // An existing target is an error, never lost.
+    return renameByHandle(source.handle.get(), withoutTrailingSeparators(fullPathOf(to)));
 }
 
 ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
+    if (isLink(path)) return error::kLinkRefused;
     const ErrorCode code = openExclusively(path);
     if (isNotFound(code)) return error::kSuccess;
     if (code != ERROR_ACCESS_DENIED) return code;
@@ -283,11 +355,11 @@ ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
         return isNotFound(attrsCode) ? error::kSuccess : attrsCode;
     }
     if ((attrs & FILE_ATTRIBUTE_READONLY) == 0) return code;
-    if (!::SetFileAttributesW(path.c_str(), withoutReadOnly(attrs))) return lastError();
+    if (ErrorCode lifted = setAttributes(path, withoutReadOnly(attrs)); lifted != error::kSuccess)
+        return lifted;
     const ErrorCode writableCode = openExclusively(path);
-    if (!::SetFileAttributesW(path.c_str(), attrs)) {
-        const ErrorCode restoreCode = lastError();
-        if (writableCode == error::kSuccess) return restoreCode;
+    if (ErrorCode restored = setAttributes(path, attrs); restored != error::kSuccess) {
+        if (writableCode == error::kSuccess) return restored;
     }
     return isNotFound(writableCode) ? error::kSuccess : writableCode;
 }
@@ -303,24 +375,86 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::tryLockFolder(const std::ws
 Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std::wstring& folder,
                                                                        unsigned long waitMs) {
     using R = Result<std::unique_ptr<FolderLock>>;
+    const std::wstring folderPath = withoutTrailingSeparators(fullPathOf(folder));
+    // The folder itself may be a junction or reached through one: the names
+    // inside it are checked against its own final path.
+    KernelHandle folderHandle(::CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
+                                            nullptr));
+    if (!folderHandle) return R::failure(parentCode(lastError()));
+    BY_HANDLE_FILE_INFORMATION folderInfo{};
+    if (!::GetFileInformationByHandle(folderHandle.get(), &folderInfo)) return R::failure(lastError());
+    if ((folderInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+        return R::failure(error::kPathNotFound);
+    const auto folderFinal = finalPathOf(folderHandle.get());
+    if (!folderFinal) return R::failure(lastError());
+
     // A file rather than a named object: every path to the folder meets it.
-    const std::wstring path = withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName;
+    const std::wstring path = folderPath + L"\\" + kFolderLockFileName;
+    const std::wstring expected = *folderFinal + L"\\" + kFolderLockFileName;
     // Just after its holder closes it the file may still be pending deletion,
     // which reads as access denied for a moment.
     constexpr DWORD kDeletePendingMs = 300;
     constexpr DWORD kRetryMs = 50;
+    constexpr DWORD kAccess = GENERIC_READ | GENERIC_WRITE | DELETE;
+    constexpr DWORD kFlags = FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_OPEN_REPARSE_POINT;
     const ULONGLONG start = ::GetTickCount64();
+    int vanished = 0;  // a name that is neither there nor free: a dangling link
     for (;;) {
-        KernelHandle file(
-            ::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE | DELETE, 0, nullptr,
-                          OPEN_ALWAYS, FILE_ATTRIBUTE_HIDDEN | FILE_FLAG_DELETE_ON_CLOSE, nullptr));
-        if (file) return R(std::make_unique<Win32FolderLock>(std::move(file)));
-        const ErrorCode code = lastError();
         const ULONGLONG waited = ::GetTickCount64() - start;
+        const DWORD attrs = ::GetFileAttributesW(path.c_str());
+        if (attrs != kInvalidAttributes) {
+            // A folder or a link cannot be a lock, and no wait changes that.
+            if (attrs & (FILE_ATTRIBUTE_DIRECTORY | FILE_ATTRIBUTE_REPARSE_POINT))
+                return R::failure(error::kLockBlocked);
+            if (attrs & FILE_ATTRIBUTE_READONLY) {
+                // A stale lock from read-only media or a power loss: checked
+                // as any name, then cleared by its path.
+                KernelHandle probe(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                                 nullptr, OPEN_EXISTING,
+                                                 FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                const auto probeFinal = probe ? finalPathOf(probe.get()) : std::nullopt;
+                if (!probeFinal || !sameName(*probeFinal, expected) ||
+                    checkSingleLink(probe.get()) != error::kSuccess) {
+                    return R::failure(error::kLockBlocked);
+                }
+                if (!::SetFileAttributesW(path.c_str(), FILE_ATTRIBUTE_HIDDEN))
+                    return R::failure(error::kLockBlocked);
+            }
+        }
+        const bool existed = attrs != kInvalidAttributes;
+        KernelHandle file(::CreateFileW(path.c_str(), kAccess, 0, nullptr,
+                                        existed ? OPEN_EXISTING : CREATE_NEW, kFlags, nullptr));
+        if (file) {
+            FILE_ATTRIBUTE_TAG_INFO tag{};
+            const auto finalPath = finalPathOf(file.get());
+            const bool own =
+                ::GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
+                (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ==
+                    0 &&
+                finalPath && sameName(*finalPath, expected) &&
+                checkSingleLink(file.get()) == error::kSuccess;
+            // Through a link: closed as it was found, never deleted.
+            if (!own) return R::failure(error::kLockBlocked);
+            roots_->add(GuardedRoots::Root{folderPath, *folderFinal});
+            return R(std::make_unique<Win32FolderLock>(std::move(file), roots_, folderPath));
+        }
+        const ErrorCode code = lastError();
         const bool held = code == ERROR_SHARING_VIOLATION || code == ERROR_LOCK_VIOLATION;
-        const bool pending = code == ERROR_ACCESS_DENIED && waited < kDeletePendingMs;
-        if (!(held || pending)) return R::failure(code);
-        if (held && waited >= waitMs) return R::failure(error::kSharingViolation);
+        if (isNotFound(code) || code == ERROR_FILE_EXISTS || code == ERROR_ALREADY_EXISTS) {
+            // Gone or made meanwhile: look again, but not for ever.
+            if (++vanished > 20) return R::failure(error::kLockBlocked);
+            continue;
+        }
+        if (code == ERROR_ACCESS_DENIED && existed) {
+            // Delete-pending for a moment after its holder let go; later, a
+            // file that refuses this user cannot be taken over.
+            if (waited >= kDeletePendingMs) return R::failure(error::kLockBlocked);
+        } else if (!held) {
+            return R::failure(code);
+        } else if (waited >= waitMs) {
+            return R::failure(error::kSharingViolation);
+        }
         if (whileWaiting_) whileWaiting_();
         ::Sleep(kRetryMs);
     }

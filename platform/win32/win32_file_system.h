@@ -2,13 +2,15 @@
 #pragma once
 
 #include <functional>
+#include <memory>
 
 #include "platform/file_system.h"
+#include "platform/win32/guarded_names.h"
 
 namespace korvelle::platform::win32 {
 
-// The lock of a game folder: this file in it, open without sharing and
-// deleted when closed (also when the process dies).
+// The lock of a game folder: this file in it, open without sharing, deleted
+// at release; one a killed process left is taken over.
 inline constexpr wchar_t kFolderLockFileName[] = L"korvelle.lock";
 
 class Win32FileSystem final : public FileSystem {
@@ -43,6 +45,12 @@ private:
     Result<std::unique_ptr<FolderLock>> lockFolderWaiting(const std::wstring& folder,
                                                           unsigned long waitMs);
 
+    bool isLink(const std::wstring& path);
+    // A new file under the rule, its folder checked first.
+    GuardedOpen createGuarded(const std::wstring& path, DWORD access);
+
+    // The folders locked through this object: the only places it changes.
+    std::shared_ptr<GuardedRoots> roots_ = std::make_shared<GuardedRoots>();
     std::function<void()> whileWaiting_;
 };
 

@@ -137,7 +137,12 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
         EXPECT_EQ(backup.result, korvelle::switching::BackupResult::BackupIncomplete);
         EXPECT_EQ(backup.replace.code, error::kAccessDenied);
         EXPECT_TRUE(korvelle::elevation::offersElevation(backup));
-
+    }
+    {
+        // Every change needs the folder's lock; taken before the folder refuses.
+        auto lock = files.lockFolder(state.GameDir);
+        ASSERT_TRUE(lock.ok()) << lock.error();
+        e2e::ImmutableFolder immutable(game.path());
         const korvelle::switching::ReplaceOutcome replaced =
             korvelle::switching::replaceFilesAllOrNothing(files, state.GameDir, items);
         EXPECT_EQ(replaced.failure, korvelle::switching::ReplaceFailure::AccessDenied);
@@ -147,6 +152,8 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
 
     EXPECT_EQ(korvelle::switching::BackGame(files, state, true).result,
               korvelle::switching::BackupResult::BackupTaken);
+    auto lock = files.lockFolder(state.GameDir);
+    ASSERT_TRUE(lock.ok()) << lock.error();
     EXPECT_TRUE(korvelle::switching::replaceFilesAllOrNothing(files, state.GameDir, items).ok());
     const std::vector<unsigned char> written = game.read(L"STORM.DLL");
     EXPECT_EQ(std::string(written.begin(), written.end()), content);

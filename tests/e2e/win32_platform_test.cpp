@@ -282,6 +282,8 @@ protected:
     ErrorCode run(Operation operation) {
         const std::wstring folder =
             korvelle::e2e::freshTestFolder(std::to_wstring(static_cast<int>(operation)));
+        auto lock = files_.lockFolder(folder);  // every change needs the folder's lock
+        EXPECT_TRUE(lock.ok()) << lock.error();
         LockedFile locked = makeLockedFile(GetParam().lock, folder);
         const std::wstring source = folder + L"\\new.dat";
         writeBytes(source, "replacement");
@@ -482,6 +484,8 @@ TEST(Win32FileSystemTest, FolderLockIsMetByAnotherSpellingAndGoesWithItsHolder) 
 TEST(Win32FileSystemTest, WriteNewFileNeverReplaces) {
     korvelle::platform::win32::Win32FileSystem files;
     const std::wstring folder = korvelle::e2e::freshTestFolder();
+    auto lock = files.lockFolder(folder);
+    ASSERT_TRUE(lock.ok()) << lock.error();
     const std::string payload = "payload bytes";
     const auto bytes =
         std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
@@ -499,6 +503,8 @@ TEST(Win32FileSystemTest, WriteNewFileNeverReplaces) {
 TEST(Win32FileSystemTest, CopyAndMoveRespectExistingTargets) {
     korvelle::platform::win32::Win32FileSystem files;
     const std::wstring folder = korvelle::e2e::freshTestFolder();
+    auto lock = files.lockFolder(folder);
+    ASSERT_TRUE(lock.ok()) << lock.error();
     const std::wstring from = folder + L"\\from.dat";
     const std::wstring to = folder + L"\\to.dat";
     writeBytes(from, "source");
@@ -523,6 +529,8 @@ TEST(Win32FileSystemTest, FlushedCopyOfAReadOnlyFileKeepsItsAttributes) {
     // neither fail on that nor lift the attribute.
     korvelle::platform::win32::Win32FileSystem files;
     const std::wstring folder = korvelle::e2e::freshTestFolder();
+    auto lock = files.lockFolder(folder);
+    ASSERT_TRUE(lock.ok()) << lock.error();
     const std::wstring from = folder + L"\\STORM.DLL";
     const std::wstring to = folder + L"\\copy.dll";
     writeBytes(from, "storm");

@@ -1,0 +1,199 @@
+#include "platform/win32/guarded_names.h"
+
+#include <algorithm>
+#include <vector>
+
+namespace korvelle::platform::win32 {
+namespace {
+
+ErrorCode lastError() {
+    const DWORD code = ::GetLastError();
+    return code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code;
+}
+
+bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
+
+std::wstring withoutTrailingSeparators(std::wstring path) {
+    while (!path.empty() && isSeparator(path.back())) path.pop_back();
+    return path;
+}
+
+// True when path is folder itself or lies below it, by spelling.
+bool startsWithFolder(const std::wstring& path, const std::wstring& folder) {
+    if (path.size() < folder.size()) return false;
+    if (!sameName(path.substr(0, folder.size()), folder)) return false;
+    return path.size() == folder.size() || isSeparator(path[folder.size()]);
+}
+
+// The final path the name must have: the root's, followed by the same rest.
+std::optional<std::wstring> expectedFinalPath(const GuardedRoots& roots,
+                                              const std::wstring& fullPath) {
+    const auto root = roots.rootOf(fullPath);
+    if (!root) return std::nullopt;
+    return root->finalPath + fullPath.substr(root->folder.size());
+}
+
+ErrorCode checkHandle(HANDLE handle, const std::wstring& expected) {
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
+        return lastError();
+    // Windows shows a junction or symlink here; Wine does not, but its final
+    // path below is the link's target.
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return error::kLinkRefused;
+    const auto finalPath = finalPathOf(handle);
+    if (!finalPath) return lastError();
+    return sameName(*finalPath, expected) ? error::kSuccess : error::kLinkRefused;
+}
+
+}  // namespace
+
+void GuardedRoots::add(Root root) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    roots_.push_back(std::move(root));
+}
+
+void GuardedRoots::remove(const std::wstring& folder) {
+    std::lock_guard<std::mutex> guard(mutex_);
+    auto found = std::find_if(roots_.begin(), roots_.end(),
+                              [&](const Root& r) { return sameName(r.folder, folder); });
+    if (found != roots_.end()) roots_.erase(found);
+}
+
+std::optional<GuardedRoots::Root> GuardedRoots::rootOf(const std::wstring& path) const {
+    std::lock_guard<std::mutex> guard(mutex_);
+    for (const Root& root : roots_) {
+        if (startsWithFolder(path, root.folder)) return root;
+    }
+    return std::nullopt;
+}
+
+std::wstring fullPathOf(const std::wstring& path) {
+    const DWORD needed = ::GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
+    if (needed == 0) return path;
+    std::wstring full(needed, L'\0');
+    const DWORD length = ::GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
+    if (length == 0 || length >= needed) return path;
+    full.resize(length);
+    return full;
+}
+
+std::optional<std::wstring> finalPathOf(HANDLE handle) {
+    std::vector<wchar_t> buffer(MAX_PATH);
+    for (;;) {
+        const DWORD length = ::GetFinalPathNameByHandleW(
+            handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
+        if (length == 0) return std::nullopt;
+        if (length < buffer.size()) {
+            std::wstring path(buffer.data(), length);
+            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+            if (path.rfind(L"\\\\?\\", 0) == 0) return withoutTrailingSeparators(path.substr(4));
+            return withoutTrailingSeparators(path);
+        }
+        buffer.resize(length + 1);
+    }
+}
+
+bool sameName(const std::wstring& a, const std::wstring& b) {
+    return ::CompareStringOrdinal(a.c_str(), static_cast<int>(a.size()), b.c_str(),
+                                  static_cast<int>(b.size()), TRUE) == CSTR_EQUAL;
+}
+
+GuardedOpen openGuarded(const GuardedRoots& roots, const std::wstring& path, DWORD access,
+                        DWORD share, DWORD disposition, DWORD flags) {
+    GuardedOpen opened;
+    const std::wstring full = withoutTrailingSeparators(fullPathOf(path));
+    const auto expected = expectedFinalPath(roots, full);
+    if (!expected) {
+        opened.code = error::kOutsideFolder;
+        return opened;
+    }
+    if (disposition == CREATE_NEW) access |= DELETE;
+    opened.handle = KernelHandle(::CreateFileW(
+        full.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
+        flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!opened.handle) {
+        opened.code = lastError();
+        return opened;
+    }
+    opened.code = checkHandle(opened.handle.get(), *expected);
+    if (!opened.ok()) {
+        // What CREATE_NEW made through a link is removed at once; the handle
+        // was opened with DELETE for that.
+        if (disposition == CREATE_NEW) deleteByHandle(opened.handle.get());
+        opened.handle.reset();
+    }
+    return opened;
+}
+
+GuardedOpen openGuardedParent(const GuardedRoots& roots, const std::wstring& path) {
+    const std::wstring full = withoutTrailingSeparators(fullPathOf(path));
+    const auto cut = full.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return GuardedOpen{{}, error::kPathNotFound};
+    return openGuarded(roots, full.substr(0, cut), 0,
+                       FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, OPEN_EXISTING,
+                       FILE_FLAG_BACKUP_SEMANTICS);
+}
+
+ErrorCode checkSingleLink(HANDLE handle) {
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle, &info)) return lastError();
+    return info.nNumberOfLinks == 1 ? error::kSuccess : error::kLinkRefused;
+}
+
+ErrorCode deleteByHandle(HANDLE handle) {
+    FILE_DISPOSITION_INFO disposition{};
+    disposition.DeleteFile = TRUE;
+    return ::SetFileInformationByHandle(handle, FileDispositionInfo, &disposition,
+                                        sizeof disposition)
+               ? error::kSuccess
+               : lastError();
+}
+
+ErrorCode setAttributesByHandle(HANDLE handle, DWORD attrs) {
+    FILE_BASIC_INFO basic{};  // zero times: left as they are
+    basic.FileAttributes = attrs == 0 ? FILE_ATTRIBUTE_NORMAL : attrs;
+    return ::SetFileInformationByHandle(handle, FileBasicInfo, &basic, sizeof basic)
+               ? error::kSuccess
+               : lastError();
+}
+
+ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget) {
+    // NtSetInformationFile itself, with the target's NT path: the kernel32
+    // form reads the name differently on Windows 7 and under Wine.
+    struct IoStatus {
+        LONG status;
+        ULONG_PTR information;
+    };
+    struct RenameInformation {
+        BOOLEAN replaceIfExists;
+        HANDLE rootDirectory;
+        ULONG fileNameLength;
+        WCHAR fileName[1];
+    };
+    using SetInformation = LONG NTAPI(HANDLE, IoStatus*, void*, ULONG, int);
+    using StatusToError = ULONG NTAPI(LONG);
+    constexpr int kFileRenameInformation = 10;
+    const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
+    auto* setInformation = reinterpret_cast<SetInformation*>(
+        reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtSetInformationFile")));
+    auto* statusToError = reinterpret_cast<StatusToError*>(
+        reinterpret_cast<void*>(::GetProcAddress(ntdll, "RtlNtStatusToDosError")));
+    if (!setInformation || !statusToError) return error::kInvalidParameter;
+
+    const std::wstring ntPath = fullTarget.rfind(L"\\\\", 0) == 0
+                                    ? L"\\??\\UNC\\" + fullTarget.substr(2)
+                                    : L"\\??\\" + fullTarget;
+    const std::size_t nameBytes = ntPath.size() * sizeof(wchar_t);
+    std::vector<std::uint8_t> buffer(sizeof(RenameInformation) + nameBytes);
+    auto* info = reinterpret_cast<RenameInformation*>(buffer.data());
+    info->replaceIfExists = FALSE;  // an existing target is an error, never lost
+    info->rootDirectory = nullptr;
+    info->fileNameLength = static_cast<ULONG>(nameBytes);
+    std::copy(ntPath.begin(), ntPath.end(), info->fileName);
+    IoStatus io{};
+    const LONG status = setInformation(handle, &io, info, static_cast<ULONG>(buffer.size()),
+                                       kFileRenameInformation);
+    return status >= 0 ? error::kSuccess : statusToError(status);
+}
+
+}  // namespace korvelle::platform::win32
