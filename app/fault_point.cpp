@@ -61,6 +61,9 @@ public:
     platform::ErrorCode checkNotInUse(const std::wstring& p) override {
         return inner_.checkNotInUse(p);
     }
+    platform::ErrorCode checkOwnName(const std::wstring& p) override {
+        return inner_.checkOwnName(p);
+    }
     platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
         const std::wstring& p) override {
         return inner_.lockFolder(p);

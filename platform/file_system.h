@@ -47,6 +47,12 @@ public:
     virtual ~FolderLock() = default;
 };
 
+// Every call that writes, renames, deletes, copies onto or sets attributes
+// acts only on names inside a folder whose lock (lockFolder) this object
+// holds, as themselves and not through a link: a name outside fails with
+// kOutsideFolder, a link or a name reached through one with kLinkRefused, and
+// a file with more than one name is never changed in place. Reading through a
+// link is allowed. The locked folder itself may be a link or reached through one.
 class FileSystem {
 public:
     virtual ~FileSystem() = default;
@@ -95,9 +101,17 @@ public:
     // A missing file is not in use (success).
     virtual ErrorCode checkNotInUse(const std::wstring& path) = 0;
 
+    // kSuccess when path exists and lies, as itself, inside a locked folder;
+    // kLinkRefused when it is a link or reached through one; kOutsideFolder,
+    // or why it cannot be opened, otherwise.
+    virtual ErrorCode checkOwnName(const std::wstring& path) = 0;
+
     // The one lock of a folder, met by every path that leads to it (other
     // drive letters, network paths, other users and machines). Waits a few
     // seconds while someone else holds it, then fails with kSharingViolation.
+    // A lock file left behind (a kill, a power loss) is taken over, whatever
+    // its attributes; a folder, a link or a file that cannot be taken over in
+    // its place fails with kLockBlocked at once.
     virtual Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) = 0;
     // Whether another copy holds the folder's lock, found without taking it
     // and without writing anything. A lock that cannot be looked at counts as held.

@@ -76,6 +76,9 @@ public:
     ErrorCode checkNotInUse(const std::wstring& path) override {
         return alive() ? inner_.checkNotInUse(path) : kDead;
     }
+    ErrorCode checkOwnName(const std::wstring& path) override {
+        return alive() ? inner_.checkOwnName(path) : kDead;
+    }
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override {
         if (!alive()) return Result<std::unique_ptr<FolderLock>>::failure(kDead);
         return inner_.lockFolder(folder);

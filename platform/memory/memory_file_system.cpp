@@ -41,20 +41,23 @@ std::wstring volumeOf(const std::wstring& key) {
     if (share == std::wstring::npos) return key;
     return key.substr(0, key.find(L'\\', share + 1));
 }
+}  // namespace
 
 class MemoryFolderLock : public FolderLock {
 public:
-    MemoryFolderLock(std::shared_ptr<std::map<std::wstring, int>> held, std::wstring key)
-        : held_(std::move(held)), key_(std::move(key)) {
-        (*held_)[key_] = 1;
+    MemoryFolderLock(std::weak_ptr<MemoryFileSystem*> files, std::wstring finalKey)
+        : files_(std::move(files)), finalKey_(std::move(finalKey)) {}
+    ~MemoryFolderLock() override {
+        if (auto files = files_.lock()) (*files)->releaseFolderLock(finalKey_);
     }
-    ~MemoryFolderLock() override { held_->erase(key_); }
 
 private:
-    std::shared_ptr<std::map<std::wstring, int>> held_;
-    std::wstring key_;
+    std::weak_ptr<MemoryFileSystem*> files_;
+    std::wstring finalKey_;
 };
 
+namespace {
+constexpr wchar_t kLockFileName[] = L"korvelle.lock";
 }  // namespace
 
 MemoryFileSystem::MemoryFileSystem() {
@@ -69,11 +72,59 @@ MemoryFileSystem::~MemoryFileSystem() = default;
 MemoryFileSystem::Resolved MemoryFileSystem::resolve(const std::wstring& path) const {
     NormalPath normal = normalisePath(path, currentDirectory_);
     Resolved r;
-    r.key = foldCase(normal.text);
-    r.text = std::move(normal.text);
+    r.spelled = foldCase(normal.text);
     r.trailingSeparator = normal.trailingSeparator;
+    // Links are followed as Windows follows them, a few levels deep.
+    std::wstring text = std::move(normal.text);
+    for (int hop = 0; hop < 8 && !links_.empty(); ++hop) {
+        const std::wstring key = foldCase(text);
+        auto link = std::find_if(links_.begin(), links_.end(), [&](const auto& l) {
+            return key == l.first || isUnder(key, l.first);
+        });
+        if (link == links_.end()) break;
+        text = normalisePath(link->second + text.substr(link->first.size()), L"").text;
+    }
+    r.key = foldCase(text);
+    r.text = std::move(text);
+    r.finalKey = r.key;
     if (path.empty()) r.key.clear();
     return r;
+}
+
+ErrorCode MemoryFileSystem::guard(const Resolved& r) const {
+    for (const auto& [finalKey, spelledKey] : heldFolders_) {
+        if (!isUnder(r.spelled, spelledKey) && r.spelled != spelledKey) continue;
+        // Inside the locked folder by its spelling: then its final path must
+        // be the folder's own, followed by the same name.
+        const std::wstring expected = finalKey + r.spelled.substr(spelledKey.size());
+        return r.finalKey == expected ? error::kSuccess : error::kLinkRefused;
+    }
+    if (requireFolderLock_) return error::kOutsideFolder;
+    // Outside every locked folder, where tests set files up: still never
+    // through a link.
+    return r.finalKey == r.spelled ? error::kSuccess : error::kLinkRefused;
+}
+
+void MemoryFileSystem::addLink(const std::wstring& path, const std::wstring& target) {
+    const NormalPath normal = normalisePath(path, currentDirectory_);
+    addDirectoryLevels(Resolved{parentPath(foldCase(normal.text)), parentPath(normal.text)});
+    links_[foldCase(normal.text)] = normalisePath(target, currentDirectory_).text;
+}
+
+void MemoryFileSystem::addHardLink(const std::wstring& path, const std::wstring& existing) {
+    Entry* entry = findFile(resolve(existing));
+    if (!entry) throw std::invalid_argument("no such file");
+    Resolved target = resolve(path);
+    addDirectoryLevels(Resolved{parentPath(target.key), parentPath(target.text)});
+    if (entry->linkGroup == 0) entry->linkGroup = nextLinkGroup_++;
+    Entry name = *entry;
+    name.listed = listedFor(target);
+    name.views = std::make_shared<int>(0);
+    files_[target.key] = std::move(name);
+}
+
+std::wstring MemoryFileSystem::finalPath(const std::wstring& path) const {
+    return resolve(path).text;
 }
 
 MemoryFileSystem::Entry* MemoryFileSystem::findFile(const Resolved& r) {
@@ -423,9 +474,12 @@ Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) 
 ErrorCode MemoryFileSystem::setAttributes(const std::wstring& path, std::uint32_t attrs) {
     if (auto fault = record(FileOp::SetAttributes, path)) return fault->code;
     const Resolved r = resolve(path);
+    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
     if (directoryKeyExists(r.key)) return error::kSuccess;  // folder attributes are not kept
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
+    // Another name of the file may lie outside the folder.
+    if (namesOf(*entry) > 1) return error::kLinkRefused;
     entry->attrs = attrs & kStoredAttributeMask;
     shareWithLinks(*entry);
     return error::kSuccess;
@@ -434,6 +488,7 @@ ErrorCode MemoryFileSystem::setAttributes(const std::wstring& path, std::uint32_
 ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
     if (auto fault = record(FileOp::DeleteFile, path)) return fault->code;
     const Resolved r = resolve(path);
+    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
@@ -454,6 +509,7 @@ ErrorCode MemoryFileSystem::writeNewFile(const std::wstring& path,
     const auto fault = record(FileOp::WriteNewFile, path);
     if (fault && fault->effect == FaultEffect::Immediate) return fault->code;
     const Resolved r = resolve(path);
+    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
     if (r.trailingSeparator) return windows_error::kInvalidName;
     if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
@@ -475,6 +531,7 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     if (sourceEntry->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
 
     const Resolved target = resolve(to);
+    if (ErrorCode code = guard(target); code != error::kSuccess) return code;
     if (target.trailingSeparator) return windows_error::kInvalidName;
     if (!directoryKeyExists(parentPath(target.key))) return error::kPathNotFound;
     if (directoryKeyExists(target.key)) return error::kAccessDenied;
@@ -483,6 +540,17 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     const std::uint32_t attrs = sourceEntry->attrs;
     const bool huge = sourceEntry->huge;
 
+    if (Entry* existing = findFile(target); existing && overwrite && namesOf(*existing) > 1) {
+        // Overwritten in place only with one name: this name goes and a new
+        // file takes its place.
+        if (existing->lock != FileLock::None) return error::kSharingViolation;
+        files_.erase(target.key);
+        Entry& entry = files_[target.key];
+        entry.listed = listedFor(target);
+        entry.attrs = attrs;
+        entry.huge = huge;
+        return storeBytes(entry, bytes, fault);
+    }
     if (Entry* existing = findFile(target)) {
         if (!overwrite) return error::kFileExists;
         if (target.key == source.key) return error::kSharingViolation;
@@ -511,6 +579,8 @@ ErrorCode MemoryFileSystem::moveFile(const std::wstring& from, const std::wstrin
     const Resolved source = resolve(from);
     const Resolved target = resolve(to);
     if (target.key.empty()) return error::kPathNotFound;
+    if (ErrorCode code = guard(source); code != error::kSuccess) return code;
+    if (ErrorCode code = guard(target); code != error::kSuccess) return code;
     if (directoryKeyExists(source.key) && !parentPath(source.key).empty()) {
         return moveDirectory(source, target);
     }
@@ -574,11 +644,19 @@ ErrorCode MemoryFileSystem::moveDirectory(const Resolved& from, const Resolved& 
 ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
     if (auto fault = record(FileOp::CheckNotInUse, path)) return fault->code;
     const Resolved r = resolve(path);
+    if (guard(r) == error::kLinkRefused) return error::kLinkRefused;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     const Entry* entry = findFile(r);
     if (!entry) return error::kSuccess;
     if (entry->lock != FileLock::None || entry->mapped()) return error::kSharingViolation;
     return error::kSuccess;
+}
+
+ErrorCode MemoryFileSystem::checkOwnName(const std::wstring& path) {
+    const Resolved r = resolve(path);
+    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
+    if (directoryKeyExists(r.key) || findFile(r)) return error::kSuccess;
+    return missingCode(r);
 }
 
 Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstring& folder) {
@@ -588,15 +666,47 @@ Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstr
 
 Result<std::unique_ptr<FolderLock>> MemoryFileSystem::tryLockFolder(const std::wstring& folder) {
     using R = Result<std::unique_ptr<FolderLock>>;
-    Resolved r = resolve(folder);
+    const Resolved r = resolve(folder);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
-    if (heldFolders_->count(r.key)) return R::failure(error::kSharingViolation);
+    if (heldFolders_.count(r.finalKey)) return R::failure(error::kSharingViolation);
+
+    // The lock file: a folder or a link of its name cannot be a lock.
+    const Resolved lockName = resolve(r.text + L"\\" + kLockFileName);
+    const std::wstring expected = r.finalKey + L"\\" + foldCase(kLockFileName);
+    if (links_.count(foldCase(r.text + L"\\" + kLockFileName)) || lockName.finalKey != expected ||
+        directoryKeyExists(lockName.key) ||
+        (findFile(lockName) && namesOf(*findFile(lockName)) > 1)) {
+        return R::failure(error::kLockBlocked);
+    }
+    if (Entry* stale = findFile(lockName)) {
+        // Held by another process of the fake.
+        if (stale->lock != FileLock::None) return R::failure(error::kSharingViolation);
+        // Left by a kill or copied from read-only media: taken over.
+        stale->attrs = attributes::kHidden;
+    } else {
+        Entry& entry = files_[lockName.key];
+        entry.listed = listedFor(lockName);
+        entry.attrs = attributes::kHidden;
+    }
+    heldFolders_[r.finalKey] = r.spelled;
     ++locksTaken_;
-    return R(std::make_unique<MemoryFolderLock>(heldFolders_, r.key));
+    return R(std::make_unique<MemoryFolderLock>(self_, r.finalKey));
+}
+
+// Deleted only now, at the end: on Windows a file marked for deletion while
+// held is delete-pending at once, and another copy's open of it would then be
+// refused for access rights instead of as held, which reads as missing rights.
+void MemoryFileSystem::releaseFolderLock(const std::wstring& finalKey) {
+    heldFolders_.erase(finalKey);
+    const std::wstring lockKey = finalKey + L"\\" + foldCase(kLockFileName);
+    if (auto it = files_.find(lockKey); it != files_.end()) {
+        releaseSpace(it->second);
+        files_.erase(it);
+    }
 }
 
 bool MemoryFileSystem::folderLocked(const std::wstring& folder) const {
-    return heldFolders_->count(resolve(folder).key) != 0;
+    return heldFolders_.count(resolve(folder).finalKey) != 0;
 }
 
 bool MemoryFileSystem::folderLockHeld(const std::wstring& folder) {
@@ -607,14 +717,15 @@ bool MemoryFileSystem::folderLockHeld(const std::wstring& folder) {
 ErrorCode MemoryFileSystem::removeDirectory(const std::wstring& path) {
     if (auto fault = record(FileOp::RemoveDirectory, path)) return fault->code;
     const Resolved r = resolve(path);
-    if (findFile(Resolved{r.key, r.text, false})) return windows_error::kDirectory;
-    if (!directories_.count(r.key)) return missingCode(Resolved{r.key, r.text, false});
+    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
+    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey})) return windows_error::kDirectory;
+    if (!directories_.count(r.key)) return missingCode(Resolved{r.key, r.text, false, r.spelled, r.finalKey});
     const auto inside = [&](const auto& item) { return isUnder(item.first, r.key); };
     if (std::any_of(files_.begin(), files_.end(), inside) ||
         std::any_of(directories_.begin(), directories_.end(), inside)) {
         return error::kDirNotEmpty;
     }
-    if (heldFolders_->count(r.key)) return error::kSharingViolation;
+    if (heldFolders_.count(r.finalKey)) return error::kSharingViolation;
     directories_.erase(r.key);
     reparseFolders_.erase(r.key);
     return error::kSuccess;
@@ -624,7 +735,7 @@ Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::w
     using R = Result<std::vector<DirectoryEntry>>;
     if (auto fault = record(FileOp::ListDirectory, folder)) return R::failure(fault->code);
     const Resolved r = resolve(folder);
-    if (findFile(Resolved{r.key, r.text, false})) return R::failure(windows_error::kDirectory);
+    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey})) return R::failure(windows_error::kDirectory);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
     std::vector<DirectoryEntry> entries;
     for (const auto& [key, listed] : directories_) {
@@ -646,6 +757,7 @@ ErrorCode MemoryFileSystem::createHardLink(const std::wstring& existing, const s
     if (auto fault = record(FileOp::CreateHardLink, existing, link)) return fault->code;
     const Resolved source = resolve(existing);
     const Resolved target = resolve(link);
+    if (ErrorCode code = guard(target); code != error::kSuccess) return code;
     if (directoryKeyExists(source.key)) return error::kAccessDenied;
     Entry* entry = findFile(source);
     if (!entry) return missingCode(source);

@@ -81,6 +81,8 @@ enum class FaultEffect {
     WrittenDiffers,
 };
 
+class MemoryFolderLock;
+
 class MemoryFileSystem : public FileSystem {
 public:
     MemoryFileSystem();
@@ -96,6 +98,18 @@ public:
     void addFile(const std::wstring& path, std::string_view bytes,
                  std::uint32_t attrs = attributes::kArchive);
     void addDirectory(const std::wstring& path);
+    // A symbolic link or junction: the name path resolves to target, a file
+    // or a folder (which need not exist), as Windows follows it.
+    void addLink(const std::wstring& path, const std::wstring& target);
+    // Another name of an existing file (a hard link): both names are the
+    // same file, so a change in place through one shows through the other.
+    void addHardLink(const std::wstring& path, const std::wstring& existing);
+    // What a handle opened on path reports as its final path: links followed.
+    std::wstring finalPath(const std::wstring& path) const;
+    // As the Win32 file system: a change outside every locked folder fails
+    // with kOutsideFolder. Off by default so that tests may set files up and
+    // work on them directly; links are refused either way.
+    void requireFolderLock(bool required) { requireFolderLock_ = required; }
     // Defaults: "C:\Korvelle\" and "C:\Korvelle"; both folders are added.
     void setOwnExeDirectory(const std::wstring& directory);
     void setCurrentDirectory(const std::wstring& directory);
@@ -167,8 +181,11 @@ public:
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
     // A lock taken through lockFolder and still alive.
     bool folderLockHeld(const std::wstring& folder) override;
+    ErrorCode checkOwnName(const std::wstring& path) override;
     // Never waits: a folder held by a lock still alive (this one's or one a
-    // test holds as "another copy") is refused at once. Not logged.
+    // test holds as "another copy"), or whose lock file another process holds
+    // (setLock), is refused at once. The lock file is kept while held and
+    // deleted at release; one left behind is taken over. Not logged.
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
     Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) override;
     bool folderLocked(const std::wstring& folder) const;
@@ -187,6 +204,7 @@ public:
     ErrorCode saveFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
 
 private:
+    friend class MemoryFolderLock;
     struct Entry {
         std::wstring listed;
         std::vector<std::uint8_t> bytes;
@@ -200,9 +218,11 @@ private:
         bool mapped() const { return views.use_count() > 1; }
     };
     struct Resolved {
-        std::wstring key;   // folded, for lookup
-        std::wstring text;  // normalised, caller's case
+        std::wstring key;   // folded, for lookup, links followed
+        std::wstring text;  // normalised, caller's case, links followed
         bool trailingSeparator = false;
+        std::wstring spelled = {};   // folded, as the caller spelled it
+        std::wstring finalKey = {};  // folded final path (a hard link's own name)
     };
     struct Fault {
         ErrorCode code;
@@ -239,6 +259,10 @@ private:
     void shareWithLinks(const Entry& entry);
     std::size_t namesOf(const Entry& entry) const;
     ErrorCode moveDirectory(const Resolved& from, const Resolved& to);
+    // The rule for every change: kSuccess when r lies, as itself, inside a
+    // folder whose lock is held; kLinkRefused, kOutsideFolder otherwise.
+    ErrorCode guard(const Resolved& r) const;
+    void releaseFolderLock(const std::wstring& finalKey);
 
     std::map<std::wstring, Entry> files_;
     std::map<std::wstring, std::wstring> directories_;  // key -> listed path
@@ -250,9 +274,12 @@ private:
     std::set<std::wstring> noHardLinkVolumes_;  // folded volume roots
     std::uint64_t nextLinkGroup_ = 1;
 
-    // Folded folder paths whose lock is held; shared with the lock objects.
-    std::shared_ptr<std::map<std::wstring, int>> heldFolders_ =
-        std::make_shared<std::map<std::wstring, int>>();
+    bool requireFolderLock_ = false;
+    std::map<std::wstring, std::wstring> links_;      // folded name -> target
+    // Held locks: the folder's folded final path -> its folded spelling.
+    std::map<std::wstring, std::wstring> heldFolders_;
+    // Lets a lock that outlives this object do nothing at release.
+    std::shared_ptr<MemoryFileSystem*> self_ = std::make_shared<MemoryFileSystem*>(this);
 
     std::size_t locksTaken_ = 0;
     std::size_t waitsForLocks_ = 0;

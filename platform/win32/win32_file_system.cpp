@@ -265,6 +265,10 @@ ErrorCode Win32FileSystem::deleteFile(const std::wstring& path) {
     return deleteByHandle(opened.handle.get());
 }
 
+ErrorCode Win32FileSystem::checkOwnName(const std::wstring& path) {
+    return openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS).code;
+}
+
 bool Win32FileSystem::isLink(const std::wstring& path) {
     return openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS)
                .code == error::kLinkRefused;

@@ -29,6 +29,7 @@ public:
                        bool flush) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
+    ErrorCode checkOwnName(const std::wstring& path) override;
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
     ErrorCode removeDirectory(const std::wstring& path) override;
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;

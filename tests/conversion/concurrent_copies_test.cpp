@@ -64,6 +64,9 @@ public:
     ErrorCode checkNotInUse(const std::wstring& p) override {
         return step(), inner_.checkNotInUse(p);
     }
+    ErrorCode checkOwnName(const std::wstring& p) override {
+        return step(), inner_.checkOwnName(p);
+    }
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& p) override {
         return step(), inner_.lockFolder(p);
     }
