@@ -221,6 +221,20 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
     return outcome;
 }
 
+// 备份 as a link, or reached through one: nothing there is this program's.
+bool backupIsLink(platform::FileSystem& files, const std::wstring& backupDir) {
+    if (files.checkOwnName(backupDir) == error::kLinkRefused) return true;
+    const auto attrs = files.getAttributes(backupDir);
+    return attrs && (*attrs & platform::attributes::kReparsePoint) != 0;
+}
+
+BackupOutcome linkedBackup(BackupResult result) {
+    BackupOutcome outcome;
+    outcome.result = result;
+    outcome.replace = ReplaceOutcome{ReplaceFailure::BackupLink, L"备份", error::kLinkRefused};
+    return outcome;
+}
+
 BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDir,
                          const std::wstring& backupDir) {
     if (ErrorCode code = files.createDirectoryPath(backupDir); code != error::kSuccess)
@@ -396,6 +410,9 @@ void removeBackupLeftovers(platform::FileSystem& files, const GameState& state) 
 }
 
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
+    // A marker seen through a linked 备份 is no backup of this folder's.
+    const auto attrs = files.getAttributes(state.GameDir + L"备份");
+    if (attrs && (*attrs & platform::attributes::kReparsePoint) != 0) return false;
     return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));
 }
 
@@ -412,6 +429,9 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
     }
 
     const std::wstring backupDir = state.GameDir + kBackupFolder;
+    if (backupIsLink(files, backupDir))
+        return linkedBackup(makeBackup ? BackupResult::BackupIncomplete
+                                       : BackupResult::RestoreFailed);
     const bool hasBackup = hasCompleteBackup(files, state);
 
     // A complete backup is never overwritten, nor one that cannot be checked;

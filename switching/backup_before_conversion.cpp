@@ -20,7 +20,9 @@ BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::Payloa
         default:
             break;
     }
-    if (check.attempt.replace.failure == ReplaceFailure::FolderBusy) {
+    // A lock no wait or right would get: the conversion refuses for it too.
+    if (check.attempt.replace.failure == ReplaceFailure::FolderBusy ||
+        check.attempt.replace.failure == ReplaceFailure::LockBlocked) {
         check.status = BackupBeforeConversion::FolderBusy;
         return check;
     }

@@ -20,7 +20,8 @@ enum class BackupBeforeConversion {
     NotNeeded,
     // No backup and nothing else holds these files: ask, default No.
     Ask,
-    // Another copy of the tool works on the folder: no conversion.
+    // Another copy of the tool works on the folder, or the lock's name is
+    // blocked (attempt.replace says which): no conversion.
     FolderBusy,
     // A StarCraft: Remastered installation: no backup, no conversion.
     Remastered,

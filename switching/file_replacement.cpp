@@ -17,10 +17,13 @@ ReplaceFailure classify(ErrorCode code) {
     if (error::isInUse(code)) return ReplaceFailure::FileInUse;
     if (error::isDiskFull(code)) return ReplaceFailure::DiskFull;
     if (code == error::kAccessDenied) return ReplaceFailure::AccessDenied;
+    if (code == error::kLinkRefused) return ReplaceFailure::LinkRefused;
     if (code == error::kResourceNameNotFound || code == error::kResourceTypeNotFound)
         return ReplaceFailure::PayloadMissing;
     return ReplaceFailure::Other;
 }
+
+std::wstring leafOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
 ReplaceOutcome failed(const std::wstring& fileName, ErrorCode code) {
     return ReplaceOutcome{classify(code), fileName, code};
@@ -83,8 +86,12 @@ private:
             // A stale one was removed by the recovery beforehand; one that
             // could not be makes the write fail.
             p.freshWritten = true;  // a failed write may leave part of it behind
-            if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess)
+            if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess) {
+                // A link under the temporary's name is named as itself.
+                if (code == error::kLinkRefused)
+                    return failed(leafOf(p.paths.fresh), code);
                 return failed(items_[i].fileName, code);
+            }
             if (auto outcome = readBack(items_[i], p); !outcome.ok()) return outcome;
         }
         return {};

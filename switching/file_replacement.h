@@ -30,6 +30,14 @@ enum class ReplaceFailure {
     WrittenFileDiffered,
     // The folder is a StarCraft: Remastered installation: nothing was touched.
     Remastered,
+    // A file to be changed (a game file or a temporary beside one; fileName)
+    // is a link or reached through one: never written or deleted through it.
+    LinkRefused,
+    // The folder 备份 is a link: no backup there is this program's to touch.
+    BackupLink,
+    // The lock file's name is taken by a folder, a link or a file that cannot
+    // be taken over: no wait helps, and neither would rights.
+    LockBlocked,
     Other,
 };
 

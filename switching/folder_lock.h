@@ -22,16 +22,22 @@ struct LockedFolder {
     bool held() const { return lock != nullptr; }
 };
 
+// The lock file's name, for messages.
+inline constexpr wchar_t kLockFileName[] = L"korvelle.lock";
+
 inline LockedFolder lockGameFolder(platform::FileSystem& files, const std::wstring& folder,
                                    LockWait wait = LockWait::AFewSeconds) {
     auto lock = wait == LockWait::Never ? files.tryLockFolder(folder) : files.lockFolder(folder);
     if (lock) return LockedFolder{std::move(*lock), {}};
     const platform::ErrorCode code = lock.error();
+    const bool blocked =
+        code == platform::error::kLockBlocked || code == platform::error::kLinkRefused;
     ReplaceOutcome refusal{platform::error::isInUse(code)           ? ReplaceFailure::FolderBusy
+                           : blocked                                ? ReplaceFailure::LockBlocked
                            : code == platform::error::kAccessDenied ? ReplaceFailure::AccessDenied
                            : platform::error::isDiskFull(code)      ? ReplaceFailure::DiskFull
                                                                     : ReplaceFailure::Other,
-                           L"", code};
+                           blocked ? std::wstring(kLockFileName) : L"", code};
     return LockedFolder{nullptr, refusal};
 }
 

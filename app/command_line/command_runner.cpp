@@ -37,6 +37,12 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
             return "written-file-differs";
         case ReplaceFailure::Remastered:
             return "remastered";
+        case ReplaceFailure::LinkRefused:
+            return "file-link";
+        case ReplaceFailure::BackupLink:
+            return "backup-link";
+        case ReplaceFailure::LockBlocked:
+            return "lock-blocked";
         case ReplaceFailure::Other:
             break;
     }
@@ -241,6 +247,11 @@ private:
         }
         switch (check.status) {
             case switching::BackupBeforeConversion::FolderBusy:
+                if (check.attempt.replace.failure == ReplaceFailure::LockBlocked) {
+                    setReplaceResult(report_, check.attempt.replace);
+                    report_.message = texts_.conversionMessage(check.attempt.replace);
+                    return;
+                }
                 refuseBusyFolder();
                 return;
             case switching::BackupBeforeConversion::Ask:

@@ -54,6 +54,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonBackupIsAFile, L"游戏目录中已有一个名为“备份”的文件"},
     {BackupReasonFileInUse, L"游戏文件{0}正在被使用"},
     {BackupReasonOther, L"复制游戏文件{0}时出错：{1}"},
+    {BackupReasonBackupLink, L"“备份”文件夹是一个链接，指向游戏目录以外的位置"},
+    {BackupReasonLockBlocked, L"游戏目录中的“korvelle.lock”无法使用"},
     {FolderBusyDisplay, L"另一个 Korvelle 正在处理这个游戏目录"},
     {QuotedFileName, L"“{0}”"},
     {ReasonFileInUse, L"游戏文件{0}正在被使用（游戏可能正在运行）。请先关闭游戏，然后再试一次。"},
@@ -71,6 +73,15 @@ constexpr TextRow kRows[] = {
      L"写入的游戏文件{0}读回后与应有的内容不一致（可能是磁盘出错，或有其他程序改动了它）。"
      L"请再试一次。"},
     {ReasonRemastered, L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。"},
+    {ReasonLinkRefused,
+     L"游戏目录中的{0}是一个链接，指向游戏目录以外的位置。本工具不会通过链接写入或删除文件。"
+     L"请删除这个链接，然后再试一次。"},
+    {ReasonBackupLink,
+     L"“备份”文件夹是一个链接，指向游戏目录以外的位置。本工具不会使用其中的文件。"
+     L"请删除这个链接，然后再试一次。"},
+    {ReasonLockBlocked,
+     L"游戏目录中的“korvelle.lock”是一个文件夹、链接或无法接管的文件，本工具无法用它锁定游戏目录。"
+     L"请删除“korvelle.lock”，然后再试一次。"},
     {ReasonOther, L"写入游戏文件{0}时出错（{1}）。"},
     {RegistryWriteFailed, L"Failed to set data for '{0}'"},
     {GameStartFailed, L"无法启动游戏“{0}”：{1}"},
@@ -128,7 +139,8 @@ constexpr TextRow kRows[] = {
      L"  0  完成（--identify：五个文件都属于同一个版本）\n"
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
      L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
-     L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录；\n"
+     L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
+     L"     文件或“备份”是链接、korvelle.lock 无法使用；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
      L"  2  参数错误\n"
      L"  3  没找到游戏目录\n"

@@ -57,6 +57,8 @@ enum class TextId : std::size_t {
     BackupReasonBackupIsAFile,
     BackupReasonFileInUse,  // {0}: the quoted file name, or nothing
     BackupReasonOther,      // {0}: as above; {1}: the system's text
+    BackupReasonBackupLink,
+    BackupReasonLockBlocked,
     // In the version display while another copy holds the game folder.
     FolderBusyDisplay,
     // Reasons a replacement did not happen; {0}: the quoted file name, or nothing.
@@ -71,6 +73,9 @@ enum class TextId : std::size_t {
     ReasonBackupListDamaged,  // {0}: the list's name
     ReasonWrittenFileDiffered,
     ReasonRemastered,
+    ReasonLinkRefused,  // {0}: the quoted file name
+    ReasonBackupLink,
+    ReasonLockBlocked,
     ReasonOther,  // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name

@@ -144,6 +144,12 @@ std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcom
             return fill((*this)[TextId::ReasonWrittenFileDiffered], {file});
         case ReplaceFailure::Remastered:
             return text(TextId::ReasonRemastered);
+        case ReplaceFailure::LinkRefused:
+            return fill((*this)[TextId::ReasonLinkRefused], {file});
+        case ReplaceFailure::BackupLink:
+            return text(TextId::ReasonBackupLink);
+        case ReplaceFailure::LockBlocked:
+            return text(TextId::ReasonLockBlocked);
         case ReplaceFailure::Other:
             break;
     }
@@ -234,6 +240,10 @@ std::wstring Texts::backupFailureReason(const switching::BackupOutcome& outcome)
     const switching::ReplaceOutcome& failure = outcome.replace;
     if (failure.failure == switching::ReplaceFailure::FolderBusy)
         return text(TextId::FolderBusyDisplay);
+    if (failure.failure == switching::ReplaceFailure::BackupLink)
+        return text(TextId::BackupReasonBackupLink);
+    if (failure.failure == switching::ReplaceFailure::LockBlocked)
+        return text(TextId::BackupReasonLockBlocked);
     const platform::ErrorCode code = failure.code;
     const std::wstring file =
         failure.fileName.empty() ? L"" : fill((*this)[TextId::QuotedFileName], {failure.fileName});

@@ -59,6 +59,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonBackupIsAFile, L"遊戲資料夾中已有一個名為「备份」的檔案"},
     {BackupReasonFileInUse, L"遊戲檔案{0}正在使用中"},
     {BackupReasonOther, L"複製遊戲檔案{0}時發生錯誤：{1}"},
+    {BackupReasonBackupLink, L"「备份」資料夾是一個連結，指向遊戲資料夾以外的位置"},
+    {BackupReasonLockBlocked, L"遊戲資料夾中的「korvelle.lock」無法使用"},
     {FolderBusyDisplay, L"另一個 Korvelle 正在處理這個遊戲資料夾"},
     {QuotedFileName, L"「{0}」"},
     {ReasonFileInUse, L"遊戲檔案{0}正在使用中（遊戲可能正在執行）。請先關閉遊戲，然後再試一次。"},
@@ -77,6 +79,15 @@ constexpr TextRow kRows[] = {
      L"請再試一次。"},
     {ReasonRemastered,
      L"這是《星海爭霸：重製版》的遊戲資料夾，本工具只轉換經典版（1.08～1.16.1）。"},
+    {ReasonLinkRefused,
+     L"遊戲資料夾中的{0}是一個連結，指向遊戲資料夾以外的位置。本工具不會透過連結寫入或刪除檔案。"
+     L"請刪除這個連結，然後再試一次。"},
+    {ReasonBackupLink,
+     L"「备份」資料夾是一個連結，指向遊戲資料夾以外的位置。本工具不會使用其中的檔案。"
+     L"請刪除這個連結，然後再試一次。"},
+    {ReasonLockBlocked,
+     L"遊戲資料夾中的「korvelle.lock」是一個資料夾、連結或無法接管的檔案，本工具無法用它鎖定遊戲資料夾。"
+     L"請刪除「korvelle.lock」，然後再試一次。"},
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
     {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
@@ -135,7 +146,8 @@ constexpr TextRow kRows[] = {
      L"  1  被拒絕，五個遊戲檔案沒有變更（遊戲正在執行、檔案被佔用、沒有權限、磁碟空間不足、\n"
      L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
      L"--no-backup-ok、\n"
-     L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾；\n"
+     L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾、\n"
+     L"     檔案或「备份」是連結、korvelle.lock 無法使用；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
      L"  2  參數錯誤\n"
      L"  3  找不到遊戲資料夾\n"

@@ -464,10 +464,12 @@ Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) 
         return Result<std::uint32_t>::failure(fault->code);
     }
     const Resolved r = resolve(path);
-    if (directoryKeyExists(r.key)) return attributes::kDirectory;
+    // A link's own name shows as a reparse point, as Windows shows it.
+    const std::uint32_t link = links_.count(r.spelled) ? attributes::kReparsePoint : 0;
+    if (directoryKeyExists(r.key)) return attributes::kDirectory | link;
     const Entry* entry = findFile(r);
     if (!entry) return Result<std::uint32_t>::failure(missingCode(r));
-    return entry->attrs == 0 ? attributes::kNormal : entry->attrs;
+    return (entry->attrs == 0 ? attributes::kNormal : entry->attrs) | link;
 }
 
 // Attribute access is not subject to sharing: works on files others hold.
