@@ -257,7 +257,16 @@ void TForm1::showIdentification(const switching::Identification& facts) {
 void TForm1::vList() { showIdentification(session_.identify()); }
 
 void TForm1::openDlg() {
-    if (auto facts = session_.locate(platform_.fileDialog)) showIdentification(*facts);
+    auto facts = session_.locate(platform_.fileDialog);
+    if (!facts) return;
+    showIdentification(*facts);
+    // A game's backup folder chosen: refused, naming the game's own folder.
+    if (!facts->backupOf.empty()) {
+        showMessage(handle(),
+                    texts::fill(wording()[TextId::BackupFolderRefused],
+                                {facts->gameDir, facts->backupOf}),
+                    MessageTone::Warning);
+    }
 }
 
 bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex,
@@ -393,7 +402,9 @@ void TForm1::RzButton1Click(FlatButton& sender) {
     }
     openDlg();
     if (!session_.state().GameFound) {
-        showMessage(handle(), wording().text(TextId::GameNotFound));
+        // A backup folder was refused with its own message.
+        if (session_.lastIdentification().backupOf.empty())
+            showMessage(handle(), wording().text(TextId::GameNotFound));
         return;
     }
     // The installed files must exist somewhere before they are replaced.

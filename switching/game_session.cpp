@@ -37,6 +37,8 @@ platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder, LockWai
     // Not even a lock file is written in a Remastered folder.
     if (editionOf(files_, withBackslash(folder)) == Edition::Remastered)
         return platform::error::kSuccess;
+    // A backup folder holds no replacement of its own to finish.
+    if (gameFolderOfBackup(files_, withBackslash(folder))) return platform::error::kSuccess;
     const platform::ErrorCode code =
         recoverGameFolder(files_, GameState{withBackslash(folder), false}, wait);
     if (!platform::error::isInUse(code)) recovered_.insert(folderKey(folder));

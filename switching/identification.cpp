@@ -95,6 +95,19 @@ void compareWithLevel(Identification& facts) {
 
 }  // namespace
 
+std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
+                                               const std::wstring& gameDir) {
+    std::wstring folder = gameDir;
+    while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
+    const auto cut = folder.find_last_of(L"\\/");
+    if (cut == std::wstring::npos) return std::nullopt;
+    const std::wstring parent = folder.substr(0, cut + 1);
+    const std::wstring leaf = folder.substr(cut + 1);
+    if (leaf == L"备份" && files.fileExists(gameExePath(parent))) return parent;
+    if (files.fileExists(folder + L"\\Korvelle.md5")) return parent;
+    return std::nullopt;
+}
+
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry) {
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
@@ -109,10 +122,17 @@ Identification vList(GameState& state, platform::FileSystem& files, VersionCatal
     // An empty GameDir becomes a lone backslash: the root of the current drive.
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
+    Identification facts;
+    // A game's backup is never taken for a game: its copies would be converted.
+    if (auto game = gameFolderOfBackup(files, state.GameDir)) {
+        state.GameFound = false;
+        facts.gameDir = state.GameDir;
+        facts.backupOf = *game;
+        return facts;
+    }
     const std::wstring exePath = gameExePath(state.GameDir);
     state.GameFound = files.fileExists(exePath);
 
-    Identification facts;
     facts.gameFound = state.GameFound;
     facts.gameDir = state.GameDir;
     facts.edition = editionOf(files, state.GameDir);

@@ -47,6 +47,9 @@ struct Identification {
     std::vector<GameFileFacts> files;
     // When false, only the executable was digested (files holds it alone).
     bool allFilesChecked = true;
+    // gameDir is a game's backup folder: the game's own folder (ends with a
+    // backslash), which is never the folder worked on; empty otherwise.
+    std::wstring backupOf;
 
     // Files that are not the named level's (all of them when the level is unknown).
     int filesNotMatching() const;
@@ -57,6 +60,11 @@ enum class FileChecking {
     AllFiles,        // the five files
     ExecutableOnly,  // the level's name alone, as a start-up comparison
 };
+
+// The game folder whose backup folder gameDir (ending with a backslash) is:
+// a "备份" beside a game's executable, or a folder holding a backup's list.
+std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
+                                               const std::wstring& gameDir);
 
 // Start-up discovery: the tool's own folder (when it holds the game or is a
 // Remastered installation), else the game's "InstallPath".

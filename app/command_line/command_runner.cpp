@@ -131,6 +131,13 @@ public:
             refuseRemastered();
             return report_;
         }
+        if (!opened.identification.backupOf.empty()) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "backup-folder";
+            report_.message = fill(texts_[BackupFolderRefused],
+                                   {opened.identification.gameDir, opened.identification.backupOf});
+            return report_;
+        }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";

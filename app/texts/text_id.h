@@ -61,6 +61,11 @@ enum class TextId : std::size_t {
     BackupReasonLockBlocked,
     // In the version display while another copy holds the game folder.
     FolderBusyDisplay,
+    // In the version display for a game's backup folder, and its hint ({0}: the game folder).
+    BackupFolderDisplay,
+    BackupFolderHint,
+    // A backup folder given as the game folder; {0}: it, {1}: the game folder.
+    BackupFolderRefused,
     // Reasons a replacement did not happen; {0}: the quoted file name, or nothing.
     QuotedFileName,  // {0}: the file name
     ReasonFileInUse,

@@ -66,6 +66,13 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
         texts.versionHint = text(TextId::RemasteredHint);
         return texts;
     }
+    if (!facts.backupOf.empty()) {
+        texts.directoryText = facts.gameDir;
+        texts.directoryHint = facts.gameDir;
+        texts.versionText = text(TextId::BackupFolderDisplay);
+        texts.versionHint = fill((*this)[TextId::BackupFolderHint], {facts.backupOf});
+        return texts;
+    }
     if (!facts.gameFound) {
         texts.directoryText = text(TextId::GameNotFoundDirectory);
         return texts;

@@ -116,6 +116,9 @@ public:
     platform::ErrorCode checkNotInUse(const std::wstring& p) override {
         return timed(L"in-use check", [&] { return inner_.checkNotInUse(p); });
     }
+    platform::ErrorCode checkOwnName(const std::wstring& p) override {
+        return timed(L"name check", [&] { return inner_.checkOwnName(p); });
+    }
     platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
         const std::wstring& p) override {
         return timed(L"lock", [&] { return inner_.lockFolder(p); });
