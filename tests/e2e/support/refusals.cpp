@@ -196,6 +196,32 @@ void RefusedRegistryKey::lift() {
     key_.reset();
 }
 
+void makeUnixLink(const std::wstring& link, const std::wstring& target) {
+    const std::wstring script = link + L".ln.sh";
+    const std::wstring status = link + L".ln-status";
+    DeleteFileW(status.c_str());
+    const std::string text =
+        "ln -s \"$1\" \"$2\"\n"
+        "echo $? >\"$3.tmp\"\n"
+        "mv \"$3.tmp\" \"$3\"\n";
+    writeFileBytes(script, std::vector<unsigned char>(text.begin(), text.end()));
+    // The names need not exist yet: each folder's Unix path, then the name.
+    auto unixOf = [](const std::wstring& path) {
+        const auto cut = path.find_last_of(L'\\');
+        return toWide(unixPathOf(path.substr(0, cut))) + L"/" + path.substr(cut + 1);
+    };
+    const std::wstring unixLink = unixOf(link);
+    const std::wstring unixTarget = unixOf(target);
+    startUnix(L"/bin/sh \"" + unixOf(script) + L"\" \"" + unixTarget + L"\" \"" + unixLink +
+              L"\" \"" + unixOf(status) + L"\"");
+    waitUntil([&] { return fileExists(status); },
+              L"ln -s to make " + link + L" (its exit status in " + status + L")", kEventTimeout);
+    const int code = std::atoi(readWhole(status).c_str());
+    DeleteFileW(status.c_str());
+    DeleteFileW(script.c_str());
+    if (code != 0) fail(L"ln -s " + unixTarget + L" " + unixLink + L" exited with " + std::to_wstring(code));
+}
+
 std::optional<std::wstring> whyFoldersCannotBeImmutable() {
     static const std::optional<std::wstring> why = probeImmutableFolders();
     return why;

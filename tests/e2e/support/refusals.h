@@ -43,6 +43,11 @@ private:
 // root), or nothing when it can; probed once per test program.
 std::optional<std::wstring> whyFoldersCannotBeImmutable();
 
+// A Unix symbolic link at `link` to `target` (Windows paths on Wine's drives; the target
+// need not exist), standing in for a junction or a Windows symbolic link. Returns once
+// ln has ended; fails when it could not make the link.
+void makeUnixLink(const std::wstring& link, const std::wstring& target);
+
 // Skips the running test, saying why, where folders cannot be made immutable. For the
 // test body or SetUp.
 #define KORVELLE_SKIP_WITHOUT_IMMUTABLE_FOLDERS()                            \
