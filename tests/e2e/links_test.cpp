@@ -90,8 +90,8 @@ TEST_F(LinksTest, ALinkedBackupFolderIsNoBackup) {
 
     const json restored = run(game, L"--restore", 1);
     EXPECT_EQ(restored["reason"], "backup-link") << restored.dump();
-    EXPECT_NE(fromUtf8(restored["message"].get<std::string>()).find(L"“备份”文件夹是一个链接"),
-              std::wstring::npos)
+    EXPECT_NE(restored["message"].get<std::string>().find(toUtf8(L"“备份”文件夹是一个链接")),
+              std::string::npos)
         << restored.dump();
     EXPECT_TRUE(game.holdsVersion(kTarget));
     expectSentinelUntouched();
