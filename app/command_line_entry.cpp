@@ -14,11 +14,13 @@
 #include "app/command_line/program_version.h"
 #include "app/console_output.h"
 #include "app/progress_line.h"
+#include "app/result_file.h"
 #include "app/text_conversion.h"
 #include "app/wording.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
+#include "switching/identification.h"
 
 namespace korvelle::app {
 namespace {
@@ -46,31 +48,47 @@ std::wstring fullPath(const std::wstring& path) {
     return full;
 }
 
-// The result file is opened before the command runs, so a path that cannot
-// be written stops it before it changes anything.
-class ResultFile {
-public:
-    platform::ErrorCode open(const std::wstring& path) {
-        handle_ = platform::win32::KernelHandle(CreateFileW(path.c_str(), GENERIC_WRITE,
-                                                            FILE_SHARE_READ, nullptr, CREATE_ALWAYS,
-                                                            FILE_ATTRIBUTE_NORMAL, nullptr));
-        return handle_ ? platform::error::kSuccess : GetLastError();
-    }
-    bool isOpen() const { return handle_.valid(); }
+// The folders whose files the result file may never be: the one given, and
+// where the game is found without one (the program's own folder, the
+// registry's installation).
+std::vector<std::wstring> guardedFolders(const std::optional<std::wstring>& gameDir) {
+    platform::win32::Win32Platform win32;
+    const platform::Platform os = win32.platform();
+    std::vector<std::wstring> folders{os.files.ownExeDirectory()};
+    if (gameDir) folders.push_back(*gameDir);
+    switching::GameState found;
+    switching::FindGameDir(found, os.files, os.registry);
+    if (!found.GameDir.empty()) folders.push_back(found.GameDir);
+    return folders;
+}
 
-    platform::ErrorCode write(const std::string& bytes) {
-        DWORD written = 0;
-        if (!WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written,
-                       nullptr) ||
-            written != bytes.size() || !FlushFileBuffers(handle_.get())) {
-            return GetLastError();
-        }
-        return handle_.close() ? platform::error::kSuccess : GetLastError();
+// Why the result file may not be written there, or nullopt. The result file
+// is checked and its temporary made before the command runs, so a path that
+// cannot be written stops it before it changes anything.
+std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
+                                                   const std::vector<std::wstring>& folders,
+                                                   ResultFile& resultFile,
+                                                   const texts::Texts& texts) {
+    using texts::TextId;
+    cl::CommandReport report;
+    report.exitCode = cl::ExitCode::UsageError;
+    const ResultFileGuard guard = checkResultFile(path, folders);
+    if (guard != ResultFileGuard::Allowed) {
+        const TextId why = guard == ResultFileGuard::StreamName ? TextId::ResultFileStream
+                           : guard == ResultFileGuard::NotAResult ? TextId::ResultFileNotAResult
+                                                                  : TextId::ResultFileGuardedFile;
+        report.reason = "result-file-guarded";
+        report.message =
+            texts::fill(texts[TextId::CommandLineResultFileGuarded], {path, texts.text(why)});
+        return report;
     }
-
-private:
-    platform::win32::KernelHandle handle_;
-};
+    const platform::ErrorCode opened = resultFile.open(path);
+    if (opened == platform::error::kSuccess) return std::nullopt;
+    report.reason = "result-file-unwritable";
+    report.message =
+        texts::fill(texts[TextId::CommandLineResultFileUnwritable], {path, texts.systemError(opened)});
+    return report;
+}
 
 std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
     std::vector<std::string> utf8Arguments;
@@ -104,19 +122,22 @@ int runCommand(int count, wchar_t** arguments) {
         report = cl::usageReport(*error, levels, texts);
         json = error->json;
         if (error->resultFile) resultPath = fullPath(*error->resultFile);
-        if (resultPath) resultFile.open(*resultPath);
+        // Written only where a command's result could be.
+        if (resultPath && refusedResultFile(*resultPath, guardedFolders(std::nullopt), resultFile,
+                                            texts)) {
+            resultPath.reset();
+        }
     } else {
         const auto& request = std::get<cl::CommandRequest>(parsed);
         json = request.json;
         resultPath = request.resultFile;
-        const platform::ErrorCode opened =
-            resultPath ? resultFile.open(*resultPath) : platform::error::kSuccess;
-        if (opened != platform::error::kSuccess) {
+        std::optional<cl::CommandReport> refused;
+        if (resultPath)
+            refused = refusedResultFile(*resultPath, guardedFolders(request.gameDir), resultFile,
+                                        texts);
+        if (refused) {
+            report = std::move(*refused);
             report.command = request.kind;
-            report.exitCode = cl::ExitCode::UsageError;
-            report.reason = "result-file-unwritable";
-            report.message = texts::fill(texts[texts::TextId::CommandLineResultFileUnwritable],
-                                         {*resultPath, texts.systemError(opened)});
         } else {
             platform::win32::Win32Platform win32;
             ProgressLine progress(console, texts);

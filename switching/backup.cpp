@@ -222,10 +222,9 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
 }
 
 // 备份 as a link, or reached through one: nothing there is this program's.
+// (A volume mounted there is no link: its names are still the folder's own.)
 bool backupIsLink(platform::FileSystem& files, const std::wstring& backupDir) {
-    if (files.checkOwnName(backupDir) == error::kLinkRefused) return true;
-    const auto attrs = files.getAttributes(backupDir);
-    return attrs && (*attrs & platform::attributes::kReparsePoint) != 0;
+    return files.checkOwnName(backupDir) == error::kLinkRefused;
 }
 
 BackupOutcome linkedBackup(BackupResult result) {
@@ -410,9 +409,6 @@ void removeBackupLeftovers(platform::FileSystem& files, const GameState& state) 
 }
 
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
-    // A marker seen through a linked 备份 is no backup of this folder's.
-    const auto attrs = files.getAttributes(state.GameDir + L"备份");
-    if (attrs && (*attrs & platform::attributes::kReparsePoint) != 0) return false;
     return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));
 }
 

@@ -146,7 +146,7 @@ constexpr TextRow kRows[] = {
      L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
      L"     文件或“备份”是链接、korvelle.lock 无法使用；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
-     L"  2  参数错误\n"
+     L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件）\n"
      L"  3  没找到游戏目录\n"
      L"  4  撤销没有完成（请关闭游戏后再运行一次；--into：请手动删除新文件夹）\n"
      L"  5  没有可还原的备份\n"
@@ -171,6 +171,10 @@ constexpr TextRow kRows[] = {
     {CommandLineOtherUsageError, L"参数错误：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"无法写入结果文件 {0}：{1}"},
+    {CommandLineResultFileGuarded, L"结果文件不能写到 {0}：{1}。请换一个文件名。"},
+    {ResultFileGuardedFile, L"它是游戏文件、“备份”中的文件、本工具的锁文件或临时文件，或本工具自己"},
+    {ResultFileNotAResult, L"这个文件已经存在，既不是空文件，也不是本工具以前写的结果文件，不会被覆盖"},
+    {ResultFileStream, L"文件名中驱动器号之后含有冒号（会写入另一个文件的数据流）"},
     {CommandLineResultFileNotWritten, L"结果文件 {0} 没有写成：{1}"},
     {CommandLineFolder, L"游戏目录：{0}"},
     {CommandLineLevel, L"游戏版本：{0}"},

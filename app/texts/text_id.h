@@ -118,6 +118,10 @@ enum class TextId : std::size_t {
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason
+    CommandLineResultFileGuarded,     // {0}: the path, {1}: why (one of the three below)
+    ResultFileGuardedFile,
+    ResultFileNotAResult,
+    ResultFileStream,
     CommandLineResultFileNotWritten,  // {0}: the path, {1}: the system's reason
     CommandLineFolder,                // {0}: the game folder
     CommandLineLevel,                 // {0}: the level

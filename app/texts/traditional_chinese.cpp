@@ -153,7 +153,7 @@ constexpr TextRow kRows[] = {
      L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾、\n"
      L"     檔案或「备份」是連結、korvelle.lock 無法使用；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
-     L"  2  參數錯誤\n"
+     L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案）\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次；--into：請手動刪除新資料夾）\n"
      L"  5  沒有可還原的備份\n"
@@ -178,6 +178,10 @@ constexpr TextRow kRows[] = {
     {CommandLineOtherUsageError, L"參數錯誤：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"無法寫入結果檔案 {0}：{1}"},
+    {CommandLineResultFileGuarded, L"結果檔案不能寫到 {0}：{1}。請換一個檔名。"},
+    {ResultFileGuardedFile, L"它是遊戲檔案、「备份」中的檔案、本工具的鎖定檔或暫存檔，或本工具本身"},
+    {ResultFileNotAResult, L"這個檔案已經存在，既不是空檔案，也不是本工具先前寫入的結果檔案，不會被覆寫"},
+    {ResultFileStream, L"檔名中磁碟機代號之後含有冒號（會寫入另一個檔案的資料流）"},
     {CommandLineResultFileNotWritten, L"結果檔案 {0} 沒有寫入成功：{1}"},
     {CommandLineFolder, L"遊戲資料夾：{0}"},
     {CommandLineLevel, L"遊戲版本：{0}"},

@@ -38,8 +38,11 @@ ErrorCode checkHandle(HANDLE handle, const std::wstring& expected) {
     if (!::GetFileInformationByHandleEx(handle, FileAttributeTagInfo, &tag, sizeof tag))
         return lastError();
     // Windows shows a junction or symlink here; Wine does not, but its final
-    // path below is the link's target.
-    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return error::kLinkRefused;
+    // path below is the link's target. A mounted volume (a mount point, which
+    // Wine also shows for a Unix mount) passes when its final path is the name itself.
+    const bool reparse = (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) != 0;
+    if (reparse && tag.ReparseTag != 0 && tag.ReparseTag != IO_REPARSE_TAG_MOUNT_POINT)
+        return error::kLinkRefused;
     const auto finalPath = finalPathOf(handle);
     if (!finalPath) return lastError();
     return sameName(*finalPath, expected) ? error::kSuccess : error::kLinkRefused;
@@ -157,7 +160,7 @@ ErrorCode setAttributesByHandle(HANDLE handle, DWORD attrs) {
                : lastError();
 }
 
-ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget) {
+ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget, bool replaceExisting) {
     // NtSetInformationFile itself, with the target's NT path: the kernel32
     // form reads the name differently on Windows 7 and under Wine.
     struct IoStatus {
@@ -186,7 +189,7 @@ ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget) {
     const std::size_t nameBytes = ntPath.size() * sizeof(wchar_t);
     std::vector<std::uint8_t> buffer(sizeof(RenameInformation) + nameBytes);
     auto* info = reinterpret_cast<RenameInformation*>(buffer.data());
-    info->replaceIfExists = FALSE;  // an existing target is an error, never lost
+    info->replaceIfExists = replaceExisting ? TRUE : FALSE;
     info->rootDirectory = nullptr;
     info->fileNameLength = static_cast<ULONG>(nameBytes);
     std::copy(ntPath.begin(), ntPath.end(), info->fileName);

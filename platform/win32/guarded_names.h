@@ -64,8 +64,9 @@ ErrorCode checkSingleLink(HANDLE handle);
 // The checked handle's own operations.
 ErrorCode deleteByHandle(HANDLE handle);
 ErrorCode setAttributesByHandle(HANDLE handle, DWORD attrs);
-// Renames the handle's file to fullTarget (a full path), never replacing an
-// existing name.
-ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget);
+// Renames the handle's file to fullTarget (a full path). An existing name is
+// replaced only with replaceExisting (the name itself, never a link's target).
+ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget,
+                         bool replaceExisting = false);
 
 }  // namespace korvelle::platform::win32
