@@ -409,6 +409,8 @@ void removeBackupLeftovers(platform::FileSystem& files, const GameState& state) 
 }
 
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
+    // A marker seen through a linked 备份 is no backup of this folder's.
+    if (backupIsLink(files, state.GameDir + kBackupFolder)) return false;
     return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));
 }
 

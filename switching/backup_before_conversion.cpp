@@ -7,7 +7,7 @@ namespace korvelle::switching {
 BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::PayloadStore& payloads,
                                    const GameState& state) {
     BackupCheck check;
-    if (hasCompleteBackup(files, state)) return check;
+    // Looked at under the folder's lock, where a linked 备份 shows as one.
 
     check.attempt = BackGame(files, state, true);
     switch (check.attempt.result) {
