@@ -90,6 +90,28 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
     return report;
 }
 
+// The elevated copy's result goes to the window's pipe, opened before the
+// command runs; the window takes it only from this process.
+class ResultPipe {
+public:
+    platform::ErrorCode open(const std::wstring& name) {
+        // Anonymous: the window may not act as this (elevated) process.
+        handle_ = platform::win32::KernelHandle(
+            CreateFileW(name.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                        SECURITY_SQOS_PRESENT | SECURITY_ANONYMOUS, nullptr));
+        return handle_ ? platform::error::kSuccess : GetLastError();
+    }
+    bool isOpen() const { return handle_.valid(); }
+    void write(const std::string& bytes) {
+        DWORD written = 0;
+        WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        handle_.close();
+    }
+
+private:
+    platform::win32::KernelHandle handle_;
+};
+
 std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
     std::vector<std::string> utf8Arguments;
     for (int i = 1; i < count; ++i) utf8Arguments.push_back(toUtf8(arguments[i]));
@@ -117,6 +139,7 @@ int runCommand(int count, wchar_t** arguments) {
     cl::CommandReport report;
     bool json = false;
     ResultFile resultFile;
+    ResultPipe resultPipe;
     std::optional<std::wstring> resultPath;
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
         report = cl::usageReport(*error, levels, texts);
@@ -135,6 +158,28 @@ int runCommand(int count, wchar_t** arguments) {
         if (resultPath)
             refused = refusedResultFile(*resultPath, guardedFolders(request.gameDir), resultFile,
                                         texts);
+        if (!refused && request.resultPipe) {
+            if (const platform::ErrorCode opened = resultPipe.open(*request.resultPipe);
+                opened != platform::error::kSuccess) {
+                refused = cl::CommandReport{};
+                refused->exitCode = cl::ExitCode::UsageError;
+                refused->reason = "result-file-unwritable";
+                refused->message =
+                    texts::fill(texts[texts::TextId::CommandLineResultFileUnwritable],
+                                {*request.resultPipe, texts.systemError(opened)});
+            }
+        }
+        // The elevated copy works only on the folder the window named, not on
+        // one put in its place meanwhile.
+        if (!refused && request.expectFolder &&
+            platform::win32::Win32Elevation().folderIdentity(request.gameDir.value_or(L"")) !=
+                *request.expectFolder) {
+            refused = cl::CommandReport{};
+            refused->exitCode = cl::ExitCode::Refused;
+            refused->reason = "folder-changed";
+            refused->message = texts::fill(texts[texts::TextId::CommandLineFolderChanged],
+                                           {request.gameDir.value_or(L"")});
+        }
         if (refused) {
             report = std::move(*refused);
             report.command = request.kind;
@@ -155,6 +200,7 @@ int runCommand(int count, wchar_t** arguments) {
 
     report.version = cl::versionName(payload::isSampleBuild());
     const std::string jsonText = cl::toJson(report);
+    if (resultPipe.isOpen()) resultPipe.write(jsonText + "\n");
     if (resultFile.isOpen()) {
         const platform::ErrorCode written = resultFile.write(jsonText + "\n");
         if (written != platform::error::kSuccess) {

@@ -280,7 +280,7 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
     elevation::RetryOutcome outcome;
     for (;;) {
         outcome =
-            elevation::retryElevated(platform_.elevation, platform_.files, operation, gameDir,
+            elevation::retryElevated(platform_.elevation, operation, gameDir,
                                      versionIndex, std::wstring(tag.begin(), tag.end()), answers);
         switch (outcome.status) {
             case elevation::RetryStatus::Declined:

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <array>
+#include <string_view>
 
 #include "platform/win32/guarded_names.h"
 
@@ -118,7 +119,7 @@ bool isGuarded(const std::wstring& target, const std::vector<std::wstring>& game
     return false;
 }
 
-// A file this program wrote as a result: a small JSON object whose first key is "command".
+// A file this program wrote as a result: a small JSON object with its keys.
 bool isEarlierResult(const std::wstring& path) {
     win32::KernelHandle handle(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
                                              OPEN_EXISTING, 0, nullptr));
@@ -128,12 +129,12 @@ bool isEarlierResult(const std::wstring& path) {
     if (size.QuadPart == 0) return true;
     constexpr LONGLONG kMostAResultHolds = 1 << 20;
     if (size.QuadPart > kMostAResultHolds) return false;
-    constexpr char kStart[] = "{\"command\":";
-    char start[sizeof kStart - 1] = {};
+    // Its first key: "version" now, "command" before the version was added.
+    char start[16] = {};
     DWORD read = 0;
-    if (!::ReadFile(handle.get(), start, sizeof start, &read, nullptr) || read != sizeof start)
-        return false;
-    return std::equal(start, start + sizeof start, kStart);
+    if (!::ReadFile(handle.get(), start, sizeof start, &read, nullptr)) return false;
+    const std::string_view head(start, read);
+    return head.rfind("{\"version\":", 0) == 0 || head.rfind("{\"command\":", 0) == 0;
 }
 
 ErrorCode writeAll(HANDLE handle, const std::string& bytes) {

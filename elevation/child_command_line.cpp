@@ -54,9 +54,11 @@ CommandKind commandOf(ElevatedOperation operation) {
 
 std::wstring childParameters(const ElevatedRequest& request) {
     std::wstring parameters =
-        L"--game " + quoteArgument(request.gameDir) + L" --result-file " +
-        quoteArgument(request.resultFile) + L" " +
-        std::wstring(app::command_line::commandOption(commandOf(request.operation)));
+        L"--game " + quoteArgument(request.gameDir) + L" --result-pipe " +
+        quoteArgument(request.resultPipe) + L" ";
+    if (!request.expectFolder.empty())
+        parameters += L"--expect-folder " + quoteArgument(request.expectFolder) + L" ";
+    parameters += std::wstring(app::command_line::commandOption(commandOf(request.operation)));
     if (request.operation == ElevatedOperation::Convert) {
         if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
             throw std::out_of_range("no level has this version index");

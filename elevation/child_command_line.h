@@ -20,11 +20,13 @@ struct ElevatedRequest {
     ElevatedOperation operation = ElevatedOperation::Convert;
     std::wstring gameDir;   // as the game session holds it, with a trailing backslash
     int versionIndex = -1;  // Convert: the level to convert to
-    std::wstring resultFile;
+    std::wstring resultPipe;
     // The script the window speaks ("zh-Hant"), so that the elevated copy's
     // message, which the window shows, is in it too; empty: the copy's own.
     std::wstring languageTag = {};
     Answers answers = {};
+    // The game folder's identity ("SERIAL:INDEX"); empty: not checked.
+    std::wstring expectFolder = {};
 };
 
 // One argument written so that CommandLineToArgvW (and the C runtime's own
@@ -34,7 +36,8 @@ struct ElevatedRequest {
 std::wstring quoteArgument(std::wstring_view argument);
 
 // The parameters after the program's name, e.g.
-//   --game "C:\Program Files\StarCraft\\" --result-file C:\Temp\kor1.tmp --to 1.16.1
+//   --game "C:\Program Files\StarCraft\\" --result-pipe \\.\pipe\korvelle-0123…
+//   --expect-folder 1234:5678 --to 1.16.1
 std::wstring childParameters(const ElevatedRequest& request);
 
 }  // namespace korvelle::elevation

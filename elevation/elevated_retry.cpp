@@ -31,17 +31,22 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
     return result;
 }
 
-RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
-                           ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex, std::wstring_view languageTag, Answers answers) {
+RetryOutcome retryElevated(platform::Elevation& elevation, ElevatedOperation operation,
+                           const std::wstring& gameDir, int versionIndex,
+                           std::wstring_view languageTag, Answers answers) {
     RetryOutcome outcome;
-    const auto resultFile = elevation.newTemporaryFile();
-    if (!resultFile) {
-        outcome.error = resultFile.error();
+    const auto channel = elevation.openResultChannel();
+    if (!channel) {
+        outcome.error = channel.error();
         return outcome;
     }
-    const ElevatedRequest request{operation, elevation.networkPath(gameDir), versionIndex,
-                                  *resultFile, std::wstring(languageTag), answers};
+    const ElevatedRequest request{operation,
+                                  elevation.networkPath(gameDir),
+                                  versionIndex,
+                                  *channel,
+                                  std::wstring(languageTag),
+                                  answers,
+                                  elevation.folderIdentity(gameDir)};
     const platform::ElevatedRun run = elevation.runSelfElevated(childParameters(request));
     switch (run.status) {
         case platform::ElevatedRunStatus::Declined:
@@ -54,12 +59,10 @@ RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem&
         case platform::ElevatedRunStatus::Finished:
             outcome.status = RetryStatus::Finished;
             outcome.exitCode = run.exitCode;
-            if (auto mapped = files.mapReadOnly(*resultFile)) {
-                outcome.result = parseChildResult((*mapped)->bytes());
-            }
+            outcome.result = parseChildResult(std::span(
+                reinterpret_cast<const std::uint8_t*>(run.result.data()), run.result.size()));
             break;
     }
-    files.deleteFile(*resultFile);
     return outcome;
 }
 

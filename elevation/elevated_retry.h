@@ -44,12 +44,11 @@ struct RetryOutcome {
 };
 
 // Runs the operation elevated on gameDir (on a mapped drive: its network
-// path) and waits for it. The result file is made in the temporary folder
-// and deleted afterwards.
-RetryOutcome retryElevated(platform::Elevation& elevation, platform::FileSystem& files,
-                           ElevatedOperation operation, const std::wstring& gameDir,
-                           int versionIndex = -1, std::wstring_view languageTag = {},
-                           Answers answers = {});
+// path) and waits for it; its result comes through a pipe only it may write
+// to, and it works only on the folder of gameDir's identity now.
+RetryOutcome retryElevated(platform::Elevation& elevation, ElevatedOperation operation,
+                           const std::wstring& gameDir, int versionIndex = -1,
+                           std::wstring_view languageTag = {}, Answers answers = {});
 
 // A question of the window that the elevated copy refused for want of (it
 // came up only there, as when the backup failed again with the rights).

@@ -5,6 +5,7 @@
 #include <algorithm>
 #include <array>
 #include <tuple>
+#include <cctype>
 
 #include "app/command_line/utf8.h"
 #include "switching/game_paths.h"
@@ -27,12 +28,22 @@ constexpr std::array<CommandOption, 4> kCommands{{
 }};
 
 // Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 5> kValueOptions{"--game", "--to", "--result-file", "--lang",
-                                                        "--into"};
+constexpr std::array<std::string_view, 7> kValueOptions{
+    "--game", "--to", "--result-file", "--lang", "--into", "--result-pipe", "--expect-folder"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
 constexpr std::array<std::string_view, 3> kPathOptions{"--game", "--result-file", "--into"};
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
+
+// Only the window's own pipe: "\\.\pipe\korvelle-" and 32 hexadecimal digits,
+// so that the option can name nothing else to write to.
+bool isResultPipeName(const std::string& name) {
+    constexpr std::string_view kPrefix = "\\\\.\\pipe\\korvelle-";
+    if (name.size() != kPrefix.size() + 32 || name.compare(0, kPrefix.size(), kPrefix) != 0)
+        return false;
+    return std::all_of(name.begin() + static_cast<std::ptrdiff_t>(kPrefix.size()), name.end(),
+                       [](char c) { return std::isxdigit(static_cast<unsigned char>(c)) != 0; });
+}
 
 }  // namespace
 
@@ -214,7 +225,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::App parser;
     parser.set_help_flag();
     parser.allow_extras();
-    std::string game, level, resultFile, language, into;
+    std::string game, level, resultFile, language, into, resultPipe, expectFolder;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
     CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
     CLI::Option* resultOption =
@@ -222,6 +233,11 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::Option* languageOption =
         parser.add_option("--lang", language)->multi_option_policy(takeLast);
     CLI::Option* intoOption = parser.add_option("--into", into)->multi_option_policy(takeLast);
+    // Internal, from the window to its elevated copy; not in the help.
+    CLI::Option* pipeOption =
+        parser.add_option("--result-pipe", resultPipe)->multi_option_policy(takeLast);
+    CLI::Option* expectOption =
+        parser.add_option("--expect-folder", expectFolder)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
     CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
@@ -245,8 +261,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
                           arguments);
     }
     for (CLI::Option* option :
-         {gameOption, resultOption, languageOption, intoOption, jsonFlag, noBackupFlag,
-          uncheckedFlag}) {
+         {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, jsonFlag,
+          noBackupFlag, uncheckedFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
@@ -261,6 +277,13 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         }
     }
 
+    if (pipeOption->count() && !isResultPipeName(resultPipe)) {
+        return usageError(UsageProblem::Other, L"--result-pipe", arguments,
+                          L"--result-pipe " + fromUtf8(resultPipe));
+    }
+    if (expectOption->count() && isAbsentOrOptionLike(expectFolder)) {
+        return usageError(UsageProblem::MissingValue, L"--expect-folder", arguments);
+    }
     if (languageOption->count()) {
         if (isAbsentOrOptionLike(language)) {
             return usageError(UsageProblem::MissingValue, L"--lang", arguments);
@@ -310,6 +333,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     request.uncheckedOk = uncheckedFlag->count() > 0;
     if (gameOption->count()) request.gameDir = gameFolderFromArgument(fromUtf8(game), makeFull);
     if (resultOption->count()) request.resultFile = makeFull(fromUtf8(resultFile));
+    if (pipeOption->count()) request.resultPipe = fromUtf8(resultPipe);
+    if (expectOption->count()) request.expectFolder = fromUtf8(expectFolder);
     return request;
 }
 

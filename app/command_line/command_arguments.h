@@ -48,6 +48,10 @@ struct CommandRequest {
     std::optional<std::wstring> gameDir;  // from --game, full, with a trailing backslash
     bool json = false;
     std::optional<std::wstring> resultFile;  // full path
+    // Internal, from the window to its elevated copy: the pipe its result
+    // goes to, and the identity ("SERIAL:INDEX") the game folder must have.
+    std::optional<std::wstring> resultPipe;
+    std::optional<std::wstring> expectFolder;
     bool noBackupOk = false;
     bool uncheckedOk = false;  // restore a backup that cannot be checked
     int levelIndex = -1;       // --to only

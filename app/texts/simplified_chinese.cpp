@@ -171,6 +171,8 @@ constexpr TextRow kRows[] = {
     {CommandLineOtherUsageError, L"参数错误：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"无法写入结果文件 {0}：{1}"},
+    {CommandLineFolderChanged,
+     L"游戏目录“{0}”已经不是询问时的那个文件夹（在这期间被换掉了），游戏文件没有任何改动。"},
     {CommandLineResultFileGuarded, L"结果文件不能写到 {0}：{1}。请换一个文件名。"},
     {ResultFileGuardedFile, L"它是游戏文件、“备份”中的文件、本工具的锁文件或临时文件，或本工具自己"},
     {ResultFileNotAResult, L"这个文件已经存在，既不是空文件，也不是本工具以前写的结果文件，不会被覆盖"},

@@ -119,6 +119,7 @@ enum class TextId : std::size_t {
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason
     CommandLineResultFileGuarded,     // {0}: the path, {1}: why (one of the three below)
+    CommandLineFolderChanged,         // {0}: the game folder
     ResultFileGuardedFile,
     ResultFileNotAResult,
     ResultFileStream,

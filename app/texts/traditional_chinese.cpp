@@ -178,6 +178,8 @@ constexpr TextRow kRows[] = {
     {CommandLineOtherUsageError, L"參數錯誤：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"無法寫入結果檔案 {0}：{1}"},
+    {CommandLineFolderChanged,
+     L"遊戲資料夾「{0}」已經不是詢問時的那個資料夾（在這期間被換掉了），遊戲檔案沒有任何變更。"},
     {CommandLineResultFileGuarded, L"結果檔案不能寫到 {0}：{1}。請換一個檔名。"},
     {ResultFileGuardedFile, L"它是遊戲檔案、「备份」中的檔案、本工具的鎖定檔或暫存檔，或本工具本身"},
     {ResultFileNotAResult, L"這個檔案已經存在，既不是空檔案，也不是本工具先前寫入的結果檔案，不會被覆寫"},

@@ -32,18 +32,16 @@ std::wstring MemoryElevation::networkPath(const std::wstring& path) {
     return share->second + path.substr(2);
 }
 
-Result<std::wstring> MemoryElevation::newTemporaryFile() {
-    if (tempFileError_ != error::kSuccess) return Result<std::wstring>::failure(tempFileError_);
-    if (ErrorCode code = files_.createDirectoryPath(tempFolder_); code != error::kSuccess)
-        return Result<std::wstring>::failure(code);
-    std::wstring path;
-    ErrorCode code = error::kSuccess;
-    do {
-        path = tempFolder_ + L"kor" + std::to_wstring(++tempCount_) + L".tmp";
-        code = files_.writeNewFile(path, {});
-    } while (code == error::kFileExists);
-    if (code != error::kSuccess) return Result<std::wstring>::failure(code);
-    return path;
+Result<std::wstring> MemoryElevation::openResultChannel() {
+    if (channelError_ != error::kSuccess) return Result<std::wstring>::failure(channelError_);
+    std::wstring digits = std::to_wstring(++channelCount_);
+    digits.insert(0, 32 - digits.size(), L'0');
+    return L"\\\\.\\pipe\\korvelle-" + digits;
+}
+
+std::wstring MemoryElevation::folderIdentity(const std::wstring& folder) {
+    if (auto it = identities_.find(folder); it != identities_.end()) return it->second;
+    return L"1:" + std::to_wstring(std::hash<std::wstring>{}(folder) % 100000);
 }
 
 }  // namespace korvelle::platform::memory

@@ -1,7 +1,7 @@
 // The elevated start in memory: records each request and answers with what
-// the test scripted (the scripted child may write its result file into the
-// memory file system); mapped network drives from a table; temporary files
-// made in the memory file system.
+// the test scripted (the scripted child's ElevatedRun carries what it wrote to
+// the result channel); mapped network drives from a table; result channels
+// named by a counter; a folder's identity from its path.
 #pragma once
 
 #include <functional>
@@ -26,10 +26,12 @@ public:
     void setElevatedChild(Child child) { child_ = std::move(child); }
     // drive: "Z:"; share: "\\server\share".
     void mapNetworkDrive(const std::wstring& drive, const std::wstring& share);
-    // The folder newTemporaryFile creates its files in (made when missing).
-    void setTemporaryFolder(const std::wstring& folder) { tempFolder_ = folder; }
-    // Non-zero: newTemporaryFile fails with it.
-    void setTemporaryFileError(ErrorCode code) { tempFileError_ = code; }
+    // Non-zero: openResultChannel fails with it.
+    void setResultChannelError(ErrorCode code) { channelError_ = code; }
+    // The identity folderIdentity gives this folder (as spelled); others get one from their path.
+    void setFolderIdentity(const std::wstring& folder, std::wstring identity) {
+        identities_[folder] = std::move(identity);
+    }
 
     // --- Every run asked for, declined ones included.
     const std::vector<std::wstring>& elevatedRuns() const { return runs_; }
@@ -37,15 +39,16 @@ public:
     // --- Elevation.
     ElevatedRun runSelfElevated(const std::wstring& parameters) override;
     std::wstring networkPath(const std::wstring& path) override;
-    Result<std::wstring> newTemporaryFile() override;
+    Result<std::wstring> openResultChannel() override;
+    std::wstring folderIdentity(const std::wstring& folder) override;
 
 private:
     MemoryFileSystem& files_;
     Child child_;
     std::map<std::wstring, std::wstring> drives_;  // upper-case drive -> share
-    std::wstring tempFolder_ = L"C:\\Users\\player\\AppData\\Local\\Temp\\";
-    ErrorCode tempFileError_ = error::kSuccess;
-    int tempCount_ = 0;
+    ErrorCode channelError_ = error::kSuccess;
+    int channelCount_ = 0;
+    std::map<std::wstring, std::wstring> identities_;
     std::vector<std::wstring> runs_;
 };
 

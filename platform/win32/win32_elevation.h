@@ -1,6 +1,6 @@
 // The elevated start through ShellExecuteExW ("runas"), the network path of a
 // mapped drive through mpr.dll, both loaded at their first use
-// (system_library.h), and temporary files.
+// (system_library.h), and the result pipe.
 #pragma once
 
 #include <windows.h>
@@ -8,6 +8,7 @@
 #include <functional>
 
 #include "platform/elevation.h"
+#include "platform/win32/handles.h"
 
 namespace korvelle::platform::win32 {
 
@@ -24,10 +25,13 @@ public:
     // that it still paints.
     ElevatedRun runSelfElevated(const std::wstring& parameters) override;
     std::wstring networkPath(const std::wstring& path) override;
-    Result<std::wstring> newTemporaryFile() override;
+    Result<std::wstring> openResultChannel() override;
+    std::wstring folderIdentity(const std::wstring& folder) override;
 
 private:
     std::function<HWND()> owner_;
+    // The pipe of the last openResultChannel, overlapped; read during the next run.
+    KernelHandle pipe_;
 };
 
 }  // namespace korvelle::platform::win32

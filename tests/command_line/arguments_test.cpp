@@ -220,6 +220,27 @@ TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
     EXPECT_FALSE(std::get<CommandRequest>(restoreParsed).noBackupOk);
 }
 
+// The window's options for its elevated copy: a pipe of the window's own
+// form only (never a file to write to), and the folder's identity.
+TEST(ArgumentsOptionsTest, TheElevatedCopysPipeAndFolderAreCarriedAndAnyOtherPipeRefused) {
+    const auto levels = levelSpellings();
+    const std::string pipe = "\\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff";
+    auto parsed = parseArguments(
+        std::vector<std::string>{"--result-pipe", pipe, "--expect-folder", "12:34", "--restore"},
+        levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    EXPECT_EQ(std::get<CommandRequest>(parsed).resultPipe, fromUtf8(pipe));
+    EXPECT_EQ(std::get<CommandRequest>(parsed).expectFolder, L"12:34");
+    for (const std::string& other :
+         {std::string("C:\\Windows\\win.ini"), std::string("\\\\.\\pipe\\other"),
+          pipe.substr(0, pipe.size() - 1) + "g", pipe + "0"}) {
+        SCOPED_TRACE(other);
+        auto refused = parseArguments(std::vector<std::string>{"--result-pipe", other, "--restore"},
+                                      levels, fakeFullPath);
+        EXPECT_TRUE(std::holds_alternative<UsageError>(refused));
+    }
+}
+
 // --lang picks the script for the command's words and, alone, for the window; the codes
 // and the JSON keys are not words and stay as they are.
 TEST(ArgumentsOptionsTest, LangChoosesTheScript) {

@@ -126,6 +126,11 @@ TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
 TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
     const auto levels = levelSpellings();
     const auto lines = helpLines(levels, texts());
+    // The window's options for its elevated copy are no one else's.
+    for (const auto& line : lines) {
+        EXPECT_EQ(line.find(L"--result-pipe"), std::wstring::npos);
+        EXPECT_EQ(line.find(L"--expect-folder"), std::wstring::npos);
+    }
     std::wstring all;
     for (const auto& line : lines) all += line + L"\n";
     EXPECT_NE(all.find(L"1.13E、"), std::wstring::npos);

@@ -6,7 +6,7 @@
 // plain start, so the start itself is what is tested here.
 //
 // The test program doubles as the elevated program: started with
-// "--elevated-child <file> ..." it writes the arguments it read into <file>,
+// "--elevated-child <pipe> ..." it writes the arguments it read into <pipe>,
 // one a line, and ends with exit code 7, before GoogleTest's main runs.
 #include <windows.h>
 
@@ -23,6 +23,7 @@
 #include "platform/win32/win32_file_system.h"
 #include "switching/backup.h"
 #include "switching/file_replacement.h"
+#include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
@@ -54,7 +55,11 @@ int runChildIfAsked() {
     std::wstring lines;
     for (std::size_t i = 3; i < arguments.size(); ++i) lines += arguments[i] + L"\n";
     const std::string utf8 = e2e::toUtf8(lines);
-    e2e::writeFileBytes(arguments[2], std::vector<unsigned char>(utf8.begin(), utf8.end()));
+    const HANDLE pipe = CreateFileW(arguments[2].c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                    0, nullptr);
+    DWORD written = 0;
+    WriteFile(pipe, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
+    CloseHandle(pipe);
     ExitProcess(kChildExitCode);
 }
 
@@ -86,11 +91,23 @@ TEST(ElevatedCommandLine, EveryQuotedArgumentIsReadBackUnchangedByCommandLineToA
     EXPECT_EQ(argumentsOf(commandLine), expected) << e2e::toUtf8(commandLine);
 }
 
+// The child's result comes through the window's pipe; another process that
+// connects first (here: this one, as a user swapping the channel would) is
+// turned away, and a second pipe of the same name cannot be made.
 TEST(ElevatedStart, RunsThisProgramWithTheParametersWaitsAndGivesItsExitCode) {
     korvelle::platform::win32::Win32Elevation elevation;
-    const auto output = elevation.newTemporaryFile();
+    const auto output = elevation.openResultChannel();
     ASSERT_TRUE(output.ok()) << output.error();
-    EXPECT_TRUE(e2e::readFileBytes(*output).empty());
+    EXPECT_EQ(output->rfind(L"\\\\.\\pipe\\korvelle-", 0), 0u);
+    EXPECT_EQ(CreateNamedPipeW(output->c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096, 0,
+                               nullptr),
+              INVALID_HANDLE_VALUE);
+    const HANDLE impostor = CreateFileW(output->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
+                                        0, nullptr);
+    ASSERT_NE(impostor, INVALID_HANDLE_VALUE) << GetLastError();
+    const char fake[] = "{\"command\":\"to\",\"result\":\"done\"}";
+    DWORD written = 0;
+    WriteFile(impostor, fake, sizeof fake - 1, &written, nullptr);
 
     std::wstring parameters = L"--elevated-child " + quoteArgument(*output);
     for (const std::wstring& argument : kArguments) parameters += L" " + quoteArgument(argument);
@@ -101,9 +118,8 @@ TEST(ElevatedStart, RunsThisProgramWithTheParametersWaitsAndGivesItsExitCode) {
     // Written before the child ended, so there once the start returns.
     std::wstring expected;
     for (const std::wstring& argument : kArguments) expected += argument + L"\n";
-    const std::vector<unsigned char> written = e2e::readFileBytes(*output);
-    EXPECT_EQ(e2e::toWide(std::string(written.begin(), written.end())), expected);
-    DeleteFileW(output->c_str());
+    EXPECT_EQ(e2e::toWide(run.result), expected);
+    CloseHandle(impostor);
 }
 
 TEST(ElevatedStart, APathOnALocalDriveIsKeptAsItIs) {
@@ -160,3 +176,35 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
 }
 
 }  // namespace
+
+namespace korvelle::e2e {
+namespace {
+
+// The elevated copy works only on the folder the window named: a folder put
+// in its place under the same name (the user's own, swapped in between the
+// offer and the elevated start) is refused before anything changes.
+TEST(ElevatedCopy, RefusesAFolderPutInPlaceOfTheOneTheWindowNamed) {
+    const GameFolder game = GameFolder::create({.name = L"named", .versionIndex = 3});
+    const std::wstring identity = platform::win32::Win32Elevation().folderIdentity(game.path());
+    ASSERT_FALSE(identity.empty());
+    const std::wstring command = L"--json --game " + quoteArgument(game.path()) +
+                                 L" --expect-folder " + identity + L" --to 1.14";
+
+    const GameFolder other = GameFolder::create({.name = L"other", .versionIndex = 3});
+    ASSERT_TRUE(MoveFileW(game.path().c_str(), (game.path() + L"-aside").c_str()));
+    ASSERT_TRUE(MoveFileW(other.path().c_str(), game.path().c_str()));
+    const CommandRun swapped = runCommand(command);
+    EXPECT_EQ(swapped.exitCode, 1u) << swapped.output;
+    EXPECT_NE(swapped.output.find("\"reason\":\"folder-changed\""), std::string::npos)
+        << swapped.output;
+    EXPECT_TRUE(game.holdsVersion(3));
+
+    ASSERT_TRUE(MoveFileW(game.path().c_str(), other.path().c_str()));
+    ASSERT_TRUE(MoveFileW((game.path() + L"-aside").c_str(), game.path().c_str()));
+    const CommandRun named = runCommand(command);
+    EXPECT_EQ(named.exitCode, 0u) << named.output;
+    EXPECT_TRUE(game.holdsVersion(7));
+}
+
+}  // namespace
+}  // namespace korvelle::e2e

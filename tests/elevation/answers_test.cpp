@@ -106,7 +106,7 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
         });
 
         const RetryOutcome outcome =
-            retryElevated(os, os, c.operation, kGameDir, 11, L"zh-Hans", c.answers);
+            retryElevated(os, c.operation, kGameDir, 11, L"zh-Hans", c.answers);
 
         EXPECT_EQ(outcome.status, RetryStatus::Finished);
         EXPECT_EQ(has(parameters, L"--no-backup-ok"), c.noBackupOk) << parameters;

@@ -40,31 +40,30 @@ TEST(ChildCommandLine, EachArgumentIsQuotedByTheRulesTheSystemParserReads) {
     }
 }
 
-TEST(ChildCommandLine, TheParametersNameTheSameOperationTheFolderAndTheResultFile) {
+TEST(ChildCommandLine, TheParametersNameTheSameOperationTheFolderAndTheResultPipe) {
     struct Case {
         ElevatedRequest request;
         const wchar_t* parameters;
     };
-    const std::wstring temp = L"C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp";
+    const std::wstring pipe = L"\\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff";
     const Case cases[] = {
-        {{ElevatedOperation::Convert, L"C:\\Program Files\\StarCraft\\", 12, temp},
-         L"--game \"C:\\Program Files\\StarCraft\\\\\" --result-file "
-         L"C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp --to 1.16.1"},
-        {{ElevatedOperation::Convert, L"C:\\SC\\", 0, temp},
-         L"--game C:\\SC\\ --result-file C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp "
+        {{ElevatedOperation::Convert, L"C:\\Program Files\\StarCraft\\", 12, pipe},
+         L"--game \"C:\\Program Files\\StarCraft\\\\\" --result-pipe "
+         L"\\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff --to 1.16.1"},
+        {{ElevatedOperation::Convert, L"C:\\SC\\", 0, pipe},
+         L"--game C:\\SC\\ --result-pipe \\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff "
          L"--to 1.08"},
-        {{ElevatedOperation::Convert, L"C:\\SC\\", 9, L"C:\\Users\\Li Lei\\Temp\\kor.tmp"},
-         L"--game C:\\SC\\ --result-file \"C:\\Users\\Li Lei\\Temp\\kor.tmp\" --to 1.15.1"},
-        {{ElevatedOperation::Restore, L"\\\\nas\\games\\星际 争霸\\", -1, temp},
-         L"--game \"\\\\nas\\games\\星际 争霸\\\\\" --result-file "
-         L"C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp --restore"},
-        {{ElevatedOperation::ImportRegistry, L"C:\\SC\\", -1, temp},
-         L"--game C:\\SC\\ --result-file C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp "
+        {{ElevatedOperation::Restore, L"\\\\nas\\games\\星际 争霸\\", -1, pipe},
+         L"--game \"\\\\nas\\games\\星际 争霸\\\\\" --result-pipe "
+         L"\\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff --restore"},
+        {{ElevatedOperation::ImportRegistry, L"C:\\SC\\", -1, pipe},
+         L"--game C:\\SC\\ --result-pipe \\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff "
          L"--import-registry"},
-        // The window's script goes along, so the copy's message is in it.
-        {{ElevatedOperation::Convert, L"C:\\SC\\", 7, temp, L"zh-Hant"},
-         L"--game C:\\SC\\ --result-file C:\\Users\\Lee\\AppData\\Local\\Temp\\kor1A2.tmp "
-         L"--to 1.14 --lang zh-Hant"},
+        // The window's script goes along, so the copy's message is in it; and
+        // the folder's identity, so that the copy works on that folder only.
+        {{ElevatedOperation::Convert, L"C:\\SC\\", 7, pipe, L"zh-Hant", {}, L"305419896:42"},
+         L"--game C:\\SC\\ --result-pipe \\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff "
+         L"--expect-folder 305419896:42 --to 1.14 --lang zh-Hant"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "request #" << (&c - cases));

@@ -22,9 +22,9 @@ namespace error = platform::error;
 const std::wstring kGameDir = L"C:\\Program Files\\StarCraft\\";
 const std::wstring kTemp = L"C:\\Users\\Lee\\AppData\\Local\\Temp\\";
 
-// The value after "--result-file " (the temporary folder has no blank in it here).
-std::wstring resultFileOf(const std::wstring& parameters) {
-    const std::wstring option = L"--result-file ";
+// The value after "--result-pipe " (a pipe's name has no blank).
+std::wstring resultPipeOf(const std::wstring& parameters) {
+    const std::wstring option = L"--result-pipe ";
     const std::size_t start = parameters.find(option) + option.size();
     return parameters.substr(start, parameters.find(L' ', start) - start);
 }
@@ -40,16 +40,13 @@ std::wstring filesIn(const MemoryPlatform& os, const std::wstring& folder) {
 class ElevatedRetryTest : public ::testing::Test {
 protected:
     ElevatedRetryTest() {
-        os.setTemporaryFolder(kTemp);
         os.addFile(kGameDir + L"StarCraft.exe", "game");
     }
-    // The elevated program writes this into its result file and ends with exitCode.
+    // The elevated program writes this into its result pipe and ends with exitCode.
     void childWrites(std::string json, std::uint32_t exitCode) {
-        os.setElevatedChild([this, json, exitCode](const std::wstring& parameters) {
-            const std::wstring file = resultFileOf(parameters);
-            os.deleteFile(file);
-            os.addFile(file, json);
-            return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, exitCode};
+        os.setElevatedChild([json, exitCode](const std::wstring& parameters) {
+            EXPECT_FALSE(resultPipeOf(parameters).empty());
+            return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, exitCode, json};
         });
     }
 
@@ -59,21 +56,21 @@ protected:
 TEST_F(ElevatedRetryTest, ADeclinedPromptRunsNothingChangesNothingAndLeavesNoFile) {
     const auto before = os.snapshot();
     const RetryOutcome outcome =
-        retryElevated(os, os, ElevatedOperation::Convert, kGameDir, /*versionIndex=*/12);
+        retryElevated(os, ElevatedOperation::Convert, kGameDir, /*versionIndex=*/12);
     EXPECT_EQ(outcome.status, RetryStatus::Declined);
     EXPECT_FALSE(outcome.result.has_value());
     ASSERT_EQ(os.elevatedRuns().size(), 1u);
     EXPECT_EQ(os.snapshot(), before);
 }
 
-TEST_F(ElevatedRetryTest, TheChildsResultFileGivesItsOutcomeAndIsDeletedAfterwards) {
+TEST_F(ElevatedRetryTest, TheChildsResultPipeGivesItsOutcomeAndNoFileIsLeft) {
     // ASCII only, as the command line writes it: the Chinese as \u escapes.
     childWrites(
         R"({"command":"to","result":"refused","reason":"file-in-use",)"
         R"("message":"\u7248\u672c\u8f6c\u6362\u6ca1\u6709\u8fdb\u884c","folder":"C:\\SC\\"})"
         "\n",
         1);
-    const RetryOutcome outcome = retryElevated(os, os, ElevatedOperation::Convert, kGameDir, 12);
+    const RetryOutcome outcome = retryElevated(os, ElevatedOperation::Convert, kGameDir, 12);
 
     ASSERT_EQ(outcome.status, RetryStatus::Finished);
     EXPECT_EQ(outcome.exitCode, 1u);
@@ -87,7 +84,10 @@ TEST_F(ElevatedRetryTest, TheChildsResultFileGivesItsOutcomeAndIsDeletedAfterwar
     EXPECT_TRUE(parameters.starts_with(L"--game \"C:\\Program Files\\StarCraft\\\\\" "))
         << std::string(parameters.begin(), parameters.end());
     EXPECT_TRUE(parameters.ends_with(L" --to 1.16.1"));
-    EXPECT_TRUE(resultFileOf(parameters).starts_with(kTemp));
+    EXPECT_TRUE(resultPipeOf(parameters).starts_with(L"\\\\.\\pipe\\korvelle-"));
+    // The child works only on the folder the window named.
+    EXPECT_NE(parameters.find(L" --expect-folder " + os.folderIdentity(kGameDir) + L" "),
+              std::wstring::npos);
     EXPECT_EQ(filesIn(os, kTemp), L"");
 }
 
@@ -95,7 +95,7 @@ TEST_F(ElevatedRetryTest, AFolderOnAMappedDriveIsPassedAsItsNetworkPath) {
     os.mapNetworkDrive(L"z:", L"\\\\nas\\games");
     childWrites(R"({"command":"import-registry","result":"done","reason":null,"message":"ok"})", 0);
     const RetryOutcome outcome =
-        retryElevated(os, os, ElevatedOperation::ImportRegistry, L"Z:\\Star Craft\\");
+        retryElevated(os, ElevatedOperation::ImportRegistry, L"Z:\\Star Craft\\");
     ASSERT_EQ(outcome.status, RetryStatus::Finished);
     ASSERT_TRUE(outcome.result.has_value());
     EXPECT_EQ(outcome.result->reason, "");
@@ -128,16 +128,15 @@ TEST_F(ElevatedRetryTest, WhatTheChildCouldNotReportOrStartIsToldApart) {
              });
          },
          RetryStatus::NotStarted, error::kFileNotFound, 0, 1},
-        {"no temporary file for its result",
-         [](MemoryPlatform& os) { os.setTemporaryFileError(error::kDiskFull); },
-         RetryStatus::NotStarted, error::kDiskFull, 0, 0},
+        {"no pipe for its result",
+         [](MemoryPlatform& os) { os.setResultChannelError(error::kAccessDenied); },
+         RetryStatus::NotStarted, error::kAccessDenied, 0, 0},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        os.setTemporaryFolder(kTemp);
         c.setUp(os);
-        const RetryOutcome outcome = retryElevated(os, os, ElevatedOperation::Restore, kGameDir);
+        const RetryOutcome outcome = retryElevated(os, ElevatedOperation::Restore, kGameDir);
         EXPECT_EQ(outcome.status, c.status);
         EXPECT_EQ(outcome.error, c.error);
         EXPECT_EQ(outcome.exitCode, c.exitCode);
