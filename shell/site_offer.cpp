@@ -26,10 +26,13 @@ bool escapes(platform::ErrorCode code) {
 platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,
                                       const YesNoQuestion& ask) {
     namespace folder = platform::special_folder;
-    const std::wstring desktopLink =
-        specialFolder(shell, folder::kCommonDesktopDirectory) + kShortcutName;
-    const std::wstring browser =
-        specialFolder(shell, folder::kProgramFiles) + kBrowserUnderProgramFiles;
+    const std::wstring desktop = specialFolder(shell, folder::kCommonDesktopDirectory);
+    const std::wstring programFiles = specialFolder(shell, folder::kProgramFiles);
+    // Without its folder a shortcut's path would be drive-relative ("\Tamsa网.lnk"):
+    // nothing is offered or written then.
+    if (desktop.empty() || programFiles.empty()) return platform::error::kSuccess;
+    const std::wstring desktopLink = desktop + kShortcutName;
+    const std::wstring browser = programFiles + kBrowserUnderProgramFiles;
 
     if (files.fileExists(desktopLink)) return platform::error::kSuccess;
 
@@ -44,8 +47,10 @@ platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSyst
         escapes(code)) {
         return code;
     }
-    const std::wstring favoritesLink = specialFolder(shell, folder::kFavorites) + kShortcutName;
-    if (platform::ErrorCode code = CreateShortcut(shell, browser, address, favoritesLink, L"", L"");
+    const std::wstring favorites = specialFolder(shell, folder::kFavorites);
+    if (favorites.empty()) return platform::error::kSuccess;
+    if (platform::ErrorCode code =
+            CreateShortcut(shell, browser, address, favorites + kShortcutName, L"", L"");
         escapes(code)) {
         return code;
     }

@@ -108,13 +108,30 @@ std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
     return std::nullopt;
 }
 
+namespace {
+
+// "D:\…" or "\\server\share\…": a relative "SC", an empty value or a
+// drive-relative "D:SC" would name a folder that depends on the current one.
+bool isFullPath(const std::wstring& path) {
+    const bool drive = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
+                                            (path[0] >= L'a' && path[0] <= L'z')) &&
+                       path[1] == L':' && (path[2] == L'\\' || path[2] == L'/');
+    const bool unc = path.size() > 2 && path[0] == L'\\' && path[1] == L'\\' && path[2] != L'\\' &&
+                     path[2] != L'?' && path[2] != L'.';
+    return drive || unc;
+}
+
+}  // namespace
+
 void FindGameDir(GameState& state, platform::FileSystem& files, platform::Registry& registry) {
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
     if (files.fileExists(gameExePath(state.GameDir))) return;
     // Said to be Remastered where the tool stands, rather than found elsewhere.
     if (editionOf(files, state.GameDir) == Edition::Remastered) return;
-    if (auto installPath = readInstallPath(registry)) state.GameDir = std::move(*installPath);
+    // Anything but a full path counts as not found.
+    if (auto installPath = readInstallPath(registry); installPath && isFullPath(*installPath))
+        state.GameDir = std::move(*installPath);
 }
 
 Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,

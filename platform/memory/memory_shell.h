@@ -40,6 +40,8 @@ public:
 
     // --- Set-up.
     void setSpecialFolder(int csidl, const std::wstring& path);
+    // The folder cannot be found, as SHGetFolderPathW fails for it.
+    void forgetSpecialFolder(int csidl) { specialFolders_.erase(csidl); }
     // Non-zero: createShortcut fails with it and writes nothing.
     void setShortcutError(ErrorCode code) { shortcutError_ = code; }
     // Non-zero: the call fails with it, whatever the file system holds.

@@ -52,6 +52,26 @@ TEST_F(SiteOffer, AsksTheQuestionOnce) {
     EXPECT_EQ(questions, 1);
 }
 
+// A folder that cannot be found gives no shortcut, never a drive-relative one.
+TEST_F(SiteOffer, AFolderThatCannotBeFoundGetsNoShortcut) {
+    for (int missing : {folder::kCommonDesktopDirectory, folder::kProgramFiles}) {
+        SCOPED_TRACE(missing);
+        MemoryPlatform bare;
+        bare.setSpecialFolder(folder::kCommonDesktopDirectory, kDesktop);
+        bare.setSpecialFolder(folder::kProgramFiles, L"C:\\Program Files");
+        bare.setSpecialFolder(folder::kFavorites, kFavorites);
+        bare.forgetSpecialFolder(missing);
+        int asked = 0;
+        EXPECT_EQ(OfferSiteShortcut(bare, bare, [&] { return ++asked, true; }), error::kSuccess);
+        EXPECT_EQ(asked, 0);
+        EXPECT_TRUE(bare.shortcutRequests().empty());
+    }
+    os.forgetSpecialFolder(folder::kFavorites);
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    ASSERT_EQ(os.shortcutRequests().size(), 1u);
+    EXPECT_EQ(os.shortcutRequests()[0].shortcutFile, kDesktopLink);
+}
+
 TEST_F(SiteOffer, ExistingDesktopShortcutSkipsTheOffer) {
     os.addFile(kDesktopLink, "link");
     EXPECT_EQ(closeAnswering(true), error::kSuccess);

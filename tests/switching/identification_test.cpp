@@ -164,8 +164,28 @@ TEST_F(IdentificationTest, RegistryProblemsAreSwallowed) {
              os.denyRegistry(kGameKey, RegistryDenial::OpenRefused);
          },
          kToolDir},
-        // The key is there without the value: an empty directory, as read.
-        {"value missing", [](MemoryPlatform& os) { os.addRegistryKey(kGameKey); }, L""},
+        // The key is there without the value: an empty directory, which would be
+        // the current drive's root; a relative or drive-relative one would
+        // depend on the current folder. None counts.
+        {"value missing", [](MemoryPlatform& os) { os.addRegistryKey(kGameKey); }, kToolDir},
+        {"empty", [](MemoryPlatform& os) { os.setRegistryString(kGameKey, L"InstallPath", L""); },
+         kToolDir},
+        {"relative",
+         [](MemoryPlatform& os) { os.setRegistryString(kGameKey, L"InstallPath", L"SC"); },
+         kToolDir},
+        {"drive relative",
+         [](MemoryPlatform& os) { os.setRegistryString(kGameKey, L"InstallPath", L"D:SC"); },
+         kToolDir},
+        {"unexpanded variable",
+         [](MemoryPlatform& os) {
+             os.setRegistryString(kGameKey, L"InstallPath", L"%SystemDrive%\\Games\\SC");
+         },
+         kToolDir},
+        {"network path",
+         [](MemoryPlatform& os) {
+             os.setRegistryString(kGameKey, L"InstallPath", L"\\\\nas\\games\\SC\\");
+         },
+         L"\\\\nas\\games\\SC\\"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
