@@ -7,8 +7,8 @@
 #include <string_view>
 
 #include "switching/conversion.h"
-#include "switching/game_state.h"
 #include "switching/edition.h"
+#include "switching/game_state.h"
 #include "switching/replacement_temporaries.h"
 
 namespace korvelle::switching {
@@ -138,8 +138,12 @@ public:
     Made(platform::FileSystem& files, std::wstring targetDir)
         : files_(files), targetDir_(std::move(targetDir)) {}
 
-    void folder(const std::wstring& path) { made_.push_back({path, CopyMode::Folder}); }
-    void file(const std::wstring& path, CopyMode mode) { made_.push_back({path, mode}); }
+    // inside: a folder in the new folder; else the new folder itself or a
+    // parent level made for it.
+    void folder(const std::wstring& path, bool inside) {
+        made_.push_back({path, CopyMode::Folder, inside});
+    }
+    void file(const std::wstring& path, CopyMode mode) { made_.push_back({path, mode, true}); }
 
     ErrorCode lock() {
         auto lock = files_.lockFolder(targetDir_);
@@ -152,15 +156,15 @@ public:
     void converting() { converting_ = true; }
 
     // Last made first; a name never followed: a linked file loses its name
-    // only, and no folder is entered to empty it. The folders go once the
-    // lock (a file in the new folder) is released.
+    // only, and no folder is entered to empty it. What lies inside the new
+    // folder goes under its lock; the folder itself once the lock (a file in
+    // it) is released.
     bool removeAll() {
         bool complete = true;
-        const bool filesMade =
-            converting_ || std::any_of(made_.begin(), made_.end(), [](const Name& name) {
-                return name.mode != CopyMode::Folder;
-            });
-        if (filesMade && !lock_ && lock() != error::kSuccess) complete = false;
+        const bool madeInside =
+            converting_ ||
+            std::any_of(made_.begin(), made_.end(), [](const Name& name) { return name.inside; });
+        if (madeInside && !lock_ && lock() != error::kSuccess) complete = false;
         // The replacement cleans up after itself; what it could not is here.
         for (const std::wstring& name : kConversionFileNames) {
             const replacement::TemporaryPaths paths = replacement::temporaryPaths(targetDir_, name);
@@ -172,17 +176,27 @@ public:
                 }
             }
         }
-        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+        const auto remove = [&](const Name& name) {
             ErrorCode code = error::kSuccess;
-            if (it->mode == CopyMode::HardLink) code = files_.deleteFile(it->path);
-            if (it->mode == CopyMode::Copy) code = replacement::deleteOwnFile(files_, it->path);
+            switch (name.mode) {
+                case CopyMode::Folder:
+                    code = files_.removeDirectory(name.path);
+                    break;
+                case CopyMode::HardLink:
+                    code = files_.deleteFile(name.path);
+                    break;
+                case CopyMode::Copy:
+                    code = replacement::deleteOwnFile(files_, name.path);
+                    break;
+            }
             if (code != error::kSuccess && !isNotFound(code)) complete = false;
+        };
+        for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
+            if (it->inside) remove(*it);
         }
         unlock();
         for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
-            if (it->mode != CopyMode::Folder) continue;
-            const ErrorCode code = files_.removeDirectory(it->path);
-            if (code != error::kSuccess && !isNotFound(code)) complete = false;
+            if (!it->inside) remove(*it);
         }
         return complete;
     }
@@ -191,6 +205,7 @@ private:
     struct Name {
         std::wstring path;
         CopyMode mode;
+        bool inside;
     };
     platform::FileSystem& files_;
     std::wstring targetDir_;
@@ -320,7 +335,7 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
         for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
             if (ErrorCode code = files.createDirectoryPath(*it); code != error::kSuccess)
                 return fail(CopyFailure::CopyFailed, *it, code);
-            made.folder(*it);
+            made.folder(*it, false);
         }
     }
 
@@ -336,7 +351,7 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
         if (item.mode == CopyMode::Folder) {
             if (ErrorCode code = files.createDirectoryPath(to); code != error::kSuccess)
                 return fail(CopyFailure::CopyFailed, item.relative, code);
-            made.folder(to);
+            made.folder(to, true);
             continue;
         }
         bool linked = false;
