@@ -391,7 +391,10 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
     }
     // A marker the commit could not delete goes now rather than at the new
     // installation's first start.
-    recoverInterruptedReplacement(files, targetDir, kConversionFileNames);
+    if (made.lock() == error::kSuccess) {
+        recoverInterruptedReplacement(files, targetDir, kConversionFileNames);
+        made.unlock();
+    }
     return outcome;
 }
 

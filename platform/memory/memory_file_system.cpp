@@ -719,9 +719,16 @@ bool MemoryFileSystem::folderLockHeld(const std::wstring& folder) {
 ErrorCode MemoryFileSystem::removeDirectory(const std::wstring& path) {
     if (auto fault = record(FileOp::RemoveDirectory, path)) return fault->code;
     const Resolved r = resolve(path);
-    if (ErrorCode code = guard(r); code != error::kSuccess) return code;
-    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey})) return windows_error::kDirectory;
-    if (!directories_.count(r.key)) return missingCode(Resolved{r.key, r.text, false, r.spelled, r.finalKey});
+    // Outside every locked folder only a folder that is itself, not a link
+    // (a copy's new folder once its lock is released), as the Win32 one.
+    if (ErrorCode code = guard(r);
+        code != error::kSuccess && !(code == error::kOutsideFolder && r.finalKey == r.spelled)) {
+        return code;
+    }
+    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey}))
+        return windows_error::kDirectory;
+    if (!directories_.count(r.key))
+        return missingCode(Resolved{r.key, r.text, false, r.spelled, r.finalKey});
     const auto inside = [&](const auto& item) { return isUnder(item.first, r.key); };
     if (std::any_of(files_.begin(), files_.end(), inside) ||
         std::any_of(directories_.begin(), directories_.end(), inside)) {
@@ -737,7 +744,8 @@ Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::w
     using R = Result<std::vector<DirectoryEntry>>;
     if (auto fault = record(FileOp::ListDirectory, folder)) return R::failure(fault->code);
     const Resolved r = resolve(folder);
-    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey})) return R::failure(windows_error::kDirectory);
+    if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey}))
+        return R::failure(windows_error::kDirectory);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
     std::vector<DirectoryEntry> entries;
     for (const auto& [key, listed] : directories_) {

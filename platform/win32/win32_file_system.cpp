@@ -250,12 +250,11 @@ ErrorCode Win32FileSystem::setAttributes(const std::wstring& path, std::uint32_t
         if (ErrorCode code = checkSingleLink(checked.handle.get()); code != error::kSuccess)
             return code;
         return ::SetFileAttributesW(fullPathOf(path).c_str(), attrs) ? error::kSuccess
-                                                                      : lastError();
+                                                                     : lastError();
     }
     if (!opened.ok()) return opened.code;
     // Another name of the same file may lie outside the folder.
-    if (ErrorCode code = checkSingleLink(opened.handle.get()); code != error::kSuccess)
-        return code;
+    if (ErrorCode code = checkSingleLink(opened.handle.get()); code != error::kSuccess) return code;
     return setAttributesByHandle(opened.handle.get(), attrs);
 }
 
@@ -296,8 +295,9 @@ ErrorCode Win32FileSystem::writeNewFile(const std::wstring& path,
 ErrorCode Win32FileSystem::copyFile(const std::wstring& from, const std::wstring& to,
                                     bool overwrite, bool flush) {
     // Reading through a link is allowed; writing through one never is.
-    KernelHandle source(::CreateFileW(from.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    KernelHandle source(::CreateFileW(from.c_str(), GENERIC_READ,
+                                      FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
+                                      FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!source) return lastError();
     BY_HANDLE_FILE_INFORMATION sourceInfo{};
     if (!::GetFileInformationByHandle(source.get(), &sourceInfo)) return lastError();
@@ -334,8 +334,8 @@ ErrorCode Win32FileSystem::copyFile(const std::wstring& from, const std::wstring
 }
 
 ErrorCode Win32FileSystem::moveFile(const std::wstring& from, const std::wstring& to) {
-    GuardedOpen source = openGuarded(*roots_, from, DELETE, kShareAll, OPEN_EXISTING,
-                                     FILE_FLAG_BACKUP_SEMANTICS);
+    GuardedOpen source =
+        openGuarded(*roots_, from, DELETE, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!source.ok()) return source.code;
     GuardedOpen folder = openGuardedParent(*roots_, to);
     if (!folder.ok()) return parentCode(folder.code);
@@ -387,7 +387,8 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
                                             nullptr));
     if (!folderHandle) return R::failure(parentCode(lastError()));
     BY_HANDLE_FILE_INFORMATION folderInfo{};
-    if (!::GetFileInformationByHandle(folderHandle.get(), &folderInfo)) return R::failure(lastError());
+    if (!::GetFileInformationByHandle(folderHandle.get(), &folderInfo))
+        return R::failure(lastError());
     if ((folderInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return R::failure(error::kPathNotFound);
     const auto folderFinal = finalPathOf(folderHandle.get());
@@ -432,12 +433,12 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
         if (file) {
             FILE_ATTRIBUTE_TAG_INFO tag{};
             const auto finalPath = finalPathOf(file.get());
-            const bool own =
-                ::GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag, sizeof tag) &&
-                (tag.FileAttributes & (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) ==
-                    0 &&
-                finalPath && sameName(*finalPath, expected) &&
-                checkSingleLink(file.get()) == error::kSuccess;
+            const bool own = ::GetFileInformationByHandleEx(file.get(), FileAttributeTagInfo, &tag,
+                                                            sizeof tag) &&
+                             (tag.FileAttributes &
+                              (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
+                             finalPath && sameName(*finalPath, expected) &&
+                             checkSingleLink(file.get()) == error::kSuccess;
             // Through a link: closed as it was found, never deleted.
             if (!own) return R::failure(error::kLockBlocked);
             roots_->add(GuardedRoots::Root{folderPath, *folderFinal});
@@ -465,7 +466,35 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
 }
 
 ErrorCode Win32FileSystem::removeDirectory(const std::wstring& path) {
-    return ::RemoveDirectoryW(path.c_str()) ? error::kSuccess : lastError();
+    constexpr DWORD kFlags = FILE_FLAG_BACKUP_SEMANTICS;
+    GuardedOpen folder = openGuarded(*roots_, path, DELETE, kShareAll, OPEN_EXISTING, kFlags);
+    if (folder.code == error::kOutsideFolder) {
+        // The new folder of a copy itself, once its lock is released: removed
+        // only as itself, never a link nor what one leads to.
+        const std::wstring full = withoutTrailingSeparators(fullPathOf(path));
+        const auto cut = full.find_last_of(L"\\/");
+        if (cut == std::wstring::npos) return error::kPathNotFound;
+        KernelHandle parent(::CreateFileW(full.substr(0, cut).c_str(), FILE_READ_ATTRIBUTES,
+                                          kShareAll, nullptr, OPEN_EXISTING, kFlags, nullptr));
+        if (!parent) return lastError();
+        folder.handle = KernelHandle(::CreateFileW(full.c_str(), DELETE | FILE_READ_ATTRIBUTES,
+                                                   kShareAll, nullptr, OPEN_EXISTING,
+                                                   kFlags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        if (!folder.handle) return lastError();
+        FILE_ATTRIBUTE_TAG_INFO tag{};
+        const auto parentFinal = win32::finalPathOf(parent.get());
+        const auto own = win32::finalPathOf(folder.handle.get());
+        if (!::GetFileInformationByHandleEx(folder.handle.get(), FileAttributeTagInfo, &tag,
+                                            sizeof tag) ||
+            (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) || !parentFinal || !own ||
+            !win32::sameName(
+                *own, withoutTrailingSeparators(*parentFinal) + L"\\" + full.substr(cut + 1))) {
+            return error::kLinkRefused;
+        }
+        folder.code = error::kSuccess;
+    }
+    if (!folder.ok()) return folder.code;
+    return deleteByHandle(folder.handle.get());
 }
 
 Result<std::vector<DirectoryEntry>> Win32FileSystem::listDirectory(const std::wstring& folder) {
@@ -502,8 +531,12 @@ Result<std::vector<DirectoryEntry>> Win32FileSystem::listDirectory(const std::ws
 }
 
 ErrorCode Win32FileSystem::createHardLink(const std::wstring& existing, const std::wstring& link) {
-    return ::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr) ? error::kSuccess
-                                                                      : lastError();
+    // The new name under the rule: its folder checked first, the name itself
+    // once it exists.
+    if (GuardedOpen folder = openGuardedParent(*roots_, link); !folder.ok())
+        return parentCode(folder.code);
+    if (!::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return lastError();
+    return openGuarded(*roots_, link, 0, kShareAll, OPEN_EXISTING).code;
 }
 
 bool Win32FileSystem::folderLockHeld(const std::wstring& folder) {

@@ -87,6 +87,7 @@ protected:
 };
 
 TEST_F(SecondInstallation, LinksWhereTheVolumeAllowsCopiesWhatTheGameWritesAndReplacesTheFive) {
+    files.requireFolderLock(true);
     const FileSnapshot before = gameFolder();
 
     const CopyOutcome outcome = copy();
@@ -278,6 +279,8 @@ class FailureAtEachCall : public SecondInstallation,
                           public ::testing::WithParamInterface<FaultCase> {
 protected:
     void prepare(MemoryFileSystem& fs) {
+        // Every change in the new folder under its lock, as the Win32 file system requires.
+        fs.requireFolderLock(true);
         fs.setHardLinksAllowed(L"C:", GetParam().hardLinks);
         if (GetParam().targetExists) fs.addDirectory(kTarget);
         fs.clearCalls();
