@@ -10,6 +10,7 @@
 #include "app/fault_point.h"
 #include "app/main.h"
 #include "app/message_boxes.h"
+#include "app/wording.h"
 #include "platform/win32/system_library.h"
 #include "platform/win32/win32_platform.h"
 
@@ -34,7 +35,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
                                      os.shell,
                                      os.fileDialog,
                                      os.elevation};
-        app::TForm1 Form1(application, withSeams);
+        app::TForm1 Form1(application, withSeams, app::wording());
         win32.fileDialog().setOwner([&Form1] { return Form1.handle(); });
         win32.elevation().setOwner([&Form1] { return Form1.handle(); });
         // A button's wait for a folder another copy holds keeps the window drawn.

@@ -14,6 +14,8 @@
 #include "app/message_boxes.h"
 #include "app/wording.h"
 #include "elevation/elevated_retry.h"
+#include "operations/operations.h"
+#include "operations/window_message.h"
 #include "payload/active_catalogue.h"
 #include "shell/site_offer.h"
 #include "switching/level_table.h"
@@ -60,8 +62,9 @@ struct ButtonRow {
 
 }  // namespace
 
-TForm1::TForm1(Application& application, platform::Platform platform)
+TForm1::TForm1(Application& application, platform::Platform platform, const texts::Texts& words)
     : platform_(platform),
+      words_(words),
       session_(platform.files, platform.registry, platform.payloads, platform.shell,
                payload::activeCatalogue()) {
 #ifdef KORVELLE_CHECK_EXECUTABLE_ONLY
@@ -90,7 +93,7 @@ void TForm1::createWindow(Application& application) {
         throw std::runtime_error(exceptionText(TextId::CannotRegisterMainWindowClass));
 
     // Placed once the DPI of the monitor it lands on is known.
-    const std::wstring caption = wording().windowCaption(payload::isSampleBuild());
+    const std::wstring caption = words_.windowCaption(payload::isSampleBuild());
     HWND window =
         CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
                         application.handle(), nullptr, application.instance(), creationParameter());
@@ -121,7 +124,7 @@ void TForm1::createWindow(Application& application) {
 void TForm1::createControls() {
     namespace id = control_id;
     HWND window = handle();
-    const texts::Texts& words = wording();
+    const texts::Texts& words = words_;
     const FormFonts fonts = formFonts(script());
 
     lbl1 = std::make_unique<controls::LinkLabel>(
@@ -247,7 +250,7 @@ void TForm1::show() {
 // Identification and the display of its result.
 
 void TForm1::showIdentification(const switching::Identification& facts) {
-    const texts::IdentificationTexts texts = wording().identification(facts);
+    const texts::IdentificationTexts texts = words_.identification(facts);
     lbl5->setText(texts.directoryText);
     if (texts.directoryHint) lbl5Hint->setText(*texts.directoryHint);
     lbl6->setText(texts.versionText);
@@ -256,22 +259,9 @@ void TForm1::showIdentification(const switching::Identification& facts) {
 
 void TForm1::vList() { showIdentification(session_.identify()); }
 
-void TForm1::openDlg() {
-    auto facts = session_.locate(platform_.fileDialog);
-    if (!facts) return;
-    showIdentification(*facts);
-    // A game's backup folder chosen: refused, naming the game's own folder.
-    if (!facts->backupOf.empty()) {
-        showMessage(handle(),
-                    texts::fill(wording()[TextId::BackupFolderRefused],
-                                {facts->gameDir, facts->backupOf}),
-                    MessageTone::Warning);
-    }
-}
-
 bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex,
                                   elevation::Answers answers) {
-    const texts::Texts& words = wording();
+    const texts::Texts& words = words_;
     const std::wstring gameDir = session_.state().GameDir;
     if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))
         return false;
@@ -300,8 +290,7 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
         if (question == elevation::UnansweredQuestion::ConvertWithoutBackup) {
             const switching::BackupCheck check{switching::BackupBeforeConversion::Ask,
                                                elevation::childBackupFailure(*outcome.result)};
-            if (!askYesNoDefaultNo(words.conversionWithoutBackupQuestion(check),
-                                   kApplicationTitle))
+            if (!askYesNoDefaultNo(words.conversionWithoutBackupQuestion(check), kApplicationTitle))
                 return true;
             answers.convertWithoutBackup = true;
         } else {
@@ -338,7 +327,7 @@ void TForm1::showStart(const switching::StartOutcome& outcome) {
     showIdentification(outcome.identification);
     // Another copy works on the folder: said where the level goes, until the
     // next button identifies again.
-    if (outcome.folderBusy) lbl6->setText(wording().text(TextId::FolderBusyDisplay));
+    if (outcome.folderBusy) lbl6->setText(words_.text(TextId::FolderBusyDisplay));
 }
 
 void TForm1::followFolder() {
@@ -351,29 +340,66 @@ void TForm1::followFolder() {
     vList();
 }
 
-bool TForm1::finishStartIfPending() {
-    auto outcome = session_.finishStart();
-    if (!outcome) return false;
-    showStart(*outcome);
-    return outcome->folderBusy;
+bool TForm1::WindowAnswers::convertWithoutBackup(const switching::BackupCheck& check) {
+    return askYesNoDefaultNo(form_.words_.conversionWithoutBackupQuestion(check),
+                             kApplicationTitle);
 }
 
-namespace {
-
-// What a conversion or restore meets while another copy still holds the folder.
-switching::ReplaceOutcome folderBusy() {
-    return switching::ReplaceOutcome{switching::ReplaceFailure::FolderBusy, L"",
-                                     platform::error::kSharingViolation};
+bool TForm1::WindowAnswers::restoreUnchecked() {
+    return askYesNoDefaultNo(form_.words_.text(TextId::UncheckedRestoreQuestion),
+                             kApplicationTitle);
 }
 
-}  // namespace
+bool TForm1::WindowAnswers::retryAsAdministrator(const operations::RetryOffer& offer) {
+    // A refused registry write is said first, then the retry offered.
+    if (offer.registry) {
+        showErrorBox(form_.handle(), form_.words_.registryFailure(*offer.registry));
+        registryFailureShown = true;
+    }
+    return form_.retryAsAdministrator(offer.operation, offer.versionIndex, offer.given);
+}
+
+void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
+    if (soFar.start && !shownStart_) {
+        shownStart_ = true;
+        form_.showStart(*soFar.start);
+    }
+    if (soFar.located && !shownLocated_) {
+        shownLocated_ = true;
+        form_.showIdentification(*soFar.located);
+        if (auto refusal = operations::backupFolderRefusal(*soFar.located, form_.words_))
+            showMessage(form_.handle(), refusal->text, MessageTone::Warning);
+    }
+}
+
+void TForm1::report(operations::Operation operation, const operations::Result& result,
+                    bool registryFailureShown) {
+    const operations::WindowReport said =
+        operations::windowReport(operation, result, words_, registryFailureShown);
+    if (result.after && said.displayFirst) showIdentification(*result.after);
+    if (said.message) {
+        const operations::WindowMessage& message = *said.message;
+        switch (message.tone) {
+            case operations::Tone::Plain:
+                showMessage(handle(), message.text);
+                break;
+            case operations::Tone::Warning:
+                showMessage(handle(), message.text, MessageTone::Warning);
+                break;
+            case operations::Tone::Error:
+                showErrorBox(handle(), message.text);
+                break;
+        }
+    }
+    if (result.after && !said.displayFirst) showIdentification(*result.after);
+}
 
 bool TForm1::FormCloseQuery() {
     bool canClose = true;
     const RunningOperation running(operations_);
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
-        const texts::Texts& words = wording();
+        const texts::Texts& words = words_;
         platform::ErrorCode code = shell::OfferSiteShortcut(platform_.shell, platform_.files, [&] {
             return askYesNo(words.text(TextId::SiteShortcutQuestion),
                             words.text(TextId::SiteShortcutCaption));
@@ -389,133 +415,40 @@ bool TForm1::FormCloseQuery() {
 void TForm1::RzButton1Click(FlatButton& sender) {
     const RunningOperation running(operations_);
     faultPoint("RzButton1Click");
-    // Waited for once: still held, the conversion is refused at once.
-    if (finishStartIfPending()) {
-        showMessage(handle(), wording().conversionMessage(folderBusy()), MessageTone::Warning);
-        return;
-    }
-    // Said at once: no file dialog is offered instead.
-    if (session_.remastered()) {
-        showMessage(handle(), wording().conversionMessage(switching::remasteredRefusal()),
-                    MessageTone::Warning);
-        return;
-    }
-    openDlg();
-    if (!session_.state().GameFound) {
-        // A backup folder was refused with its own message.
-        if (session_.lastIdentification().backupOf.empty())
-            showMessage(handle(), wording().text(TextId::GameNotFound));
-        return;
-    }
-    // The installed files must exist somewhere before they are replaced.
-    const int versionIndex = sender.helpContext();
-    const switching::BackupCheck backup = session_.backupBeforeConversion();
-    if (backup.status == switching::BackupBeforeConversion::FolderBusy) {
-        showMessage(handle(), wording().conversionMessage(backup.attempt.replace),
-                    MessageTone::Warning);
-        return;
-    }
-    if (backup.status == switching::BackupBeforeConversion::Remastered) {
-        showMessage(handle(), wording().conversionMessage(switching::remasteredRefusal()),
-                    MessageTone::Warning);
-        return;
-    }
-    // A backup refused for access rights: the elevated copy takes it, then converts.
-    const bool backupOffered = elevation::offersElevation(backup);
-    if (backupOffered && retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex))
-        return;
-    // Asked with the folder's lock released; the conversion takes it again.
-    elevation::Answers answers;
-    if (backup.status == switching::BackupBeforeConversion::Ask) {
-        if (!askYesNoDefaultNo(wording().conversionWithoutBackupQuestion(backup),
-                               kApplicationTitle)) {
-            return;
-        }
-        answers.convertWithoutBackup = true;
-    }
-    switching::ReplaceOutcome outcome = session_.convert(versionIndex);
-    // Offered once a click.
-    if (!backupOffered && elevation::offersElevation(outcome) &&
-        retryAsAdministrator(elevation::ElevatedOperation::Convert, versionIndex, answers)) {
-        return;
-    }
-    vList();
-    showMessage(handle(), wording().conversionMessage(outcome, backup),
-                outcome.ok() ? MessageTone::Plain : MessageTone::Warning);
+    WindowAnswers answers(*this);
+    report(operations::Operation::Convert,
+           operations::convert(session_, sender.helpContext(), answers, &platform_.fileDialog));
 }
 
 void TForm1::RzButton2Click() {
     const RunningOperation running(operations_);
     faultPoint("RzButton2Click");
-    if (finishStartIfPending()) {
-        const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
-                                               folderBusy()};
-        if (auto message = wording().restoreMessage(refused))
-            showMessage(handle(), *message, MessageTone::Warning);
-        return;
-    }
-    if (session_.remastered()) {
-        const switching::BackupOutcome refused{switching::BackupResult::RestoreFailed,
-                                               switching::remasteredRefusal()};
-        if (auto message = wording().restoreMessage(refused))
-            showMessage(handle(), *message, MessageTone::Warning);
-        return;
-    }
-    openDlg();
-    if (!session_.state().GameFound) return;
-    switching::BackupOutcome outcome = session_.restore();
-    elevation::Answers answers;
-    if (outcome.result == switching::BackupResult::RestoreUnchecked) {
-        if (!askYesNoDefaultNo(wording().text(TextId::UncheckedRestoreQuestion),
-                               kApplicationTitle)) {
-            return;
-        }
-        answers.restoreUnchecked = true;
-        outcome = session_.restore(true);
-    }
-    if (elevation::offersElevation(outcome) &&
-        retryAsAdministrator(elevation::ElevatedOperation::Restore, -1, answers)) {
-        return;
-    }
-    // The restore reports before the display is refreshed.
-    if (auto message = wording().restoreMessage(outcome)) {
-        showMessage(handle(), *message,
-                    outcome.result == switching::BackupResult::Restored ? MessageTone::Plain
-                                                                        : MessageTone::Warning);
-    }
-    vList();
+    WindowAnswers answers(*this);
+    report(operations::Operation::Restore,
+           operations::restore(session_, answers, &platform_.fileDialog));
 }
 
 void TForm1::btn4Click() {
     const RunningOperation running(operations_);
     faultPoint("btn4Click");
-    finishStartIfPending();
-    openDlg();
-    if (!session_.state().GameFound) return;
-    switching::RegistryImportOutcome outcome = session_.importRegistry();
-    if (outcome.ok) return;
-    showErrorBox(handle(), wording().registryFailure(outcome));
-    if (elevation::offersElevation(outcome))
-        retryAsAdministrator(elevation::ElevatedOperation::ImportRegistry);
+    WindowAnswers answers(*this);
+    const operations::Result result =
+        operations::importRegistry(session_, answers, &platform_.fileDialog);
+    report(operations::Operation::ImportRegistry, result, answers.registryFailureShown);
 }
 
 void TForm1::btn14Click() {
     const RunningOperation running(operations_);
     faultPoint("btn14Click");
-    finishStartIfPending();
-    openDlg();
-    if (!session_.state().GameFound) return;
-    const platform::ErrorCode code = session_.startGame();
-    if (code != platform::error::kSuccess) {
-        showMessage(handle(), wording().gameStartFailure(session_.gameExecutablePath(), code),
-                    MessageTone::Warning);
-    }
+    WindowAnswers answers(*this);
+    report(operations::Operation::StartGame,
+           operations::startGame(session_, answers, &platform_.fileDialog));
 }
 
 void TForm1::lbl5Click() {
     const RunningOperation running(operations_);
     faultPoint("lbl5Click");
-    (void)session_.openFolder();
+    (void)operations::openFolder(session_);
 }
 
 // Keyboard.

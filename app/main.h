@@ -1,6 +1,7 @@
 // Unit main: the main window TForm1 with its controls and event handlers. The
-// handlers ask the game session, which holds GameDir and GameFound, and show
-// its outcomes in the texts library's words.
+// handlers run the operations' scripts on the game session (which holds
+// GameDir and GameFound), answer their questions with message boxes and show
+// their results in the texts library's words.
 #pragma once
 
 #include <windows.h>
@@ -19,6 +20,9 @@
 #include "app/window_base.h"
 #include "elevation/child_command_line.h"
 #include "elevation/elevation_offer.h"
+#include "operations/answers.h"
+#include "operations/result.h"
+#include "operations/window_message.h"
 #include "platform/platform.h"
 #include "switching/game_session.h"
 #include "switching/identification.h"
@@ -35,7 +39,7 @@ public:
 
     // Creates the window and its controls and runs FormCreate; the window is
     // shown by show(), so the first view already holds what FormCreate found.
-    TForm1(Application& application, platform::Platform platform);
+    TForm1(Application& application, platform::Platform platform, const texts::Texts& words);
     ~TForm1();
 
     HWND handle() const { return hwnd(); }
@@ -62,13 +66,30 @@ private:
     void trimSystemMenu();
     void closeIfPermitted();
 
-    // Identify the game again / let the user locate it, and show the result.
+    // The scripts' questions, asked with message boxes.
+    class WindowAnswers : public operations::Answers {
+    public:
+        explicit WindowAnswers(TForm1& form) : form_(form) {}
+        bool convertWithoutBackup(const switching::BackupCheck& check) override;
+        bool restoreUnchecked() override;
+        bool retryAsAdministrator(const operations::RetryOffer& offer) override;
+        void progress(const operations::Result& soFar) override;
+        // The registry's failure box came with the offer to retry.
+        bool registryFailureShown = false;
+
+    private:
+        TForm1& form_;
+        bool shownStart_ = false;
+        bool shownLocated_ = false;
+    };
+
+    // Identify the game again and show the result.
     void vList();
-    void openDlg();
     void showIdentification(const switching::Identification& facts);
     void showStart(const switching::StartOutcome& outcome);
-    // True when another copy still holds the start's folder.
-    bool finishStartIfPending();
+    // A script's result: the box it calls for and the display after it.
+    void report(operations::Operation operation, const operations::Result& result,
+                bool registryFailureShown = false);
     // Activated again with no operation running: the folder may have been
     // changed meanwhile (another copy, the command line); identify it again.
     void followFolder();
@@ -87,6 +108,7 @@ private:
     controls::FlatButton* firstCancelButton() const;
 
     platform::Platform platform_;
+    const texts::Texts& words_;
     switching::GameSession session_;
     UINT dpi_ = 96;
     HWND focusOnDeactivate_ = nullptr;
@@ -96,7 +118,18 @@ private:
     FocusOrder focusOrder_;
     std::vector<controls::FlatButton*> buttons_;  // creation order
 
-    // The controls, in creation order, under their designer names.
+    // The controls, in creation order, under their designer names:
+    //   lbl1       the distributor's site link at the bottom
+    //   lbl3       "游戏目录:" (label of lbl5)
+    //   lbl4       "游戏版本:" (label of lbl6)
+    //   lbl5       the game folder, blue, underlined; a click opens it; lbl5Hint its hint
+    //   lbl6       the installed level, bold red; lbl6Hint: what the odd files are
+    //   btn1..btn3, btn5..btn13, RzButton1
+    //              "转换为 …", one a level, the level's index as HelpContext
+    //   btn4       "导入注册表" (the registry import)
+    //   rzgrpbx1   the notice group box, holding lbl2, the notice text
+    //   RzButton2  "还原最初版本" (the restore; Esc presses it)
+    //   btn14      "运行星际" (starts the game)
     std::unique_ptr<controls::LinkLabel> lbl1;
     std::unique_ptr<controls::Label> lbl3;
     std::unique_ptr<controls::Label> lbl4;

@@ -11,20 +11,11 @@
 #include "app/command_line/command_arguments.h"
 #include "app/command_line/program_version.h"
 #include "app/texts/texts.h"
+#include "operations/exit_code.h"
 
 namespace korvelle::app::command_line {
 
-enum class ExitCode : int {
-    Done = 0,
-    Refused = 1,  // the five game files unchanged
-    UsageError = 2,
-    GameNotFound = 3,
-    UndoIncomplete = 4,
-    NothingToRestore = 5,
-    MixedOrUnknown = 6,  // --identify
-    RegistryPartial = 7,
-    Unexpected = 8,
-};
+using ExitCode = operations::ExitCode;
 
 // The English word for an exit code, the JSON's "result": "done", "refused", ...
 std::string_view resultCode(ExitCode code);

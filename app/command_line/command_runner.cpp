@@ -3,103 +3,33 @@
 #include <exception>
 
 #include "app/command_line/utf8.h"
+#include "operations/operations.h"
+#include "operations/reasons.h"
 #include "switching/game_paths.h"
 #include "switching/game_session.h"
 
 namespace korvelle::app::command_line {
 namespace {
 
-using switching::ReplaceFailure;
+using operations::copyReason;
 using switching::ReplaceOutcome;
 using texts::fill;
 using enum texts::TextId;
 
-std::string replaceReason(const ReplaceOutcome& outcome) {
-    switch (outcome.failure) {
-        case ReplaceFailure::None:
-            return {};
-        case ReplaceFailure::FileInUse:
-            return "file-in-use";
-        case ReplaceFailure::AccessDenied:
-            return "access-denied";
-        case ReplaceFailure::DiskFull:
-            return "disk-full";
-        case ReplaceFailure::PayloadMissing:
-            return "payload-missing";
-        case ReplaceFailure::FolderBusy:
-            return "folder-locked";
-        case ReplaceFailure::BackupInUse:
-            return "backup-in-use";
-        case ReplaceFailure::BackupDamaged:
-        case ReplaceFailure::BackupListDamaged:
-            return "backup-damaged";
-        case ReplaceFailure::WrittenFileDiffered:
-            return "written-file-differs";
-        case ReplaceFailure::Remastered:
-            return "remastered";
-        case ReplaceFailure::LinkRefused:
-            return "file-link";
-        case ReplaceFailure::BackupLink:
-            return "backup-link";
-        case ReplaceFailure::LockBlocked:
-            return "lock-blocked";
-        case ReplaceFailure::Other:
-            break;
+// The command line's answers: its flags. It never retries as administrator:
+// it is what the window runs elevated, with the answers the window was given.
+class FlagAnswers : public operations::Answers {
+public:
+    explicit FlagAnswers(const CommandRequest& request) : request_(request) {}
+    bool convertWithoutBackup(const switching::BackupCheck&) override {
+        return request_.noBackupOk;
     }
-    return "write-failed";
-}
+    bool restoreUnchecked() override { return request_.uncheckedOk; }
+    bool retryAsAdministrator(const operations::RetryOffer&) override { return false; }
 
-// Why the first-time backup could not be taken, for scripts.
-std::string backupFailureCode(const switching::BackupOutcome& attempt) {
-    namespace error = platform::error;
-    const ReplaceOutcome& failure = attempt.replace;
-    if (failure.failure == ReplaceFailure::FolderBusy) return "folder-locked";
-    if (failure.failure == ReplaceFailure::WrittenFileDiffered) return "written-file-differs";
-    if (error::isDiskFull(failure.code)) return "disk-full";
-    if (failure.code == error::kAccessDenied) return "access-denied";
-    if (failure.code == error::kAlreadyExists || failure.code == error::kFileExists)
-        return "backup-is-a-file";
-    if (error::isInUse(failure.code)) return "file-in-use";
-    return "write-failed";
-}
-
-std::string copyReason(const switching::CopyOutcome& outcome) {
-    using switching::CopyFailure;
-    switch (outcome.failure) {
-        case CopyFailure::None:
-            return {};
-        case CopyFailure::SourceBusy:
-            return "source-busy";
-        case CopyFailure::Remastered:
-            return "remastered";
-        case CopyFailure::TargetInsideGame:
-            return "target-inside-game";
-        case CopyFailure::TargetNotEmpty:
-        case CopyFailure::GameInsideTarget:
-            return "target-not-empty";
-        case CopyFailure::PayloadMissing:
-            return "payload-missing";
-        case CopyFailure::ConversionFailed:
-            return replaceReason(outcome.replace);
-        case CopyFailure::CopyFailed:
-            break;
-    }
-    const platform::ErrorCode code = outcome.code;
-    if (platform::error::isInUse(code)) return "file-in-use";
-    if (platform::error::isDiskFull(code)) return "disk-full";
-    if (code == platform::error::kAccessDenied) return "access-denied";
-    return "write-failed";
-}
-
-// Done, refused with nothing changed, or an undo that could not finish.
-void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
-    if (outcome.ok()) {
-        report.exitCode = ExitCode::Done;
-        return;
-    }
-    report.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
-    report.reason = replaceReason(outcome);
-}
+private:
+    const CommandRequest& request_;
+};
 
 class CommandRun {
 public:
@@ -240,46 +170,46 @@ private:
         report_.changed = false;
         // The first-time backup, as the window takes it at start-up; without
         // one, files found nowhere else are replaced only when the caller said so.
-        const switching::BackupCheck check = session_.backupBeforeConversion();
+        FlagAnswers answers(request_);
+        const operations::Result result =
+            operations::convert(session_, request_.levelIndex, answers, nullptr);
+        const switching::BackupCheck& check = result.backup;
         switch (check.status) {
             case switching::BackupBeforeConversion::Taken:
                 report_.backup = BackupReport{true};
                 break;
             case switching::BackupBeforeConversion::NotNeeded:
             case switching::BackupBeforeConversion::Ask:
-                report_.backup = BackupReport{false, backupFailureCode(check.attempt)};
+                report_.backup = BackupReport{false, operations::backupFailureCode(check.attempt)};
                 break;
             default:
                 break;
         }
-        switch (check.status) {
-            case switching::BackupBeforeConversion::FolderBusy:
-                if (check.attempt.replace.failure == ReplaceFailure::LockBlocked) {
-                    setReplaceResult(report_, check.attempt.replace);
-                    report_.message = texts_.conversionMessage(check.attempt.replace);
-                    return;
-                }
-                refuseBusyFolder();
-                return;
-            case switching::BackupBeforeConversion::Ask:
-                if (request_.noBackupOk) break;
-                report_.exitCode = ExitCode::Refused;
-                report_.reason = "no-backup";
+        if (result.stage == operations::Stage::Backup) {
+            if (result.outcome == operations::Outcome::Declined) {
+                report_.exitCode = result.exitCode;
+                report_.reason = result.reason;
                 report_.message = fill(texts_[CommandLineNoBackupRefused],
                                        {texts_.backupFailureReason(check.attempt)});
-                return;
-            default:
-                break;
+            } else if (result.replace.failure == switching::ReplaceFailure::LockBlocked) {
+                report_.exitCode = result.exitCode;
+                report_.reason = result.reason;
+                report_.message = texts_.conversionMessage(result.replace);
+            } else {
+                refuseBusyFolder();
+            }
+            return;
         }
-        const ReplaceOutcome outcome = session_.convert(request_.levelIndex);
-        setReplaceResult(report_, outcome);
+        const ReplaceOutcome& outcome = result.replace;
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
         report_.changed = outcome.replaced || outcome.rollbackIncomplete;
         report_.message =
             outcome.ok() && !outcome.replaced
                 ? fill(texts_[CommandLineAlreadyAtLevel],
                        {switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label})
                 : texts_.conversionMessage(outcome, check);
-        show(session_.identify());
+        if (result.after) show(*result.after);
     }
 
     // A second installation: the game folder is only looked at, never recovered or locked.
@@ -329,43 +259,34 @@ private:
     }
 
     void restore() {
-        // A backup that cannot be checked is restored only as the caller said.
-        const switching::BackupOutcome outcome = session_.restore(request_.uncheckedOk);
+        FlagAnswers answers(request_);
+        const operations::Result result = operations::restore(session_, answers, nullptr);
+        const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
-        switch (outcome.result) {
-            case switching::BackupResult::Restored:
-            case switching::BackupResult::RestoreFailed:
-                report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
-                setReplaceResult(report_, outcome.replace);
-                break;
-            case switching::BackupResult::RestoreUnchecked:
-                report_.exitCode = ExitCode::Refused;
-                report_.reason = "backup-unchecked";
-                report_.message = texts_.text(CommandLineUncheckedBackupRefused);
-                break;
-            case switching::BackupResult::NoBackupToRestore:
-                report_.exitCode = ExitCode::NothingToRestore;
-                report_.reason = "no-backup";
-                report_.message = texts_.text(NoBackupToRestore);
-                break;
-            default:
-                report_.exitCode = ExitCode::NothingToRestore;
-                report_.reason = "no-backup";
-                report_.message = texts_.text(CommandLineNothingToRestore);
-                break;
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        if (result.outcome == operations::Outcome::Declined) {
+            report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+        } else if (outcome.result == switching::BackupResult::NoBackupToRestore) {
+            report_.message = texts_.text(NoBackupToRestore);
+        } else if (result.outcome == operations::Outcome::NothingToRestore) {
+            report_.message = texts_.text(CommandLineNothingToRestore);
+        } else {
+            report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
         }
-        show(session_.identify());
+        show(result.after ? *result.after : session_.identify());
     }
 
     void importRegistry() {
-        const switching::RegistryImportOutcome outcome = session_.importRegistry();
+        FlagAnswers answers(request_);
+        const operations::Result result = operations::importRegistry(session_, answers, nullptr);
+        const switching::RegistryImportOutcome& outcome = result.registry;
         if (outcome.ok) {
             report_.message = texts_.text(CommandLineRegistryWritten);
             return;
         }
-        report_.exitCode = ExitCode::RegistryPartial;
-        report_.reason =
-            outcome.code == platform::error::kAccessDenied ? "access-denied" : "write-failed";
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
         report_.message = fill(texts_[CommandLineRegistryFailed],
                                {texts_.registryFailure(outcome), texts_.systemError(outcome.code)});
     }

@@ -1,0 +1,219 @@
+#include "operations/operations.h"
+
+#include "operations/reasons.h"
+
+namespace korvelle::operations {
+namespace {
+
+using switching::BackupBeforeConversion;
+using switching::BackupOutcome;
+using switching::BackupResult;
+using switching::GameSession;
+using switching::ReplaceOutcome;
+
+// What a write meets while another copy still holds the folder.
+ReplaceOutcome folderBusy() {
+    return ReplaceOutcome{switching::ReplaceFailure::FolderBusy, L"",
+                          platform::error::kSharingViolation};
+}
+
+// A start left pending is finished first (its lock waited for once); true
+// when another copy still holds the folder.
+bool startStillPending(GameSession& session, Result& result, Answers* answers) {
+    result.start = session.finishStart();
+    if (result.start && answers) answers->progress(result);
+    return result.start && result.start->folderBusy;
+}
+
+// The file dialog while the game is not found; true when it is found now.
+bool found(GameSession& session, platform::FileDialog* dialog, Result& result, Answers* answers) {
+    if (dialog) result.located = session.locate(*dialog);
+    if (result.located && answers) answers->progress(result);
+    if (session.state().GameFound) return true;
+    result.backupFolderChosen = !session.lastIdentification().backupOf.empty();
+    result.outcome = Outcome::GameNotFound;
+    result.exitCode = ExitCode::GameNotFound;
+    result.reason = "game-not-found";
+    return false;
+}
+
+Result& refuse(Result& result, Stage stage, const ReplaceOutcome& refusal) {
+    result.outcome = Outcome::Refused;
+    result.stage = stage;
+    result.exitCode = ExitCode::Refused;
+    result.reason = replaceReason(refusal);
+    result.replace = refusal;
+    return result;
+}
+
+// Done, refused with nothing changed, or an undo that could not finish.
+void setReplaceResult(Result& result, const ReplaceOutcome& outcome) {
+    result.stage = Stage::Operation;
+    if (outcome.ok()) {
+        result.outcome = Outcome::Done;
+        result.exitCode = ExitCode::Done;
+        return;
+    }
+    result.outcome = Outcome::Refused;
+    result.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+    result.reason = replaceReason(outcome);
+}
+
+Result elevated(Result& result) {
+    result.outcome = Outcome::Elevated;
+    return result;
+}
+
+}  // namespace
+
+Result identify(GameSession& session) {
+    Result result;
+    result.after = session.identify();
+    return result;
+}
+
+Result locate(GameSession& session, platform::FileDialog& dialog) {
+    Result result;
+    result.located = session.locate(dialog);
+    if (!session.state().GameFound) found(session, nullptr, result, nullptr);
+    return result;
+}
+
+Result convert(GameSession& session, int versionIndex, Answers& answers,
+               platform::FileDialog* dialog) {
+    Result result;
+    // Waited for once: still held, the conversion is refused at once.
+    if (startStillPending(session, result, &answers))
+        return refuse(result, Stage::Start, folderBusy());
+    // Said at once: no file dialog is offered instead.
+    if (session.remastered())
+        return refuse(result, Stage::Remastered, switching::remasteredRefusal());
+    if (!found(session, dialog, result, &answers)) return result;
+
+    // The installed files must exist somewhere before they are replaced.
+    result.backup = session.backupBeforeConversion();
+    if (result.backup.status == BackupBeforeConversion::FolderBusy)
+        return refuse(result, Stage::Backup, result.backup.attempt.replace);
+    if (result.backup.status == BackupBeforeConversion::Remastered)
+        return refuse(result, Stage::Remastered, switching::remasteredRefusal());
+    // A backup refused for access rights: the elevated copy takes it, then converts.
+    const bool backupOffered = elevation::offersElevation(result.backup);
+    if (backupOffered &&
+        answers.retryAsAdministrator({elevation::ElevatedOperation::Convert, versionIndex, {}, {}}))
+        return elevated(result);
+    // Asked with the folder's lock released; the conversion takes it again.
+    elevation::Answers given;
+    if (result.backup.status == BackupBeforeConversion::Ask) {
+        if (!answers.convertWithoutBackup(result.backup)) {
+            result.outcome = Outcome::Declined;
+            result.stage = Stage::Backup;
+            result.exitCode = ExitCode::Refused;
+            result.reason = "no-backup";
+            return result;
+        }
+        given.convertWithoutBackup = true;
+    }
+    result.replace = session.convert(versionIndex);
+    // Offered once a click.
+    if (!backupOffered && elevation::offersElevation(result.replace) &&
+        answers.retryAsAdministrator(
+            {elevation::ElevatedOperation::Convert, versionIndex, given, {}})) {
+        return elevated(result);
+    }
+    setReplaceResult(result, result.replace);
+    result.after = session.identify();
+    return result;
+}
+
+Result restore(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    Result result;
+    const auto refuseRestore = [&](Stage stage, const ReplaceOutcome& refusal) -> Result& {
+        result.restore = BackupOutcome{BackupResult::RestoreFailed, refusal};
+        return refuse(result, stage, refusal);
+    };
+    if (startStillPending(session, result, &answers))
+        return refuseRestore(Stage::Start, folderBusy());
+    if (session.remastered())
+        return refuseRestore(Stage::Remastered, switching::remasteredRefusal());
+    if (!found(session, dialog, result, &answers)) return result;
+
+    result.restore = session.restore();
+    elevation::Answers given;
+    // A backup that cannot be checked is restored only as the caller said.
+    if (result.restore.result == BackupResult::RestoreUnchecked) {
+        if (!answers.restoreUnchecked()) {
+            result.outcome = Outcome::Declined;
+            result.stage = Stage::Operation;
+            result.exitCode = ExitCode::Refused;
+            result.reason = "backup-unchecked";
+            return result;
+        }
+        given.restoreUnchecked = true;
+        result.restore = session.restore(true);
+    }
+    if (elevation::offersElevation(result.restore) &&
+        answers.retryAsAdministrator({elevation::ElevatedOperation::Restore, -1, given, {}})) {
+        return elevated(result);
+    }
+    switch (result.restore.result) {
+        case BackupResult::Restored:
+        case BackupResult::RestoreFailed:
+            setReplaceResult(result, result.restore.replace);
+            break;
+        default:
+            result.outcome = Outcome::NothingToRestore;
+            result.stage = Stage::Operation;
+            result.exitCode = ExitCode::NothingToRestore;
+            result.reason = "no-backup";
+            break;
+    }
+    result.after = session.identify();
+    return result;
+}
+
+Result importRegistry(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    Result result;
+    // Another copy's work on the game files does not stand in the registry's way.
+    startStillPending(session, result, &answers);
+    if (!found(session, dialog, result, &answers)) return result;
+    result.stage = Stage::Operation;
+    result.registry = session.importRegistry();
+    if (result.registry.ok) return result;
+    result.outcome = Outcome::Refused;
+    result.exitCode = ExitCode::RegistryPartial;
+    result.reason =
+        result.registry.code == platform::error::kAccessDenied ? "access-denied" : "write-failed";
+    if (elevation::offersElevation(result.registry) &&
+        answers.retryAsAdministrator(
+            {elevation::ElevatedOperation::ImportRegistry, -1, {}, result.registry})) {
+        return elevated(result);
+    }
+    return result;
+}
+
+Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    Result result;
+    startStillPending(session, result, &answers);
+    if (!found(session, dialog, result, &answers)) return result;
+    result.stage = Stage::Operation;
+    result.program = session.gameExecutablePath();
+    result.code = session.startGame();
+    if (result.code != platform::error::kSuccess) {
+        result.outcome = Outcome::Refused;
+        result.exitCode = ExitCode::Refused;
+    }
+    return result;
+}
+
+Result openFolder(GameSession& session) {
+    Result result;
+    result.stage = Stage::Operation;
+    result.code = session.openFolder();
+    if (result.code != platform::error::kSuccess) {
+        result.outcome = Outcome::Refused;
+        result.exitCode = ExitCode::Refused;
+    }
+    return result;
+}
+
+}  // namespace korvelle::operations

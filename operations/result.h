@@ -1,0 +1,62 @@
+// What one operation did: the outcome, the identification after it, the
+// reason and exit code as scripts read them, and the facts its message is
+// worded from (the texts library words them; the result holds no words).
+#pragma once
+
+#include <optional>
+#include <string>
+
+#include "operations/exit_code.h"
+#include "platform/error.h"
+#include "switching/backup.h"
+#include "switching/backup_before_conversion.h"
+#include "switching/file_replacement.h"
+#include "switching/game_session.h"
+#include "switching/identification.h"
+#include "switching/registry_import.h"
+
+namespace korvelle::operations {
+
+enum class Outcome {
+    Done,
+    Refused,       // nothing changed (or an undo that could not finish: exitCode says)
+    Declined,      // the caller answered No to a question: nothing changed
+    Elevated,      // an elevated copy ran it; its outcome was said there
+    GameNotFound,  // no game folder, none chosen
+    NothingToRestore,
+};
+
+// Where a refusal came from, for its words.
+enum class Stage {
+    None,
+    Start,       // a start left pending: another copy still holds the folder
+    Remastered,  // a StarCraft: Remastered folder
+    Backup,      // the first-time backup before a conversion
+    Operation,   // the conversion, the restore, the registry write, the start
+};
+
+struct Result {
+    Outcome outcome = Outcome::Done;
+    Stage stage = Stage::None;
+    ExitCode exitCode = ExitCode::Done;
+    std::string reason;  // the command line's English reason; empty when done
+    // A pending start finished on the way, and a folder chosen in the file
+    // dialog: the window shows them as they come.
+    std::optional<switching::StartOutcome> start;
+    std::optional<switching::Identification> located;
+    // Not found because the folder chosen is a game's backup folder, which is
+    // refused with words of its own (when it was chosen).
+    bool backupFolderChosen = false;
+    // The game after the operation; nullopt where it is not identified again.
+    std::optional<switching::Identification> after;
+
+    // The facts to word, by operation.
+    switching::BackupCheck backup;      // convert: the check before it
+    switching::ReplaceOutcome replace;  // convert, and every refusal of a write
+    switching::BackupOutcome restore;   // restore
+    switching::RegistryImportOutcome registry;
+    platform::ErrorCode code = platform::error::kSuccess;  // start the game, open the folder
+    std::wstring program;                                  // start the game: the executable started
+};
+
+}  // namespace korvelle::operations

@@ -1,0 +1,445 @@
+// The window's branches, run natively: each operation's script on the
+// in-memory platform with the window's start before it, answered as a table
+// says, and what the window then shows (the box, its kind, the display's
+// place). The window's own boxes and their looks stay with the Wine tests.
+#include <gtest/gtest.h>
+
+#include <functional>
+#include <optional>
+#include <ostream>
+#include <string>
+#include <vector>
+
+#include "app/texts/language.h"
+#include "operations/operations.h"
+#include "operations/window_message.h"
+#include "platform/memory/memory_platform.h"
+#include "tests/conversion/game_folder.h"
+
+namespace korvelle::operations {
+namespace {
+
+using platform::memory::FileLock;
+using platform::memory::FileOp;
+using platform::memory::MemoryPlatform;
+using platform::memory::RegistryDenial;
+using switching::testing::kGameDir;
+namespace error = platform::error;
+
+const texts::Texts& words() {
+    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
+        return L"错误 " + std::to_wstring(code);
+    });
+    return texts;
+}
+
+// Answers as the table gives them, and what was asked.
+class TableAnswers : public Answers {
+public:
+    bool withoutBackup = false;
+    bool unchecked = false;
+    bool retry = false;
+    std::vector<std::string> asked;
+    std::vector<RetryOffer> offers;
+
+    bool convertWithoutBackup(const switching::BackupCheck&) override {
+        asked.push_back("without-backup");
+        return withoutBackup;
+    }
+    bool restoreUnchecked() override {
+        asked.push_back("unchecked");
+        return unchecked;
+    }
+    bool retryAsAdministrator(const RetryOffer& offer) override {
+        asked.push_back("retry");
+        offers.push_back(offer);
+        return retry;
+    }
+};
+
+void installLevel(MemoryPlatform& os, int index) {
+    for (int number = 1; number <= 5; ++number) {
+        os.addFile(kGameDir + switching::kConversionFileNames[number - 1],
+                   switching::testing::payloadContent(index, number));
+    }
+}
+
+constexpr int kEveryTime = platform::memory::kEveryTime;
+
+struct Case {
+    const char* name;
+    Operation operation;
+    std::function<void(MemoryPlatform&)> beforeStart;  // the folder the window starts in
+    std::function<void(MemoryPlatform&)> afterStart;   // refusals met by the click
+    bool withoutBackup, unchecked, retry;              // the answers
+    std::vector<std::string> asked;                    // the questions, in order
+    Outcome outcome;
+    std::optional<Tone> box;  // nullopt: no box
+    bool filesChanged;
+    // The retry's answers carried to the elevated copy, when it was offered.
+    elevation::Answers given = {};
+};
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
+
+const auto kOriginals = [](MemoryPlatform& os) { switching::testing::installOriginals(os); };
+const auto kNothing = [](MemoryPlatform&) {};
+// The first-time backup refused, at the start and at every try after it.
+const auto backupRefused = [](platform::ErrorCode code) {
+    return [code](MemoryPlatform& os) {
+        switching::testing::installOriginals(os);
+        os.failOn(FileOp::CopyFile, L"备份\\STORM.DLL", code, kEveryTime);
+    };
+};
+const auto writeRefused = [](MemoryPlatform& os) {
+    os.failOn(FileOp::WriteNewFile, L"STORM.DLL", error::kAccessDenied, kEveryTime);
+};
+const auto restoreRefused = [](MemoryPlatform& os) {
+    os.failOn(FileOp::CopyFile, L"STORM.DLL", error::kAccessDenied, kEveryTime);
+    os.failOn(FileOp::WriteNewFile, L"STORM.DLL", error::kAccessDenied, kEveryTime);
+};
+const auto gameRunning = [](MemoryPlatform& os) {
+    os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+};
+const auto remastered = [](MemoryPlatform& os) {
+    switching::testing::installOriginals(os);
+    os.addFile(kGameDir + L".build.info", "remastered");
+};
+// A backup from before the list, whose executable is no known level's, and a conversion since.
+const auto uncheckableBackup = [](MemoryPlatform& os) {
+    installLevel(os, 3);
+    for (const auto& file : switching::testing::kInstalledFiles)
+        os.addFile(kGameDir + L"备份\\" + file.name,
+                   "old backup of " + switching::testing::narrow(file.name));
+};
+const auto convertedSinceStart = [](MemoryPlatform& os) {
+    // What a conversion after the start leaves: the backup holds the originals.
+    installLevel(os, 7);
+};
+
+class WindowBranchTest : public ::testing::TestWithParam<Case> {};
+
+TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
+    const Case& c = GetParam();
+    MemoryPlatform os;
+    os.setOwnExeDirectory(kGameDir);
+    switching::testing::addPayloads(os);
+    c.beforeStart(os);
+    switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
+    session.start();
+    c.afterStart(os);
+    const auto before = os.snapshot();
+
+    TableAnswers answers;
+    answers.withoutBackup = c.withoutBackup;
+    answers.unchecked = c.unchecked;
+    answers.retry = c.retry;
+    Result result;
+    switch (c.operation) {
+        case Operation::Convert:
+            result = convert(session, 7, answers, &os);
+            break;
+        case Operation::Restore:
+            result = restore(session, answers, &os);
+            break;
+        case Operation::ImportRegistry:
+            result = importRegistry(session, answers, &os);
+            break;
+        case Operation::StartGame:
+            result = startGame(session, answers, &os);
+            break;
+        default:
+            FAIL() << "no such case";
+    }
+
+    EXPECT_EQ(answers.asked, c.asked);
+    EXPECT_EQ(result.outcome, c.outcome);
+    EXPECT_EQ(os.snapshot() != before, c.filesChanged);
+    if (!answers.offers.empty()) {
+        EXPECT_EQ(answers.offers.back().given.convertWithoutBackup, c.given.convertWithoutBackup);
+        EXPECT_EQ(answers.offers.back().given.restoreUnchecked, c.given.restoreUnchecked);
+        EXPECT_EQ(answers.offers.back().versionIndex, c.operation == Operation::Convert ? 7 : -1);
+    }
+    const WindowReport said = windowReport(c.operation, result, words());
+    ASSERT_EQ(said.message.has_value(), c.box.has_value())
+        << (said.message ? std::string(said.message->text.begin(), said.message->text.end())
+                         : std::string("no box"));
+    if (c.box) {
+        EXPECT_EQ(said.message->tone, *c.box);
+        EXPECT_FALSE(said.message->text.empty());
+    }
+    // A conversion's display is refreshed before its box, a restore's after it;
+    // nothing is identified again where nothing ran.
+    if (c.operation == Operation::Restore) {
+        EXPECT_FALSE(said.displayFirst);
+    }
+    const bool ran = c.outcome == Outcome::Done || c.outcome == Outcome::NothingToRestore ||
+                     (c.outcome == Outcome::Refused && result.stage == Stage::Operation);
+    if (c.operation == Operation::Convert || c.operation == Operation::Restore) {
+        EXPECT_EQ(result.after.has_value(), ran);
+    }
+}
+
+using O = Operation;
+using R = Outcome;
+using S = std::vector<std::string>;
+
+INSTANTIATE_TEST_SUITE_P(
+    Table, WindowBranchTest,
+    ::testing::Values(
+        // Conversion: the backup taken at the start.
+        Case{"convert",
+             O::Convert,
+             kOriginals,
+             kNothing,
+             false,
+             false,
+             false,
+             {},
+             R::Done,
+             Tone::Plain,
+             true},
+        Case{"convert_game_running",
+             O::Convert,
+             kOriginals,
+             gameRunning,
+             false,
+             false,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             false},
+        Case{"convert_refused_retry_yes", O::Convert, kOriginals, writeRefused, false, false, true,
+             S{"retry"}, R::Elevated, std::nullopt, false},
+        Case{"convert_refused_retry_no", O::Convert, kOriginals, writeRefused, false, false, false,
+             S{"retry"}, R::Refused, Tone::Warning, false},
+        Case{"convert_remastered",
+             O::Convert,
+             remastered,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             false},
+        Case{"convert_no_game",
+             O::Convert,
+             kNothing,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::GameNotFound,
+             Tone::Plain,
+             false},
+        // The backup could not be taken: for a full disk the question, for
+        // access rights first the retry (which takes it), then the question.
+        Case{"convert_no_backup_yes", O::Convert, backupRefused(error::kDiskFull), kNothing, true,
+             false, false, S{"without-backup"}, R::Done, Tone::Plain, true},
+        Case{"convert_no_backup_no", O::Convert, backupRefused(error::kDiskFull), kNothing, false,
+             false, false, S{"without-backup"}, R::Declined, std::nullopt, false},
+        Case{"convert_backup_denied_retry_yes", O::Convert, backupRefused(error::kAccessDenied),
+             kNothing, true, false, true, S{"retry"}, R::Elevated, std::nullopt, false},
+        Case{"convert_backup_denied_retry_no_then_yes", O::Convert,
+             backupRefused(error::kAccessDenied), kNothing, true, false, false,
+             S{"retry", "without-backup"}, R::Done, Tone::Plain, true},
+        Case{"convert_backup_denied_retry_no_then_no", O::Convert,
+             backupRefused(error::kAccessDenied), kNothing, false, false, false,
+             S{"retry", "without-backup"}, R::Declined, std::nullopt, false},
+        // Without a backup and refused for rights: the Yes goes with the retry.
+        Case{"convert_no_backup_yes_then_refused", O::Convert, backupRefused(error::kDiskFull),
+             writeRefused, true, false, true, S{"without-backup", "retry"}, R::Elevated,
+             std::nullopt, false, elevation::Answers{true, false}},
+
+        // Restore.
+        Case{"restore",
+             O::Restore,
+             kOriginals,
+             convertedSinceStart,
+             false,
+             false,
+             false,
+             {},
+             R::Done,
+             Tone::Plain,
+             true},
+        Case{"restore_no_backup",
+             O::Restore,
+             backupRefused(error::kDiskFull),
+             kNothing,
+             false,
+             false,
+             false,
+             {},
+             R::NothingToRestore,
+             std::nullopt,
+             false},
+        Case{"restore_refused_retry_no", O::Restore, kOriginals,
+             [](MemoryPlatform& os) {
+                 convertedSinceStart(os);
+                 restoreRefused(os);
+             },
+             false, false, false, S{"retry"}, R::Refused, Tone::Warning, false},
+        Case{"restore_unchecked_yes", O::Restore, uncheckableBackup, kNothing, false, true, false,
+             S{"unchecked"}, R::Done, Tone::Plain, true},
+        Case{"restore_unchecked_no", O::Restore, uncheckableBackup, kNothing, false, false, false,
+             S{"unchecked"}, R::Declined, std::nullopt, false},
+        Case{"restore_game_running",
+             O::Restore,
+             kOriginals,
+             [](MemoryPlatform& os) {
+                 convertedSinceStart(os);
+                 gameRunning(os);
+             },
+             false,
+             false,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             false},
+        Case{"restore_unchecked_yes_then_refused", O::Restore, uncheckableBackup, restoreRefused,
+             false, true, true, S{"unchecked", "retry"}, R::Elevated, std::nullopt, false,
+             elevation::Answers{false, true}},
+        Case{"restore_remastered",
+             O::Restore,
+             remastered,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             false},
+        Case{"restore_no_game",
+             O::Restore,
+             kNothing,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::GameNotFound,
+             std::nullopt,
+             false},
+
+        // The registry import and the game's start.
+        Case{"registry",
+             O::ImportRegistry,
+             kOriginals,
+             kNothing,
+             false,
+             false,
+             false,
+             {},
+             R::Done,
+             std::nullopt,
+             false},
+        Case{"registry_denied_retry_no", O::ImportRegistry, kOriginals,
+             [](MemoryPlatform& os) {
+                 os.denyRegistry(L"SOFTWARE\\Blizzard Entertainment",
+                                 RegistryDenial::OpenForWriteRefused);
+             },
+             false, false, false, S{"retry"}, R::Refused, Tone::Error, false},
+        Case{"registry_denied_retry_yes", O::ImportRegistry, kOriginals,
+             [](MemoryPlatform& os) {
+                 os.denyRegistry(L"SOFTWARE\\Blizzard Entertainment",
+                                 RegistryDenial::OpenForWriteRefused);
+             },
+             false, false, true, S{"retry"}, R::Elevated, std::nullopt, false},
+        Case{"registry_no_game",
+             O::ImportRegistry,
+             kNothing,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::GameNotFound,
+             std::nullopt,
+             false},
+        Case{"start_game",
+             O::StartGame,
+             kOriginals,
+             kNothing,
+             false,
+             false,
+             false,
+             {},
+             R::Done,
+             std::nullopt,
+             false},
+        Case{"start_game_missing",
+             O::StartGame,
+             kOriginals,
+             [](MemoryPlatform& os) { os.deleteFile(kGameDir + L"StarCraft.exe"); },
+             false,
+             false,
+             false,
+             {},
+             R::Refused,
+             Tone::Warning,
+             false}));
+
+// What only the window's words tell apart: the messages chosen for refusals
+// that came before any question.
+TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
+    MemoryPlatform os;
+    os.setOwnExeDirectory(kGameDir);
+    switching::testing::addPayloads(os);
+    remastered(os);
+    switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
+    session.start();
+    TableAnswers answers;
+    const Result converted = convert(session, 7, answers, &os);
+    EXPECT_EQ(windowReport(Operation::Convert, converted, words()).message->text,
+              words().conversionMessage(switching::remasteredRefusal()));
+    // No file dialog instead.
+    EXPECT_TRUE(os.dialogCalls().empty());
+
+    MemoryPlatform empty;
+    switching::GameSession nowhere(empty, empty, empty, empty,
+                                   switching::testing::payloadCatalogue());
+    nowhere.start();
+    const Result notFound = convert(nowhere, 7, answers, &empty);
+    EXPECT_EQ(windowReport(Operation::Convert, notFound, words()).message->text,
+              words().text(texts::TextId::GameNotFound));
+    EXPECT_EQ(empty.dialogCalls().size(), 1u);
+    EXPECT_EQ(notFound.exitCode, ExitCode::GameNotFound);
+}
+
+// A start another copy still held: the click waits once, then refuses at once.
+TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
+    MemoryPlatform os;
+    os.setOwnExeDirectory(kGameDir);
+    switching::testing::addPayloads(os);
+    switching::testing::installOriginals(os);
+    auto other = os.lockFolder(kGameDir);
+    ASSERT_TRUE(other.ok());
+    switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
+    ASSERT_TRUE(session.start().folderBusy);
+    const auto before = os.snapshot();
+    TableAnswers answers;
+
+    const Result converted = convert(session, 7, answers, &os);
+    EXPECT_EQ(converted.outcome, Outcome::Refused);
+    EXPECT_EQ(converted.stage, Stage::Start);
+    ASSERT_TRUE(converted.start.has_value());
+    EXPECT_EQ(converted.reason, "folder-locked");
+    const Result restored = restore(session, answers, &os);
+    EXPECT_EQ(restored.stage, Stage::Start);
+    EXPECT_EQ(windowReport(Operation::Restore, restored, words()).message->tone, Tone::Warning);
+    EXPECT_TRUE(answers.asked.empty());
+    EXPECT_EQ(os.snapshot(), before);
+
+    // The registry does not wait on the game files' lock.
+    EXPECT_EQ(importRegistry(session, answers, &os).outcome, Outcome::Done);
+}
+
+}  // namespace
+}  // namespace korvelle::operations
