@@ -8,12 +8,10 @@
 
 namespace korvelle::switching {
 
-namespace {
-
 using platform::ErrorCode;
 namespace error = platform::error;
 
-ReplaceFailure classify(ErrorCode code) {
+ReplaceFailure classifyRefusal(ErrorCode code) {
     if (error::isInUse(code)) return ReplaceFailure::FileInUse;
     if (error::isDiskFull(code)) return ReplaceFailure::DiskFull;
     if (code == error::kAccessDenied) return ReplaceFailure::AccessDenied;
@@ -23,10 +21,12 @@ ReplaceFailure classify(ErrorCode code) {
     return ReplaceFailure::Other;
 }
 
+namespace {
+
 std::wstring leafOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
 ReplaceOutcome failed(const std::wstring& fileName, ErrorCode code) {
-    return ReplaceOutcome{classify(code), fileName, code};
+    return ReplaceOutcome{classifyRefusal(code), fileName, code};
 }
 
 // What has been done to one target so far, so that a failure can undo

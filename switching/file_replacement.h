@@ -41,6 +41,10 @@ enum class ReplaceFailure {
     Other,
 };
 
+// What a refused file system call means for the user: the one reading of a
+// code, shared by the replacement and the folder's lock.
+ReplaceFailure classifyRefusal(platform::ErrorCode code);
+
 struct ReplaceOutcome {
     ReplaceFailure failure = ReplaceFailure::None;
     std::wstring fileName;  // the file the failure concerns, if any

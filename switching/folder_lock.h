@@ -32,11 +32,10 @@ inline LockedFolder lockGameFolder(platform::FileSystem& files, const std::wstri
     const platform::ErrorCode code = lock.error();
     const bool blocked =
         code == platform::error::kLockBlocked || code == platform::error::kLinkRefused;
-    ReplaceOutcome refusal{platform::error::isInUse(code)           ? ReplaceFailure::FolderBusy
-                           : blocked                                ? ReplaceFailure::LockBlocked
-                           : code == platform::error::kAccessDenied ? ReplaceFailure::AccessDenied
-                           : platform::error::isDiskFull(code)      ? ReplaceFailure::DiskFull
-                                                                    : ReplaceFailure::Other,
+    // Held: by another copy of the tool, not by the game.
+    ReplaceOutcome refusal{platform::error::isInUse(code) ? ReplaceFailure::FolderBusy
+                           : blocked                      ? ReplaceFailure::LockBlocked
+                                                          : classifyRefusal(code),
                            blocked ? std::wstring(kLockFileName) : L"", code};
     return LockedFolder{nullptr, refusal};
 }
