@@ -12,6 +12,7 @@
 #include "app/command_line/command_runner.h"
 #include "app/command_line/level_spellings.h"
 #include "app/command_line/program_version.h"
+#include "app/command_line/utf8.h"
 #include "app/console_output.h"
 #include "app/progress_line.h"
 #include "app/result_file.h"
@@ -27,15 +28,6 @@ namespace {
 
 namespace cl = command_line;
 using Stream = ConsoleOutput::Stream;
-
-std::string toUtf8(const wchar_t* text) {
-    const int size = WideCharToMultiByte(CP_UTF8, 0, text, -1, nullptr, 0, nullptr, nullptr);
-    if (size <= 1) return {};
-    std::string bytes(static_cast<size_t>(size), '\0');
-    WideCharToMultiByte(CP_UTF8, 0, text, -1, bytes.data(), size, nullptr, nullptr);
-    bytes.resize(static_cast<size_t>(size - 1));
-    return bytes;
-}
 
 // Relative to the current directory, '/' read as '\'; unchanged when Windows cannot.
 std::wstring fullPath(const std::wstring& path) {
@@ -114,7 +106,7 @@ private:
 
 std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
     std::vector<std::string> utf8Arguments;
-    for (int i = 1; i < count; ++i) utf8Arguments.push_back(toUtf8(arguments[i]));
+    for (int i = 1; i < count; ++i) utf8Arguments.push_back(cl::toUtf8(arguments[i]));
     return utf8Arguments;
 }
 

@@ -3,8 +3,14 @@
 #include <algorithm>
 #include <utility>
 
+#include "app/command_line/utf8.h"
+
 namespace korvelle::app {
 namespace {
+
+// The program's one UTF-8/UTF-16 converter.
+using command_line::fromUtf8;
+using command_line::toUtf8;
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;
@@ -15,18 +21,6 @@ bool isConsole(HANDLE handle) {
 bool isRedirected(HANDLE handle) {
     if (!handle || handle == INVALID_HANDLE_VALUE || isConsole(handle)) return false;
     return GetFileType(handle) != FILE_TYPE_UNKNOWN;
-}
-
-std::string toUtf8(std::wstring_view text) {
-    if (text.empty()) return {};
-    const int length = static_cast<int>(text.size());
-    const int size =
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, nullptr, 0, nullptr, nullptr);
-    std::string bytes(static_cast<size_t>(size > 0 ? size : 0), '\0');
-    if (size > 0) {
-        WideCharToMultiByte(CP_UTF8, 0, text.data(), length, bytes.data(), size, nullptr, nullptr);
-    }
-    return bytes;
 }
 
 void writeAll(HANDLE handle, std::string_view bytes) {
@@ -105,12 +99,7 @@ void ConsoleOutput::writeUtf8(Stream stream, std::string_view bytes) {
     Target& t = target(stream);
     if (!t.handle) return;
     if (t.console) {
-        // ASCII is the same in UTF-16; anything else goes through the conversion.
-        const int length = static_cast<int>(bytes.size());
-        const int size = MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, nullptr, 0);
-        std::wstring text(static_cast<size_t>(size > 0 ? size : 0), L'\0');
-        if (size > 0) MultiByteToWideChar(CP_UTF8, 0, bytes.data(), length, text.data(), size);
-        writeConsole(t.handle, text);
+        writeConsole(t.handle, fromUtf8(bytes));
     } else {
         writeAll(t.handle, bytes);
     }
