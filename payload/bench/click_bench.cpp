@@ -89,7 +89,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     int status = 0;
-    std::vector<double> clicks;
+    std::vector<double> clicks, displays;
     HWND window = waitForWindow(process.dwProcessId, L"TForm1");
     if (!window || WaitForInputIdle(process.hProcess, 60000) != 0) {
         std::fwprintf(stderr, L"no main window\n");
@@ -98,9 +98,27 @@ int wmain(int argc, wchar_t** argv) {
     // One warm-up click per button (file cache), then the timed rounds.
     for (int click = 0; status == 0 && click < 2 + 2 * rounds; ++click) {
         HWND button = GetDlgItem(window, kButtons[click % 2]);
+        HWND level = GetDlgItem(window, korvelle::app::control_id::lbl6);
+        wchar_t before[256] = {};
+        GetWindowTextW(level, before, 256);
         const double start = nowMs();
         PostMessageW(button, BM_CLICK, 0, 0);
-        HWND box = waitForWindow(process.dwProcessId, L"#32770");
+        // The version display changes before the box comes (WM_GETTEXT is
+        // answered between messages only, so this also waits for the handler).
+        double displayed = -1;
+        HWND box = nullptr;
+        while (nowMs() - start < kDeadlineMs) {
+            box = visibleWindow(process.dwProcessId, L"#32770");
+            if (displayed < 0) {
+                wchar_t now[256] = {};
+                DWORD_PTR ignored = 0;
+                SendMessageTimeoutW(level, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(now),
+                                    SMTO_ABORTIFHUNG, 50, &ignored);
+                if (std::wcscmp(now, before) != 0) displayed = nowMs() - start;
+            }
+            if (box) break;
+            Sleep(1);
+        }
         const double ms = nowMs() - start;
         if (!box) {
             std::fwprintf(stderr, L"no message box after click %d\n", click);
@@ -113,7 +131,10 @@ int wmain(int argc, wchar_t** argv) {
             status = 1;
             break;
         }
-        if (click >= 2) clicks.push_back(ms);
+        if (click >= 2) {
+            clicks.push_back(ms);
+            if (displayed >= 0) displays.push_back(displayed);
+        }
     }
     TerminateProcess(process.hProcess, 0);
     WaitForSingleObject(process.hProcess, 10000);
@@ -123,6 +144,11 @@ int wmain(int argc, wchar_t** argv) {
     const auto c = summarise(clicks);
     std::wprintf(L"click to message box, %zu clicks (min / median / max ms)\n", clicks.size());
     std::wprintf(L"  click to message box  %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
+    if (!displays.empty()) {
+        const auto d = summarise(displays);
+        std::wprintf(L"  click to new level    %8.2f %8.2f %8.2f   (the display refreshed)\n",
+                     d.min, d.median, d.max);
+    }
     std::wprintf(L"click %.2f ms (median; min %.2f, max %.2f)\n", c.median, c.min, c.max);
     return 0;
 }
