@@ -269,9 +269,8 @@ bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int ve
     const std::string_view tag = texts::tagFor(script());
     elevation::RetryOutcome outcome;
     for (;;) {
-        outcome =
-            elevation::retryElevated(platform_.elevation, operation, gameDir,
-                                     versionIndex, std::wstring(tag.begin(), tag.end()), answers);
+        outcome = elevation::retryElevated(platform_.elevation, operation, gameDir, versionIndex,
+                                           std::wstring(tag.begin(), tag.end()), answers);
         switch (outcome.status) {
             case elevation::RetryStatus::Declined:
                 return false;

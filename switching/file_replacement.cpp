@@ -88,8 +88,7 @@ private:
             p.freshWritten = true;  // a failed write may leave part of it behind
             if (ErrorCode code = items_[i].writeTemp(p.paths.fresh); code != error::kSuccess) {
                 // A link under the temporary's name is named as itself.
-                if (code == error::kLinkRefused)
-                    return failed(leafOf(p.paths.fresh), code);
+                if (code == error::kLinkRefused) return failed(leafOf(p.paths.fresh), code);
                 return failed(items_[i].fileName, code);
             }
             if (auto outcome = readBack(items_[i], p); !outcome.ok()) return outcome;
