@@ -18,6 +18,10 @@ public:
     virtual ~RegistryKey() = default;
     // A missing value gives nullopt; a value that is not a string is kDatatypeMismatch.
     virtual Result<std::optional<std::wstring>> readString(const std::wstring& name) = 0;
+    // As readString, for a value naming a file or folder: a REG_EXPAND_SZ has its
+    // environment variables expanded (one that is not set stays as written); a REG_SZ
+    // is taken literally, as Windows' own tools take it.
+    virtual Result<std::optional<std::wstring>> readPath(const std::wstring& name) = 0;
     // Stores REG_SZ.
     virtual ErrorCode writeString(const std::wstring& name, const std::wstring& value) = 0;
 };

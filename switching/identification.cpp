@@ -28,7 +28,8 @@ std::optional<std::wstring> readInstallPath(platform::Registry& registry) {
     try {
         auto key = registry.openLocalMachineKey(kGameKey, platform::RegistryAccess::Read, false);
         if (!key) return std::nullopt;
-        auto value = (*key)->readString(L"InstallPath");
+        // A REG_EXPAND_SZ such as "%SystemDrive%\Games\SC" is expanded first.
+        auto value = (*key)->readPath(L"InstallPath");
         if (!value) return std::nullopt;
         // An absent value means an empty directory, as the game's installer left it.
         return value->value_or(std::wstring());
@@ -111,7 +112,8 @@ std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
 namespace {
 
 // "D:\…" or "\\server\share\…": a relative "SC", an empty value or a
-// drive-relative "D:SC" would name a folder that depends on the current one.
+// drive-relative "D:SC" would name a folder that depends on the current one, and a
+// REG_SZ "%SystemDrive%\…" is no path at all.
 bool isFullPath(const std::wstring& path) {
     const bool drive = path.size() >= 3 && ((path[0] >= L'A' && path[0] <= L'Z') ||
                                             (path[0] >= L'a' && path[0] <= L'z')) &&

@@ -34,6 +34,31 @@ std::optional<RegistryDenial> denialFor(const MemoryRegistry::State& state,
     return std::nullopt;
 }
 
+// As ExpandEnvironmentStringsW: %NAME% of a set variable is replaced, anything
+// else (an unset name, a lone %) stays as written.
+std::wstring expand(const MemoryRegistry::State& state, const std::wstring& text) {
+    std::wstring result;
+    std::size_t at = 0;
+    while (at < text.size()) {
+        const std::size_t open = text.find(L'%', at);
+        const std::size_t close =
+            open == std::wstring::npos ? std::wstring::npos : text.find(L'%', open + 1);
+        if (close == std::wstring::npos) break;
+        result.append(text, at, open - at);
+        auto it = state.environment.find(foldCase(text.substr(open + 1, close - open - 1)));
+        if (it != state.environment.end()) {
+            result += it->second;
+            at = close + 1;
+        } else {
+            // The closing % may open the next name.
+            result.append(text, open, close - open);
+            at = close;
+        }
+    }
+    result.append(text, at, std::wstring::npos);
+    return result;
+}
+
 class MemoryRegistryKey : public RegistryKey {
 public:
     MemoryRegistryKey(std::shared_ptr<MemoryRegistry::State> state, std::wstring key,
@@ -50,9 +75,18 @@ public:
         if (keyIt == state_->keys.end()) return R(std::nullopt);
         auto valueIt = keyIt->second.values.find(foldCase(name));
         if (valueIt == keyIt->second.values.end()) return R(std::nullopt);
-        const auto* text = std::get_if<std::wstring>(&valueIt->second.second);
-        if (!text) return R::failure(error::kDatatypeMismatch);
-        return R(std::optional<std::wstring>(*text));
+        const RegistryValue& value = valueIt->second.second;
+        if (const auto* text = std::get_if<std::wstring>(&value)) return R(*text);
+        if (const auto* text = std::get_if<ExpandableString>(&value)) return R(text->text);
+        return R::failure(error::kDatatypeMismatch);
+    }
+
+    Result<std::optional<std::wstring>> readPath(const std::wstring& name) override {
+        auto text = readString(name);
+        if (!text || !*text) return text;
+        const auto* value = valueOf(name);
+        if (!value || !std::holds_alternative<ExpandableString>(*value)) return text;
+        return Result<std::optional<std::wstring>>(expand(*state_, **text));
     }
 
     ErrorCode writeString(const std::wstring& name, const std::wstring& value) override {
@@ -74,6 +108,14 @@ public:
     }
 
 private:
+    const RegistryValue* valueOf(const std::wstring& name) const {
+        auto keyIt = state_->keys.find(key_);
+        if (keyIt == state_->keys.end()) return nullptr;
+        auto valueIt = keyIt->second.values.find(foldCase(name));
+        if (valueIt == keyIt->second.values.end()) return nullptr;
+        return &valueIt->second.second;
+    }
+
     std::shared_ptr<MemoryRegistry::State> state_;
     std::wstring key_;
     RegistryAccess access_;
@@ -98,18 +140,30 @@ MemoryRegistry::Key& MemoryRegistry::createKey(const std::wstring& keyPath) {
     return *key;
 }
 
-void MemoryRegistry::setRegistryString(const std::wstring& keyPath, const std::wstring& name,
-                                       const std::wstring& value) {
+void MemoryRegistry::setValue(const std::wstring& keyPath, const std::wstring& name,
+                              RegistryValue value) {
     auto& values = createKey(keyPath).values;
     auto [it, added] = values.try_emplace(foldCase(name), name, value);
-    if (!added) it->second.second = value;
+    if (!added) it->second.second = std::move(value);
+}
+
+void MemoryRegistry::setRegistryString(const std::wstring& keyPath, const std::wstring& name,
+                                       const std::wstring& value) {
+    setValue(keyPath, name, value);
 }
 
 void MemoryRegistry::setRegistryDword(const std::wstring& keyPath, const std::wstring& name,
                                       std::uint32_t value) {
-    auto& values = createKey(keyPath).values;
-    auto [it, added] = values.try_emplace(foldCase(name), name, value);
-    if (!added) it->second.second = value;
+    setValue(keyPath, name, value);
+}
+
+void MemoryRegistry::setRegistryExpandString(const std::wstring& keyPath,
+                                             const std::wstring& name, const std::wstring& value) {
+    setValue(keyPath, name, ExpandableString{value});
+}
+
+void MemoryRegistry::setEnvironmentVariable(const std::wstring& name, const std::wstring& value) {
+    state_->environment[foldCase(name)] = value;
 }
 
 void MemoryRegistry::addRegistryKey(const std::wstring& keyPath) { createKey(keyPath); }

@@ -15,7 +15,14 @@
 
 namespace korvelle::platform::memory {
 
-using RegistryValue = std::variant<std::wstring, std::uint32_t>;  // REG_SZ or REG_DWORD
+// A REG_EXPAND_SZ: text whose %NAME% parts readPath expands.
+struct ExpandableString {
+    std::wstring text;
+    bool operator==(const ExpandableString& other) const { return text == other.text; }
+};
+
+// REG_SZ, REG_DWORD or REG_EXPAND_SZ.
+using RegistryValue = std::variant<std::wstring, std::uint32_t, ExpandableString>;
 
 enum class RegistryDenial {
     // Opening for ReadWrite or with create fails with kAccessDenied; reading works.
@@ -52,6 +59,11 @@ public:
                            const std::wstring& value);
     void setRegistryDword(const std::wstring& keyPath, const std::wstring& name,
                           std::uint32_t value);
+    void setRegistryExpandString(const std::wstring& keyPath, const std::wstring& name,
+                                 const std::wstring& value);
+    // The environment a REG_EXPAND_SZ is expanded with (names compared without regard
+    // to ASCII case); empty at first.
+    void setEnvironmentVariable(const std::wstring& name, const std::wstring& value);
     void addRegistryKey(const std::wstring& keyPath);
     // Applies to the key and every key below it.
     void denyRegistry(const std::wstring& keyPrefix, RegistryDenial denial);
@@ -88,10 +100,12 @@ public:
         std::map<std::wstring, Key> keys;  // folded path
         std::vector<std::pair<std::wstring, RegistryDenial>> denials;
         std::vector<WriteFault> writeFaults;
+        std::map<std::wstring, std::wstring> environment;  // folded name
     };
 
 private:
     Key& createKey(const std::wstring& keyPath);
+    void setValue(const std::wstring& keyPath, const std::wstring& name, RegistryValue value);
 
     std::shared_ptr<State> state_;
     std::shared_ptr<int> liveKeys_ = std::make_shared<int>(0);

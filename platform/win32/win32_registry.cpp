@@ -20,10 +20,43 @@ public:
     explicit Win32RegistryKey(RegistryKeyHandle key) : key_(std::move(key)) {}
 
     Result<std::optional<std::wstring>> readString(const std::wstring& name) override {
+        DWORD type = 0;
+        return readText(name, type);
+    }
+
+    Result<std::optional<std::wstring>> readPath(const std::wstring& name) override {
+        using R = Result<std::optional<std::wstring>>;
+        DWORD type = 0;
+        auto text = readText(name, type);
+        if (!text || !*text || type != REG_EXPAND_SZ) return text;
+        const std::wstring& stored = **text;
+        // The environment can change between the size query and the expansion.
+        std::vector<wchar_t> buffer(stored.size() + 1, L'\0');
+        for (int attempt = 0; attempt < 4; ++attempt) {
+            const DWORD capacity = static_cast<DWORD>(buffer.size());
+            const DWORD needed = ::ExpandEnvironmentStringsW(stored.c_str(), buffer.data(), capacity);
+            if (needed == 0) return R::failure(static_cast<ErrorCode>(::GetLastError()));
+            if (needed <= capacity) return R(std::wstring(buffer.data()));
+            buffer.assign(needed, L'\0');
+        }
+        return R::failure(ERROR_MORE_DATA);
+    }
+
+    ErrorCode writeString(const std::wstring& name, const std::wstring& value) override {
+        const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
+        const LSTATUS status =
+            ::RegSetValueExW(key_.get(), name.c_str(), 0, REG_SZ,
+                             reinterpret_cast<const BYTE*>(value.c_str()), bytes);
+        return static_cast<ErrorCode>(status);
+    }
+
+private:
+    // The text of a REG_SZ or REG_EXPAND_SZ as stored; type says which.
+    Result<std::optional<std::wstring>> readText(const std::wstring& name, DWORD& type) {
         using R = Result<std::optional<std::wstring>>;
         // The value can grow between the size query and the read; retry then.
         for (int attempt = 0; attempt < 4; ++attempt) {
-            DWORD type = 0;
+            type = 0;
             DWORD size = 0;
             LSTATUS status =
                 ::RegQueryValueExW(key_.get(), name.c_str(), nullptr, &type, nullptr, &size);
@@ -57,15 +90,6 @@ public:
         return R::failure(ERROR_MORE_DATA);
     }
 
-    ErrorCode writeString(const std::wstring& name, const std::wstring& value) override {
-        const DWORD bytes = static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t));
-        const LSTATUS status =
-            ::RegSetValueExW(key_.get(), name.c_str(), 0, REG_SZ,
-                             reinterpret_cast<const BYTE*>(value.c_str()), bytes);
-        return static_cast<ErrorCode>(status);
-    }
-
-private:
     RegistryKeyHandle key_;
 };
 

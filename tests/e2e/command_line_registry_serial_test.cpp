@@ -5,12 +5,16 @@
 
 #include <gtest/gtest.h>
 
+#include <filesystem>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
 
@@ -31,14 +35,14 @@ std::optional<std::wstring> readString(const std::wstring& keyPath, const std::w
     return std::wstring(value);
 }
 
-void writeInstallPath(const std::wstring& path) {
+void writeInstallPath(const std::wstring& path, DWORD type = REG_SZ) {
     HKEY key = nullptr;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey.c_str(), 0, nullptr, 0,
                         KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS) {
         fail(L"cannot create the game's key");
     }
     const LSTATUS status =
-        RegSetValueExW(key, L"InstallPath", 0, REG_SZ, reinterpret_cast<const BYTE*>(path.c_str()),
+        RegSetValueExW(key, L"InstallPath", 0, type, reinterpret_cast<const BYTE*>(path.c_str()),
                        static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) fail(L"cannot write InstallPath");
@@ -66,6 +70,37 @@ void removeGameKey(bool removeParent) {
         fail(L"cannot delete the game's key");
     }
     if (removeParent) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kParentKey.c_str(), KEY_WOW64_32KEY, 0);
+}
+
+// A StarCraft.exe put where a wrong reading of "InstallPath" would look, outside the
+// test's own folder: made with the folders it needs, and removed again with the
+// folders it made.
+class PlacedGame {
+public:
+    explicit PlacedGame(const std::filesystem::path& folder) : exe_(folder / L"StarCraft.exe") {
+        if (std::filesystem::exists(exe_)) fail(L"already there: " + exe_.wstring());
+        for (auto at = folder; !std::filesystem::exists(at); at = at.parent_path())
+            made_.push_back(at);
+        std::filesystem::create_directories(folder);
+        copyFile(payloadFile(9, 4), exe_.wstring());
+    }
+    ~PlacedGame() {
+        std::error_code ignored;
+        std::filesystem::remove(exe_, ignored);
+        for (const auto& folder : made_) std::filesystem::remove(folder, ignored);
+    }
+    PlacedGame(const PlacedGame&) = delete;
+    PlacedGame& operator=(const PlacedGame&) = delete;
+
+private:
+    std::filesystem::path exe_;
+    std::vector<std::filesystem::path> made_;  // innermost first
+};
+
+std::wstring systemDrive() {
+    wchar_t drive[MAX_PATH] = {};
+    if (GetEnvironmentVariableW(L"SystemDrive", drive, MAX_PATH) == 0) fail(L"no %SystemDrive%");
+    return drive;
 }
 
 class CommandLineRegistryTest : public ::testing::Test {
@@ -107,6 +142,42 @@ TEST_F(CommandLineRegistryTest, WithoutGameTheRegistrysInstallationIsUsed) {
     const auto object = nlohmann::json::parse(result.output);
     EXPECT_EQ(object["folder"], toUtf8(game.pathWithBackslash()));
     EXPECT_EQ(object["level"], "1.15.1");
+}
+
+// Only a full path names the game; a REG_EXPAND_SZ is expanded first. A game waits
+// wherever a wrong reading would look: "SC" in the current folder, the current drive's
+// root for an empty value, and %SystemDrive%\Games\SC, which a REG_SZ names literally.
+TEST_F(CommandLineRegistryTest, InstallPathNamesTheGameOnlyAsAFullPath) {
+    const std::wstring current = freshTestFolder(L"current");
+    const std::wstring expanded = systemDrive() + L"\\Games\\SC";
+    const PlacedGame relative(current + L"\\SC");
+    const PlacedGame driveRoot(current.substr(0, 3));
+    const PlacedGame underSystemDrive(expanded);
+    const std::wstring exe = korvelleExePath();
+    const std::wstring ownFolder = exe.substr(0, exe.find_last_of(L"\\/") + 1);
+
+    const struct {
+        const wchar_t* stored;
+        DWORD type;
+        bool found;
+        std::wstring folder;
+    } cases[] = {
+        {L"SC", REG_SZ, false, ownFolder},
+        {L"", REG_SZ, false, ownFolder},
+        {L"%SystemDrive%\\Games\\SC", REG_EXPAND_SZ, true, expanded + L"\\"},
+        {L"%SystemDrive%\\Games\\SC", REG_SZ, false, ownFolder},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(toUtf8(c.stored) + (c.type == REG_EXPAND_SZ ? " (REG_EXPAND_SZ)" : ""));
+        writeInstallPath(c.stored, c.type);
+
+        // korvelle.exe runs from the build folder, where there is no game.
+        const CommandRun result = runCommand(L"--identify --json", current);
+
+        const auto object = nlohmann::json::parse(result.output);
+        EXPECT_EQ(object["game_found"], c.found) << result.output;
+        EXPECT_EQ(object["folder"], toUtf8(c.folder)) << result.output;
+    }
 }
 
 }  // namespace

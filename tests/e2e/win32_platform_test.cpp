@@ -630,6 +630,27 @@ TEST_F(Win32RegistryTest, ValuesAreReadAsStoredWhateverTheirShape) {
     EXPECT_EQ((*key)->readString(L"Odd").value(), L"a");
 }
 
+// readPath expands a REG_EXPAND_SZ with the process's environment; a REG_SZ stays literal.
+TEST_F(Win32RegistryTest, ReadPathExpandsOnlyAnExpandableString) {
+    ASSERT_TRUE(SetEnvironmentVariableW(L"KORVELLE_GAMES", L"D:\\Spiele"));
+    const wchar_t expandable[] = L"%KORVELLE_GAMES%\\SC";
+    setRaw(L"Expandable", REG_EXPAND_SZ, expandable, sizeof expandable);
+    setRaw(L"Literal", REG_SZ, expandable, sizeof expandable);
+    const wchar_t unset[] = L"%KORVELLE_UNSET%\\SC";
+    setRaw(L"Unset", REG_EXPAND_SZ, unset, sizeof unset);
+    const DWORD number = 7;
+    setRaw(L"Number", REG_DWORD, &number, sizeof number);
+
+    auto key = registry_.openLocalMachineKey(keyPath_, RegistryAccess::Read, false);
+    ASSERT_TRUE(key.ok()) << key.error();
+    EXPECT_EQ((*key)->readPath(L"Expandable").value(), L"D:\\Spiele\\SC");
+    EXPECT_EQ((*key)->readPath(L"Literal").value(), expandable);
+    EXPECT_EQ((*key)->readPath(L"Unset").value(), unset);
+    EXPECT_EQ((*key)->readPath(L"Number").error(), error::kDatatypeMismatch);
+    EXPECT_EQ((*key)->readPath(L"Absent").value(), std::nullopt);
+    SetEnvironmentVariableW(L"KORVELLE_GAMES", nullptr);
+}
+
 // ---------------------------------------------------------------------------
 // Shell.
 

@@ -148,6 +148,33 @@ TEST_F(IdentificationTest, InstallPathLocatesTheGameReadOnly) {
     }
 }
 
+// A REG_EXPAND_SZ is expanded with the machine's environment before it is judged.
+TEST_F(IdentificationTest, AnExpandableInstallPathIsExpandedFirst) {
+    const struct {
+        const wchar_t* stored;
+        std::wstring found;
+    } cases[] = {
+        {L"%SystemDrive%\\SC", L"D:\\SC"},
+        {L"%systemdrive%\\SC\\", L"D:\\SC\\"},
+        {L"D:\\SC", L"D:\\SC"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.stored);
+        MemoryPlatform os;
+        os.setOwnExeDirectory(kToolDir);
+        os.addFile(L"D:\\SC\\StarCraft.exe", "exe");
+        os.setEnvironmentVariable(L"SystemDrive", L"D:");
+        os.setRegistryExpandString(kGameKey, L"InstallPath", c.stored);
+        GameState state;
+
+        FindGameDir(state, os, os);
+        EXPECT_EQ(state.GameDir, c.found);
+        vList(state, os, shippedCatalogue());
+        EXPECT_TRUE(state.GameFound);
+        EXPECT_EQ(state.GameDir, L"D:\\SC\\");
+    }
+}
+
 TEST_F(IdentificationTest, RegistryProblemsAreSwallowed) {
     struct Case {
         const char* name;
@@ -176,9 +203,22 @@ TEST_F(IdentificationTest, RegistryProblemsAreSwallowed) {
         {"drive relative",
          [](MemoryPlatform& os) { os.setRegistryString(kGameKey, L"InstallPath", L"D:SC"); },
          kToolDir},
-        {"unexpanded variable",
+        // A REG_SZ is taken literally, as regedit and reg.exe take it: no path.
+        {"variable in a REG_SZ",
          [](MemoryPlatform& os) {
-             os.setRegistryString(kGameKey, L"InstallPath", L"%SystemDrive%\\Games\\SC");
+             os.setEnvironmentVariable(L"SystemDrive", L"D:");
+             os.setRegistryString(kGameKey, L"InstallPath", L"%SystemDrive%\\SC");
+         },
+         kToolDir},
+        {"REG_EXPAND_SZ naming an unset variable",
+         [](MemoryPlatform& os) {
+             os.setRegistryExpandString(kGameKey, L"InstallPath", L"%GamesDrive%\\SC");
+         },
+         kToolDir},
+        {"REG_EXPAND_SZ expanding to a relative path",
+         [](MemoryPlatform& os) {
+             os.setEnvironmentVariable(L"GamesFolder", L"SC");
+             os.setRegistryExpandString(kGameKey, L"InstallPath", L"%GamesFolder%");
          },
          kToolDir},
         {"network path",

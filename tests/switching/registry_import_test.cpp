@@ -67,6 +67,9 @@ private:
             const std::wstring& name) override {
             return inner_->readString(name);
         }
+        platform::Result<std::optional<std::wstring>> readPath(const std::wstring& name) override {
+            return inner_->readPath(name);
+        }
         platform::ErrorCode writeString(const std::wstring& name,
                                         const std::wstring& value) override {
             if (remaining_-- == 0) return error::kAccessDenied;
