@@ -157,8 +157,8 @@ void MemoryRegistry::setRegistryDword(const std::wstring& keyPath, const std::ws
     setValue(keyPath, name, value);
 }
 
-void MemoryRegistry::setRegistryExpandString(const std::wstring& keyPath,
-                                             const std::wstring& name, const std::wstring& value) {
+void MemoryRegistry::setRegistryExpandString(const std::wstring& keyPath, const std::wstring& name,
+                                             const std::wstring& value) {
     setValue(keyPath, name, ExpandableString{value});
 }
 

@@ -34,7 +34,8 @@ public:
         std::vector<wchar_t> buffer(stored.size() + 1, L'\0');
         for (int attempt = 0; attempt < 4; ++attempt) {
             const DWORD capacity = static_cast<DWORD>(buffer.size());
-            const DWORD needed = ::ExpandEnvironmentStringsW(stored.c_str(), buffer.data(), capacity);
+            const DWORD needed =
+                ::ExpandEnvironmentStringsW(stored.c_str(), buffer.data(), capacity);
             if (needed == 0) return R::failure(static_cast<ErrorCode>(::GetLastError()));
             if (needed <= capacity) return R(std::wstring(buffer.data()));
             buffer.assign(needed, L'\0');
