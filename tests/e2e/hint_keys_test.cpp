@@ -19,6 +19,8 @@ namespace korvelle::e2e {
 namespace {
 
 TEST(HintKeysTest, TooltipIsMadeAtTheFirstHoverAndShowsTheGameFolder) {
+    // An earlier test may have left the one pointer where this window's display will be.
+    movePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     const GameFolder game = GameFolder::create({.versionIndex = 7, .withKorvelle = true});
     const KorvelleWindow korvelle(game);
     const DWORD processId = korvelle.app.processId();
