@@ -53,22 +53,28 @@ Identification GameSession::find() {
     return identify();
 }
 
-StartOutcome GameSession::start() {
-    // Nothing is on screen yet: a folder another copy holds is not waited for.
-    const std::wstring ownDir = files_.ownExeDirectory();
-    const platform::ErrorCode own = recoverOnce(ownDir, LockWait::Never);
-    FindGameDir(state_, files_, registry_);
-    return startInGameFolder(
-        platform::error::isInUse(own) && folderKey(state_.GameDir) == folderKey(ownDir),
-        LockWait::Never);
+StartOutcome GameSession::start(const StartRequest& request) {
+    bool knownBusy = false;
+    if (request.folder) {
+        state_.GameDir = withBackslash(*request.folder);
+        state_.GameFound = false;
+    } else {
+        const std::wstring ownDir = files_.ownExeDirectory();
+        const platform::ErrorCode own = recoverOnce(ownDir, request.wait);
+        FindGameDir(state_, files_, registry_);
+        // The own folder, found held, is not tried a second time.
+        knownBusy = platform::error::isInUse(own) && folderKey(state_.GameDir) == folderKey(ownDir);
+    }
+    return startInGameFolder(knownBusy, request.wait, request.firstBackup);
 }
 
-StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait) {
+StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait, bool firstBackup) {
     StartOutcome outcome;
     outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir, wait));
     identification_ = vList(state_, files_, catalogue_, checking_);
     outcome.identification = identification_;
-    if (state_.GameFound && !outcome.folderBusy && identification_.edition == Edition::Classic) {
+    if (firstBackup && state_.GameFound && !outcome.folderBusy &&
+        identification_.edition == Edition::Classic) {
         BackupOptions options;
         options.wait = wait;
         outcome.backup = BackGame(files_, state_, true, options);
@@ -85,24 +91,6 @@ StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait) {
 std::optional<StartOutcome> GameSession::finishStart(LockWait wait) {
     if (pendingFolder_.empty()) return std::nullopt;
     return startInGameFolder(false, wait);
-}
-
-StartOutcome GameSession::open(const std::optional<std::wstring>& folder) {
-    bool knownBusy = false;
-    if (folder) {
-        state_.GameDir = withBackslash(*folder);
-        state_.GameFound = false;
-    } else {
-        const std::wstring ownDir = files_.ownExeDirectory();
-        const platform::ErrorCode own = recoverOnce(ownDir);
-        FindGameDir(state_, files_, registry_);
-        knownBusy = platform::error::isInUse(own) && folderKey(state_.GameDir) == folderKey(ownDir);
-    }
-    StartOutcome outcome;
-    outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir));
-    identification_ = vList(state_, files_, catalogue_, checking_);
-    outcome.identification = identification_;
-    return outcome;
 }
 
 Identification GameSession::look(const std::optional<std::wstring>& folder) {

@@ -46,6 +46,14 @@ struct IntoOutcome {
     Identification there;  // the new folder, when it was made
 };
 
+struct StartRequest {
+    std::optional<std::wstring> folder;  // given: nothing else is searched
+    bool firstBackup = true;
+    // Nothing is on screen yet at the window's start: a folder another copy
+    // holds is not waited for.
+    LockWait wait = LockWait::Never;
+};
+
 class GameSession {
 public:
     GameSession(platform::FileSystem& files, platform::Registry& registry,
@@ -55,14 +63,15 @@ public:
     // Finds the game (the tool's own folder, else the registry's installation)
     // and identifies it.
     Identification find();
-    // find(), then the first-time backup when the game was found.
-    StartOutcome start();
-    // For a caller with no window to come back to (a command line): the game
-    // found as start() finds it, or the folder given (nothing else searched),
-    // recovered and identified; no backup. folderBusy: another copy held it,
-    // so it was not recovered.
-    StartOutcome open(const std::optional<std::wstring>& folder);
-    // For a copy made elsewhere: the game found as open() finds it, or the
+    // The one way to find, recover and identify: the game found as find()
+    // finds it, or the folder given (nothing else searched), recovered and
+    // identified, then the first-time backup when asked for and the game was
+    // found. folderBusy: another copy held it, so it was not recovered; a
+    // later finishStart() tries again. The window starts with the defaults;
+    // a command line (with no window to come back to) gives its folder,
+    // takes no backup here and waits for the lock.
+    StartOutcome start(const StartRequest& request = {});
+    // For a copy made elsewhere: the game found as start() finds it, or the
     // folder given, identified, with nothing written anywhere (no recovery).
     Identification look(const std::optional<std::wstring>& folder);
     // When the last start met a folder held by another copy: its recovery,
@@ -120,7 +129,7 @@ private:
     // later; the lock's refusal is returned.
     platform::ErrorCode recoverOnce(const std::wstring& folder,
                                     LockWait wait = LockWait::AFewSeconds);
-    StartOutcome startInGameFolder(bool knownBusy, LockWait wait);
+    StartOutcome startInGameFolder(bool knownBusy, LockWait wait, bool firstBackup = true);
 
     platform::FileSystem& files_;
     platform::Registry& registry_;

@@ -50,7 +50,8 @@ public:
         }
         // As the window finds it at start-up, or the folder given; the session
         // puts the folder right before anything reads it.
-        const switching::StartOutcome opened = session_.open(request_.gameDir);
+        const switching::StartOutcome opened =
+            session_.start({request_.gameDir, false, switching::LockWait::AFewSeconds});
         show(opened.identification);
         if (opened.folderBusy) {
             refuseBusyFolder();

@@ -90,14 +90,14 @@ TEST_F(GameSessionTest, LocatedFolderIsRecoveredBeforeItIsIdentified) {
     EXPECT_EQ(os.dialogCalls().size(), 1u);
 }
 
-TEST_F(GameSessionTest, OpenRecoversAGivenFolderAndIdentifiesItWithoutSearchingOrBackingUp) {
+TEST_F(GameSessionTest, AGivenFolderIsRecoveredAndIdentifiedWithoutSearchingOrBackingUp) {
     // The registry names another installation: a given folder must not go there.
     os.setRegistryString(kGameKey, L"InstallPath", L"E:\\Other\\");
     const std::wstring given = L"D:\\SC";
     os.addFile(given + L"\\StarCraft.exe.korvelle-old", "original executable");
     os.addFile(given + L"\\StarCraft.exe.korvelle-new", "new executable");
 
-    const StartOutcome outcome = session.open(given);
+    const StartOutcome outcome = session.start({given, false, LockWait::AFewSeconds});
 
     EXPECT_FALSE(outcome.folderBusy);
     EXPECT_TRUE(outcome.identification.gameFound);
@@ -109,7 +109,8 @@ TEST_F(GameSessionTest, OpenRecoversAGivenFolderAndIdentifiesItWithoutSearchingO
 
     // Without a folder: found as at start-up.
     testing::installOriginals(os);
-    EXPECT_EQ(session.open(std::nullopt).identification.gameDir, kOwnDir);
+    EXPECT_EQ(session.start({std::nullopt, false, LockWait::AFewSeconds}).identification.gameDir,
+              kOwnDir);
 }
 
 // The start-up comparison build digests the executable alone: every way the
@@ -121,8 +122,10 @@ TEST_F(GameSessionTest, FileCheckingReachesEveryIdentification) {
         return facts.files.size() == 1 && facts.files[0].name == L"StarCraft.exe";
     };
     EXPECT_TRUE(checksOneFile(session.start().identification));
-    EXPECT_TRUE(checksOneFile(session.open(std::nullopt).identification));
-    EXPECT_TRUE(checksOneFile(session.open(kOwnDir).identification));
+    EXPECT_TRUE(
+        checksOneFile(session.start({std::nullopt, false, LockWait::AFewSeconds}).identification));
+    EXPECT_TRUE(
+        checksOneFile(session.start({kOwnDir, false, LockWait::AFewSeconds}).identification));
     EXPECT_TRUE(checksOneFile(session.look(std::nullopt)));
     EXPECT_TRUE(checksOneFile(session.identify()));
     EXPECT_TRUE(checksOneFile(session.find()));
@@ -266,7 +269,8 @@ TEST_P(EditionTest, MarkersNameTheEditionAndARemasteredFolderIsNeverWritten) {
     const BackupOutcome restored = session.restore(true);
     EXPECT_EQ(restored.result, BackupResult::RestoreFailed);
     EXPECT_EQ(restored.replace.failure, ReplaceFailure::Remastered);
-    EXPECT_EQ(session.open(kOwnDir).identification.edition, Edition::Remastered);
+    EXPECT_EQ(session.start({kOwnDir, false, LockWait::AFewSeconds}).identification.edition,
+              Edition::Remastered);
 
     EXPECT_FALSE(wroteAnything(os));
     EXPECT_EQ(os.locksTaken(), 0u);
