@@ -13,6 +13,7 @@ enum class ExitCode : int {
     MixedOrUnknown = 6,  // --identify
     RegistryPartial = 7,
     Unexpected = 8,
+    StartFailed = 9,  // the command done, but the game could not be started (--start)
 };
 
 }  // namespace korvelle::operations

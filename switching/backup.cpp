@@ -414,6 +414,31 @@ bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
     return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));
 }
 
+BackupOutcome planRestore(platform::FileSystem& files, const GameState& state,
+                          const BackupOptions& options, std::vector<std::wstring>& toReplace) {
+    toReplace.clear();
+    if (!files.directoryExists(state.GameDir) || !hasCompleteBackup(files, state)) return {};
+    if (files.folderLockHeld(state.GameDir))
+        return restoreFailed(ReplaceFailure::FolderBusy, L"", error::kSharingViolation);
+    auto checked = checkedCopies(files, state.GameDir + kBackupFolder, options);
+    if (auto* refusal = std::get_if<BackupOutcome>(&checked)) return *refusal;
+    for (const CheckedCopies::Copy& copy : std::get<CheckedCopies>(checked).copies) {
+        const std::wstring target = inFolder(state.GameDir, copy.name);
+        toReplace.push_back(copy.name);
+        // As the restore itself checks every file it puts back.
+        if (const ErrorCode code = files.checkNotInUse(target); code != error::kSuccess) {
+            toReplace.clear();
+            return restoreFailed(error::isInUse(code)           ? ReplaceFailure::FileInUse
+                                 : code == error::kAccessDenied ? ReplaceFailure::AccessDenied
+                                                                : ReplaceFailure::Other,
+                                 copy.name, code);
+        }
+    }
+    BackupOutcome outcome;
+    outcome.result = BackupResult::Restored;
+    return outcome;
+}
+
 BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
                        const BackupOptions& options) {
     if (!files.directoryExists(state.GameDir)) return {};

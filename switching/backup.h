@@ -53,6 +53,15 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
 // temporary name; the recovery removes it. The caller holds the lock.
 void removeBackupLeftovers(platform::FileSystem& files, const GameState& state);
 
+// What BackGame would do to restore, looked at without the lock, without
+// recovery and without writing. result: NothingDone (no backup),
+// RestoreUnchecked, RestoreFailed (replace says why: a damaged or held backup
+// copy, a game file in use, another copy holding the folder) or Restored (it
+// would); toReplace: the game files (backup names) it would put back, every
+// file the backup holds.
+BackupOutcome planRestore(platform::FileSystem& files, const GameState& state,
+                          const BackupOptions& options, std::vector<std::wstring>& toReplace);
+
 // True when GameDir holds a complete backup (its marker).
 bool hasCompleteBackup(platform::FileSystem& files, const GameState& state);
 

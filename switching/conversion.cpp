@@ -89,6 +89,39 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     return replaceFilesAllOrNothing(files, state.GameDir, items);
 }
 
+ReplaceOutcome checkGameFilesNotInUse(platform::FileSystem& files, const std::wstring& gameDir) {
+    for (const std::wstring& name : kConversionFileNames) {
+        const platform::ErrorCode code = files.checkNotInUse(gameDir + name);
+        if (code == platform::error::kSuccess) continue;
+        const ReplaceFailure failure = platform::error::isInUse(code) ? ReplaceFailure::FileInUse
+                                       : code == platform::error::kAccessDenied
+                                           ? ReplaceFailure::AccessDenied
+                                           : ReplaceFailure::Other;
+        return ReplaceOutcome{failure, name, code};
+    }
+    return {};
+}
+
+ReplaceOutcome planConversion(platform::FileSystem& files, platform::PayloadStore& payloads,
+                              const GameState& state, int versionIndex, VersionCatalogue catalogue,
+                              std::vector<int>& toReplace) {
+    toReplace.clear();
+    for (int number = 1; number <= 5; ++number) {
+        const std::wstring name = payloadName(versionIndex, number);
+        if (!payloads.find(kPayloadType, name) ||
+            payloadDigest(catalogue, versionIndex, number).empty()) {
+            return ReplaceOutcome{ReplaceFailure::PayloadMissing, name,
+                                  platform::error::kResourceNameNotFound};
+        }
+    }
+    if (files.folderLockHeld(state.GameDir)) {
+        return ReplaceOutcome{ReplaceFailure::FolderBusy, L"", platform::error::kSharingViolation};
+    }
+    toReplace = filesToReplace(files, state.GameDir, versionIndex, catalogue);
+    if (toReplace.empty()) return {};
+    return checkGameFilesNotInUse(files, state.GameDir);
+}
+
 void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state) {
     if (state.GameDir.empty()) return;
     std::wstring folder = state.GameDir;

@@ -35,6 +35,19 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
                                 const GameState& state, int versionIndex,
                                 VersionCatalogue catalogue);
 
+// What convertToVersion would do, looked at without the lock, without
+// recovery and without writing: the refusal that can be told beforehand (a
+// missing payload, another copy holding the folder, a file in use) or
+// success, and in toReplace the file numbers that would be written (none when
+// the files already are the level's).
+ReplaceOutcome planConversion(platform::FileSystem& files, platform::PayloadStore& payloads,
+                              const GameState& state, int versionIndex, VersionCatalogue catalogue,
+                              std::vector<int>& toReplace);
+
+// Whether any of the five game files is held by another program (the running
+// game): FileInUse naming it, else success. Opens each exclusively for a moment.
+ReplaceOutcome checkGameFilesNotInUse(platform::FileSystem& files, const std::wstring& gameDir);
+
 // Puts the game folder right after an interrupted conversion or restore,
 // holding the folder's lock. Returns why it could not (another copy holds
 // the lock); a missing folder has nothing to recover.

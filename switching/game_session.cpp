@@ -146,6 +146,42 @@ ReplaceOutcome GameSession::convert(int versionIndex) {
     return outcome;
 }
 
+ConversionPlan GameSession::planConversion(int versionIndex) {
+    ConversionPlan plan;
+    if (remastered()) {
+        plan.outcome = remasteredRefusal();
+        return plan;
+    }
+    std::vector<int> numbers;
+    plan.outcome =
+        switching::planConversion(files_, payloads_, state_, versionIndex, catalogue_, numbers);
+    for (int number : numbers) plan.filesToReplace.emplace_back(gameFile(number).backupName);
+    plan.backupToTake = !hasCompleteBackup(files_, state_);
+    // The one obstacle to the backup a look can tell: a file named 备份.
+    plan.backupWouldAsk = plan.backupToTake &&
+                          files_.fileExists(state_.GameDir + std::wstring(L"备份")) &&
+                          !installedFilesAreALevel(files_, payloads_, state_.GameDir);
+    return plan;
+}
+
+RestorePlan GameSession::planRestore(bool restoreUnchecked) {
+    RestorePlan plan;
+    if (remastered()) {
+        plan.outcome = BackupOutcome{BackupResult::RestoreFailed, remasteredRefusal()};
+        return plan;
+    }
+    std::vector<std::wstring> copies;
+    plan.outcome = switching::planRestore(files_, state_,
+                                          BackupOptions{catalogue_, restoreUnchecked}, copies);
+    // In file-number order, as a conversion's plan names them.
+    for (const GameFile& file : gameFiles()) {
+        for (const std::wstring& copy : copies) {
+            if (copy == file.backupName) plan.filesToReplace.push_back(copy);
+        }
+    }
+    return plan;
+}
+
 BackupOutcome GameSession::restore(bool restoreUnchecked) {
     if (remastered()) return BackupOutcome{BackupResult::RestoreFailed, remasteredRefusal()};
     BackupOutcome outcome =

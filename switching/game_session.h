@@ -7,6 +7,7 @@
 #include <optional>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "platform/dialogs.h"
 #include "platform/error.h"
@@ -54,6 +55,23 @@ struct StartRequest {
     LockWait wait = LockWait::Never;
 };
 
+struct ConversionPlan {
+    // Another copy holds the folder (FolderBusy), a payload is missing, a file
+    // is in use; success when nothing stands in the way.
+    ReplaceOutcome outcome;
+    std::vector<std::wstring> filesToReplace;  // as identification names them
+    // No complete backup: the conversion takes it first.
+    bool backupToTake = false;
+    // ... and it would fail ("备份" is a file), and the installed files are
+    // no level's: the window would ask, a command refuses.
+    bool backupWouldAsk = false;
+};
+
+struct RestorePlan {
+    BackupOutcome outcome;  // see planRestore in backup.h
+    std::vector<std::wstring> filesToReplace;
+};
+
 class GameSession {
 public:
     GameSession(platform::FileSystem& files, platform::Registry& registry,
@@ -93,6 +111,11 @@ public:
     BackupCheck backupBeforeConversion();
     // Converts to the level of versionIndex (0..12), all or nothing.
     ReplaceOutcome convert(int versionIndex);
+    // What convert() after backupBeforeConversion() would do, looked at
+    // without the lock and without writing.
+    ConversionPlan planConversion(int versionIndex);
+    // What restore(restoreUnchecked) would do, looked at the same way.
+    RestorePlan planRestore(bool restoreUnchecked = false);
     // Puts the original files back from the backup, all or nothing. A backup
     // that cannot be checked gives RestoreUnchecked unless restoreUnchecked;
     // with no backup after a conversion made without one, NoBackupToRestore.

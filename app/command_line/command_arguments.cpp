@@ -126,6 +126,7 @@ bool isAbsentOrOptionLike(const std::string& value) {
 }  // namespace
 
 std::wstring_view commandOption(CommandKind kind) {
+    if (kind == CommandKind::Start) return L"--start";
     for (const CommandOption& command : kCommands) {
         if (command.kind == kind) return command.option;
     }
@@ -133,6 +134,7 @@ std::wstring_view commandOption(CommandKind kind) {
 }
 
 std::string_view commandCode(CommandKind kind) {
+    if (kind == CommandKind::Start) return "start";
     for (const CommandOption& command : kCommands) {
         if (command.kind == kind) return command.code;
     }
@@ -159,6 +161,10 @@ std::string_view usageProblemCode(UsageProblem problem) {
             return "unknown-language";
         case UsageProblem::IntoWithoutTo:
             return "into-without-to";
+        case UsageProblem::DryRunWithoutChange:
+            return "dry-run-needs-to-or-restore";
+        case UsageProblem::NotWithInto:
+            return "not-with-into";
         case UsageProblem::Other:
             break;
     }
@@ -241,6 +247,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
     CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
+    CLI::Option* startFlag = parser.add_flag("--start")->disable_flag_override();
+    CLI::Option* dryRunFlag = parser.add_flag("--dry-run")->disable_flag_override();
     std::array<CLI::Option*, kCommands.size()> commandOptions{};
     for (size_t i = 0; i < kCommands.size(); ++i) {
         commandOptions[i] = kCommands[i].kind == CommandKind::To
@@ -262,7 +270,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     }
     for (CLI::Option* option :
          {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, jsonFlag,
-          noBackupFlag, uncheckedFlag}) {
+          noBackupFlag, uncheckedFlag, startFlag, dryRunFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
@@ -306,6 +314,12 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         }
         request.kind = kCommands[i].kind;
     }
+    request.start = startFlag->count() > 0;
+    // --start alone finds the game as the other commands do, and starts it.
+    if (commandCount == 0 && request.start) {
+        request.kind = CommandKind::Start;
+        commandCount = 1;
+    }
     if (commandCount == 0) return usageError(UsageProblem::NoCommand, {}, arguments);
     if (commandCount > 1) {
         return usageError(UsageProblem::SeveralCommands, {}, arguments, given);
@@ -326,6 +340,17 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         std::wstring folder = makeFull(fromUtf8(into));
         while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
         request.intoDir = folder + L'\\';
+        // Not yet steps of the copy: said rather than done on the wrong folder.
+        for (CLI::Option* step : {startFlag, dryRunFlag}) {
+            if (step->count())
+                return usageError(UsageProblem::NotWithInto, fromUtf8(step->get_name()), arguments);
+        }
+    }
+    request.dryRun = dryRunFlag->count() > 0;
+    if (request.dryRun && request.kind != CommandKind::To && request.kind != CommandKind::Restore) {
+        UsageError error = usageError(UsageProblem::DryRunWithoutChange, L"--dry-run", arguments);
+        error.kind = request.kind;
+        return error;
     }
     if (languageOption->count()) request.script = texts::scriptForTag(language);
     request.json = jsonFlag->count() > 0;

@@ -16,7 +16,8 @@
 
 namespace korvelle::app::command_line {
 
-enum class CommandKind { Identify, To, Restore, ImportRegistry };
+// Start: --start given alone (with any other command it is a step after it).
+enum class CommandKind { Identify, To, Restore, ImportRegistry, Start };
 
 // The option that names the command, e.g. "--to".
 std::wstring_view commandOption(CommandKind kind);
@@ -57,6 +58,10 @@ struct CommandRequest {
     int levelIndex = -1;       // --to only
     // --to only: the new folder to make at the level, full, with a trailing backslash.
     std::optional<std::wstring> intoDir;
+    // --start: the game is started after the command, when it succeeded.
+    bool start = false;
+    // --dry-run (with --to or --restore): every check, nothing written.
+    bool dryRun = false;
     std::optional<texts::Script> script;  // from --lang
 };
 
@@ -69,8 +74,10 @@ enum class UsageProblem {
     UnknownLevel,
     QuoteInPath,
     UnknownLanguage,
-    IntoWithoutTo,  // --into with a command other than --to
-    Other,          // the parser's own complaint, in its words
+    IntoWithoutTo,        // --into with a command other than --to
+    DryRunWithoutChange,  // --dry-run without --to or --restore
+    NotWithInto,          // --start or --dry-run beside --into
+    Other,                // the parser's own complaint, in its words
 };
 
 // English code of a usage problem, for scripts.

@@ -46,6 +46,10 @@ std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling
             return fill(texts[CommandLineUnknownLanguage], {error.subject});
         case UsageProblem::IntoWithoutTo:
             return texts.text(CommandLineIntoWithoutTo);
+        case UsageProblem::DryRunWithoutChange:
+            return texts.text(CommandLineDryRunWithoutChange);
+        case UsageProblem::NotWithInto:
+            return fill(texts[CommandLineNotWithInto], {error.subject});
         case UsageProblem::Other:
             break;
     }
@@ -72,6 +76,8 @@ std::string_view resultCode(ExitCode code) {
             return "mixed-or-unknown";
         case ExitCode::RegistryPartial:
             return "registry-partial";
+        case ExitCode::StartFailed:
+            return "start-failed";
         case ExitCode::Unexpected:
             break;
     }
@@ -102,6 +108,19 @@ std::string toJson(const CommandReport& report) {
         backup = {{"taken", report.backup->taken}};
         if (!report.backup->taken) backup["reason"] = report.backup->reason;
     }
+    std::wstring message = report.message;
+    if (!report.startMessage.empty()) {
+        if (!message.empty()) message += L"\n";
+        message += report.startMessage;
+    }
+    nlohmann::ordered_json wouldReplace = nullptr;
+    if (report.wouldReplace) {
+        wouldReplace = nlohmann::ordered_json::array();
+        for (const std::wstring& name : *report.wouldReplace) wouldReplace.push_back(toUtf8(name));
+    }
+    const auto boolOrNull = [](const std::optional<bool>& value) {
+        return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    };
 
     nlohmann::ordered_json object{
         {"version", report.version},
@@ -109,12 +128,16 @@ std::string toJson(const CommandReport& report) {
         {"result", std::string(resultCode(report.exitCode))},
         {"reason", reason},
         {"exit_code", static_cast<int>(report.exitCode)},
-        {"message", toUtf8(report.message)},
+        {"message", toUtf8(message)},
         {"folder", textOrNull(report.folder)},
         {"game_found", report.gameFound},
         {"edition", report.remastered ? "remastered" : "classic"},
         {"level", textOrNull(report.level)},
-        {"changed", report.changed ? nlohmann::ordered_json(*report.changed) : nullptr},
+        {"changed", boolOrNull(report.changed)},
+        {"started", boolOrNull(report.started)},
+        {"dry_run", report.dryRun},
+        {"would_replace", wouldReplace},
+        {"would_take_backup", boolOrNull(report.wouldTakeBackup)},
         {"files", files},
         {"backup", backup},
         {"into", textOrNull(report.into)},
@@ -145,7 +168,17 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
     if (report.folder && (report.gameFound || report.remastered)) {
         lines.output.push_back(fill(texts[CommandLineFolder], {*report.folder}));
     }
-    for (std::wstring& line : splitLines(report.message)) lines.output.push_back(std::move(line));
+    // A refusal's or an error's words go to standard error; what --identify
+    // found (its level line) is output whatever the exit code.
+    const bool commandDone =
+        report.exitCode == ExitCode::Done || report.exitCode == ExitCode::StartFailed ||
+        (report.command == CommandKind::Identify && report.exitCode == ExitCode::MixedOrUnknown);
+    std::vector<std::wstring>& messageLines = commandDone ? lines.output : lines.errors;
+    for (std::wstring& line : splitLines(report.message)) messageLines.push_back(std::move(line));
+    std::vector<std::wstring>& startLines =
+        report.started.value_or(false) ? lines.output : lines.errors;
+    for (std::wstring& line : splitLines(report.startMessage))
+        startLines.push_back(std::move(line));
     if (report.command == CommandKind::Identify) {
         for (const FileReport& file : report.files) {
             std::wstring matched;

@@ -52,6 +52,16 @@ struct CommandReport {
     // --to and --restore: whether the five game files were replaced (true too
     // when an undo could not finish); nullopt for the other commands.
     std::optional<bool> changed;
+    // --start: whether the game was started; nullopt without --start.
+    std::optional<bool> started;
+    // What the start step said (started, or why not); JSON "message" holds it
+    // after the command's own.
+    std::wstring startMessage;
+    // --dry-run: the game files the command would replace and whether it
+    // would take the first-time backup, for a check it passed.
+    bool dryRun = false;
+    std::optional<std::vector<std::wstring>> wouldReplace;
+    std::optional<bool> wouldTakeBackup;
     std::vector<FileReport> files;
     // nullopt: a backup was there already, or the command takes none.
     std::optional<BackupReport> backup = std::nullopt;

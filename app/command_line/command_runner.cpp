@@ -12,9 +12,21 @@ namespace korvelle::app::command_line {
 namespace {
 
 using operations::copyReason;
+using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
 using texts::fill;
 using enum texts::TextId;
+
+// What a dry run found: done, refused with nothing changed, or an undo that
+// could not finish, as the command would say it.
+void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
+    if (outcome.ok()) {
+        report.exitCode = ExitCode::Done;
+        return;
+    }
+    report.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+    report.reason = operations::replaceReason(outcome);
+}
 
 // The command line's answers: its flags. It never retries as administrator:
 // it is what the window runs elevated, with the answers the window was given.
@@ -43,57 +55,175 @@ public:
         report_.command = request.kind;
     }
 
+    // The command, then the start of the game as a step of its own.
     CommandReport run() {
+        // A second installation is a command of its own (--start and --dry-run
+        // are refused beside it, see the arguments).
         if (request_.kind == CommandKind::To && request_.intoDir) {
             copyInto(*request_.intoDir);
             return report_;
         }
+        runCommand();
+        if (request_.start) startGame();
+        return report_;
+    }
+
+private:
+    void runCommand() {
+        report_.dryRun = request_.dryRun;
+        // Until they replace the five files, nothing was changed.
+        if (request_.kind == CommandKind::To || request_.kind == CommandKind::Restore)
+            report_.changed = false;
         // As the window finds it at start-up, or the folder given; the session
-        // puts the folder right before anything reads it.
-        const switching::StartOutcome opened =
-            session_.start({request_.gameDir, false, switching::LockWait::AFewSeconds});
+        // puts the folder right before anything reads it; a dry run only looks
+        // (no recovery, nothing written).
+        switching::StartOutcome opened;
+        if (request_.dryRun) {
+            opened.identification = session_.look(request_.gameDir);
+        } else {
+            opened = session_.start({request_.gameDir, false, switching::LockWait::AFewSeconds});
+        }
         show(opened.identification);
         if (opened.folderBusy) {
             refuseBusyFolder();
-            return report_;
+            return;
         }
         // Whether or not a StarCraft.exe stands there.
         if (report_.remastered && request_.kind != CommandKind::ImportRegistry) {
             refuseRemastered();
-            return report_;
+            return;
         }
         if (!opened.identification.backupOf.empty()) {
             report_.exitCode = ExitCode::Refused;
             report_.reason = "backup-folder";
             report_.message = fill(texts_[BackupFolderRefused],
                                    {opened.identification.gameDir, opened.identification.backupOf});
-            return report_;
+            return;
         }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";
             report_.message = texts_.text(GameNotFound) + L"\n" +
                               fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
-            return report_;
+            return;
         }
         switch (request_.kind) {
             case CommandKind::Identify:
                 identify();
                 break;
             case CommandKind::To:
-                convert();
+                if (request_.dryRun) {
+                    planConversion();
+                } else {
+                    convert();
+                }
                 break;
             case CommandKind::Restore:
-                restore();
+                if (request_.dryRun) {
+                    planRestore();
+                } else {
+                    restore();
+                }
                 break;
             case CommandKind::ImportRegistry:
                 importRegistry();
                 break;
+            case CommandKind::Start:
+                break;
         }
-        return report_;
     }
 
-private:
+    // After a command that succeeded, or alone; a dry run starts nothing.
+    void startGame() {
+        report_.started = false;
+        if (request_.dryRun || report_.exitCode != ExitCode::Done) return;
+        const platform::ErrorCode code = session_.startGame();
+        if (code == platform::error::kSuccess) {
+            report_.started = true;
+            report_.startMessage =
+                fill(texts_[CommandLineGameStarted], {session_.gameExecutablePath()});
+            return;
+        }
+        // The command's own outcome stands: only the start failed.
+        report_.exitCode = ExitCode::StartFailed;
+        report_.reason = "start-failed";
+        report_.startMessage = texts_.gameStartFailure(session_.gameExecutablePath(), code);
+    }
+
+    // What --to would do: the refusals a look can tell, the files it would
+    // replace, whether it would take the backup.
+    void planConversion() {
+        report_.changed = false;
+        const switching::ConversionPlan plan = session_.planConversion(request_.levelIndex);
+        report_.wouldReplace = plan.filesToReplace;
+        report_.wouldTakeBackup = plan.backupToTake;
+        if (plan.outcome.failure == ReplaceFailure::FolderBusy) {
+            refuseBusyFolder();
+            return;
+        }
+        if (plan.backupWouldAsk && !request_.noBackupOk) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "no-backup";
+            report_.message =
+                fill(texts_[CommandLineNoBackupRefused], {texts_.text(BackupReasonBackupIsAFile)});
+            return;
+        }
+        setReplaceResult(report_, plan.outcome);
+        if (!plan.outcome.ok()) {
+            report_.message = texts_.conversionMessage(plan.outcome);
+            return;
+        }
+        const std::wstring_view level =
+            switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
+        report_.message =
+            plan.filesToReplace.empty()
+                ? fill(texts_[CommandLineDryRunAlreadyAtLevel], {level})
+                : fill(texts_[CommandLineDryRunConversion], {level, fileList(plan.filesToReplace)});
+        if (plan.backupToTake) report_.message += L"\n" + texts_.text(CommandLineDryRunBackup);
+    }
+
+    // What --restore would do, the same way.
+    void planRestore() {
+        report_.changed = false;
+        const switching::RestorePlan plan = session_.planRestore(request_.uncheckedOk);
+        report_.wouldReplace = plan.filesToReplace;
+        report_.wouldTakeBackup = false;
+        const switching::BackupOutcome& outcome = plan.outcome;
+        switch (outcome.result) {
+            case switching::BackupResult::Restored:
+                report_.message =
+                    fill(texts_[CommandLineDryRunRestore], {fileList(plan.filesToReplace)});
+                break;
+            case switching::BackupResult::RestoreFailed:
+                if (outcome.replace.failure == ReplaceFailure::FolderBusy) {
+                    refuseBusyFolder();
+                    break;
+                }
+                report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
+                setReplaceResult(report_, outcome.replace);
+                break;
+            case switching::BackupResult::RestoreUnchecked:
+                report_.exitCode = ExitCode::Refused;
+                report_.reason = "backup-unchecked";
+                report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+                break;
+            default:
+                report_.exitCode = ExitCode::NothingToRestore;
+                report_.reason = "no-backup";
+                report_.message = texts_.text(CommandLineNothingToRestore);
+                break;
+        }
+    }
+
+    std::wstring fileList(const std::vector<std::wstring>& names) const {
+        std::wstring list;
+        for (const std::wstring& name : names) {
+            if (!list.empty()) list += texts_[LevelListSeparator];
+            list += name;
+        }
+        return list;
+    }
+
     // The folder, the level and the per-file facts of an identification.
     void show(const switching::Identification& facts) {
         report_.folder = facts.gameDir;
@@ -152,6 +282,10 @@ private:
                                       .restoreMessage(switching::BackupOutcome{
                                           switching::BackupResult::RestoreFailed, refusal})
                                       .value_or(std::wstring());
+                return;
+            case CommandKind::Start:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = fill(texts_[CommandLineStartRefused], {texts_[ReasonRemastered]});
                 return;
             default:
                 report_.exitCode = ExitCode::Refused;

@@ -110,6 +110,12 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --to 版本 --into 文件夹\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] [--dry-run] "
+     L"--to 版本 [--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] [--dry-run] --restore "
+     L"[--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry [--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --start\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
      L"  korvelle.exe --version（显示本工具的版本号，以及是否是样例构建）\n"
      L"不带参数时打开窗口；带参数时不打开窗口，只执行一个命令。\n"
@@ -119,6 +125,7 @@ constexpr TextRow kRows[] = {
      L"  --to 版本          转换为该版本\n"
      L"  --restore          还原最初版本（“备份”文件夹中的文件）\n"
      L"  --import-registry  导入注册表\n"
+     L"  --start            运行星际（和其他命令一起写时，在命令成功之后启动游戏）\n"
      L"\n"
      L"选项：\n"
      L"  --game 目录        游戏目录（StarCraft.exe 所在的文件夹，也可以写 StarCraft.exe "
@@ -127,6 +134,8 @@ constexpr TextRow kRows[] = {
      L"                     目录末尾不要写反斜杠加引号：写成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
+     L"  --dry-run          和 --to 或 --restore 一起写：做所有检查，但不改动任何文件，"
+     L"只显示将替换哪些文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
      L"  --unchecked-ok     无法检查备份是否完整时仍然用它还原\n"
      L"  --into 文件夹      和 --to 一起写：不改动游戏目录，把它复制到这个不存在的或空的文件夹，\n"
@@ -152,11 +161,12 @@ constexpr TextRow kRows[] = {
      L"  5  没有可还原的备份\n"
      L"  6  --identify 发现混合的或未知的安装，或重制版\n"
      L"  7  注册表只写入了一部分\n"
-     L"  8  意外错误"},
+     L"  8  意外错误\n"
+     L"  9  命令已完成，但游戏没有启动（--start）"},
     {LevelListSeparator, L"、"},
     {LevelWithButtonName, L"{0}（{1}）"},
     {CommandLineNoCommand,
-     L"没有指定命令：请写 --identify、--to 版本、--restore 或 --import-registry 中的一个。"},
+     L"没有指定命令：请写 --identify、--to 版本、--restore、--import-registry 或 --start 中的一个。"},
     {CommandLineSeveralCommands, L"一次只能执行一个命令，这里给了：{0}。"},
     {CommandLineUnknownArgument, L"无法识别的参数：{0}"},
     {CommandLineMissingValue, L"{0} 后面缺少值。"},
@@ -217,6 +227,14 @@ constexpr TextRow kRows[] = {
     {IntoReasonGameInsideTarget, L"游戏目录在“{0}”之中：请指定一个不存在的或空的文件夹。"},
     {IntoReasonTargetNotEmpty, L"“{0}”不是空文件夹：请指定一个不存在的或空的文件夹。"},
     {IntoReasonCopyFailed, L"复制“{0}”时出错（{1}）。"},
+    {CommandLineDryRunWithoutChange, L"--dry-run 只能和 --to 或 --restore 一起写。"},
+    {CommandLineGameStarted, L"已启动游戏“{0}”。"},
+    {CommandLineStartRefused, L"没有启动游戏：{0}"},
+    {CommandLineDryRunConversion, L"试运行，没有改动任何文件：转换为 {0} 时将替换 {1}。"},
+    {CommandLineDryRunAlreadyAtLevel, L"试运行，没有改动任何文件：游戏文件已经是 {0} 的文件，转换时不会改写任何文件。"},
+    {CommandLineDryRunBackup, L"转换前将先把当前的游戏文件备份到“备份”文件夹。"},
+    {CommandLineDryRunRestore, L"试运行，没有改动任何文件：还原时将用“备份”文件夹中的文件替换 {0}。"},
+    {CommandLineNotWithInto, L"{0} 还不能和 --into 一起写。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

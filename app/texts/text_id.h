@@ -115,6 +115,8 @@ enum class TextId : std::size_t {
     CommandLineUnknownLevel,     // {0}: the level given, {1}: the valid ones
     CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
     CommandLineUnknownLanguage,  // {0}: the language given
+    CommandLineDryRunWithoutChange,
+    CommandLineNotWithInto,  // {0}: the option
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason
@@ -152,6 +154,13 @@ enum class TextId : std::size_t {
     IntoReasonGameInsideTarget,  // {0}: the new folder
     IntoReasonTargetNotEmpty,    // {0}: the new folder
     IntoReasonCopyFailed,        // {0}: the name, {1}: the system's text
+    CommandLineGameStarted,      // {0}: the executable's path
+    CommandLineStartRefused,     // {0}: why
+    // --dry-run: {0} the level, {1} the files, one list.
+    CommandLineDryRunConversion,
+    CommandLineDryRunAlreadyAtLevel,  // {0}: the level
+    CommandLineDryRunBackup,
+    CommandLineDryRunRestore,  // {0}: the files
     Count,
 };
 

@@ -116,6 +116,12 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --to 版本 --into 資料夾\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] [--dry-run] "
+     L"--to 版本 [--start]\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] [--dry-run] --restore "
+     L"[--start]\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry [--start]\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --start\n"
      L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
      L"  korvelle.exe --version（顯示本工具的版本號碼，以及是否為範例建置）\n"
      L"不帶參數時開啟視窗；帶參數時不開啟視窗，只執行一個命令。\n"
@@ -125,6 +131,7 @@ constexpr TextRow kRows[] = {
      L"  --to 版本          轉換為該版本\n"
      L"  --restore          還原最初版本（「备份」資料夾中的檔案）\n"
      L"  --import-registry  匯入登錄檔\n"
+     L"  --start            執行星海（和其他命令一起寫時，在命令成功之後執行遊戲）\n"
      L"\n"
      L"選項：\n"
      L"  --game 資料夾      遊戲資料夾（StarCraft.exe 所在的資料夾，也可以寫 StarCraft.exe "
@@ -133,6 +140,8 @@ constexpr TextRow kRows[] = {
      L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
+     L"  --dry-run          和 --to 或 --restore 一起寫：做所有檢查，但不變更任何檔案，"
+     L"只顯示將取代哪些檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
      L"  --unchecked-ok     無法檢查備份是否完整時仍然用它還原\n"
      L"  --into 資料夾      和 --to 一起寫：不變更遊戲資料夾，把它複製到這個不存在的或空的資料夾，\n"
@@ -159,7 +168,8 @@ constexpr TextRow kRows[] = {
      L"  5  沒有可還原的備份\n"
      L"  6  --identify 發現混合的或未知的安裝，或重製版\n"
      L"  7  登錄檔只寫入了一部分\n"
-     L"  8  未預期的錯誤"},
+     L"  8  未預期的錯誤\n"
+     L"  9  命令已完成，但遊戲沒有執行（--start）"},
     {CommandLineQuoteInPath,
      L"{0} 的值含有引號：{1}。Windows 把結尾的 \\\" 當作引號本身，後面的參數也會被併入這個值。"
      L"請去掉結尾的反斜線，寫成 {0} \"C:\\Games\\StarCraft\"（或寫成 "
@@ -167,7 +177,7 @@ constexpr TextRow kRows[] = {
     {LevelListSeparator, L"、"},
     {LevelWithButtonName, L"{0}（{1}）"},
     {CommandLineNoCommand,
-     L"沒有指定命令：請寫 --identify、--to 版本、--restore 或 --import-registry 其中之一。"},
+     L"沒有指定命令：請寫 --identify、--to 版本、--restore、--import-registry 或 --start 其中之一。"},
     {CommandLineSeveralCommands, L"一次只能執行一個命令，這裡給了：{0}。"},
     {CommandLineUnknownArgument, L"無法辨識的參數：{0}"},
     {CommandLineMissingValue, L"{0} 後面缺少值。"},
@@ -224,6 +234,14 @@ constexpr TextRow kRows[] = {
     {IntoReasonGameInsideTarget, L"遊戲資料夾在「{0}」之中：請指定一個不存在的或空的資料夾。"},
     {IntoReasonTargetNotEmpty, L"「{0}」不是空資料夾：請指定一個不存在的或空的資料夾。"},
     {IntoReasonCopyFailed, L"複製「{0}」時發生錯誤（{1}）。"},
+    {CommandLineDryRunWithoutChange, L"--dry-run 只能和 --to 或 --restore 一起寫。"},
+    {CommandLineGameStarted, L"已執行遊戲「{0}」。"},
+    {CommandLineStartRefused, L"沒有執行遊戲：{0}"},
+    {CommandLineDryRunConversion, L"試執行，沒有變更任何檔案：轉換為 {0} 時將取代 {1}。"},
+    {CommandLineDryRunAlreadyAtLevel, L"試執行，沒有變更任何檔案：遊戲檔案已經是 {0} 的檔案，轉換時不會改寫任何檔案。"},
+    {CommandLineDryRunBackup, L"轉換前會先把目前的遊戲檔案備份到「备份」資料夾。"},
+    {CommandLineDryRunRestore, L"試執行，沒有變更任何檔案：還原時將以「备份」資料夾中的檔案取代 {0}。"},
+    {CommandLineNotWithInto, L"{0} 還不能和 --into 一起寫。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

@@ -193,6 +193,24 @@ INSTANTIATE_TEST_SUITE_P(
              P::RepeatedOption,
              L"--lang"},
         Case{"lang_alone_is_no_command", {"--lang", "zh-Hant"}, Usage, P::NoCommand},
+        Case{"start_alone", {"--start"}, Command, P::Other, {}, C::Start},
+        Case{"start_after_to", {"--to", "1.16.1", "--start"}, Command, P::Other, {}, C::To, 12},
+        Case{"start_twice", {"--start", "--start"}, Usage, P::RepeatedOption, L"--start"},
+        Case{"dry_run_to", {"--dry-run", "--to", "1.14"}, Command, P::Other, {}, C::To, 7},
+        Case{"dry_run_restore", {"--restore", "--dry-run"}, Command, P::Other, {}, C::Restore},
+        Case{"dry_run_identify",
+             {"--dry-run", "--identify"},
+             Usage,
+             P::DryRunWithoutChange,
+             L"--dry-run"},
+        Case{
+            "dry_run_start", {"--dry-run", "--start"}, Usage, P::DryRunWithoutChange, L"--dry-run"},
+        Case{"dry_run_alone", {"--dry-run"}, Usage, P::NoCommand},
+        Case{"start_beside_into",
+             {"--to", "1.14", "--into", "D:\\SC2", "--start"},
+             Usage,
+             P::NotWithInto,
+             L"--start"},
         Case{"result_file_quote",
              {"--identify", "--result-file=C:\\out\"x"},
              Usage,
@@ -239,6 +257,22 @@ TEST(ArgumentsOptionsTest, TheElevatedCopysPipeAndFolderAreCarriedAndAnyOtherPip
                                       levels, fakeFullPath);
         EXPECT_TRUE(std::holds_alternative<UsageError>(refused));
     }
+}
+
+TEST(ArgumentsOptionsTest, StartAndDryRunAreStepsBesideTheCommand) {
+    const auto levels = levelSpellings();
+    const std::vector<std::string> arguments{"--dry-run", "--to", "1.14", "--start"};
+    auto parsed = parseArguments(arguments, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    const auto& request = std::get<CommandRequest>(parsed);
+    EXPECT_EQ(request.kind, CommandKind::To);
+    EXPECT_TRUE(request.start);
+    EXPECT_TRUE(request.dryRun);
+    auto alone = parseArguments(std::vector<std::string>{"--start"}, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(alone));
+    EXPECT_TRUE(std::get<CommandRequest>(alone).start);
+    EXPECT_FALSE(std::get<CommandRequest>(alone).dryRun);
+    EXPECT_EQ(commandCode(CommandKind::Start), "start");
 }
 
 // --lang picks the script for the command's words and, alone, for the window; the codes

@@ -30,6 +30,8 @@ using switching::testing::kGameDir;
 using switching::testing::md5Of;
 using switching::testing::payloadContent;
 namespace error = platform::error;
+// Windows' "not a valid Win32 application".
+constexpr platform::ErrorCode kBadExeFormat = 193;
 
 // A file system whose every folder check throws, as a broken layer might.
 class ThrowingPlatform : public MemoryPlatform {
@@ -58,19 +60,28 @@ const texts::Texts& words() {
     return texts;
 }
 
-Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false,
-            bool uncheckedOk = false) {
+Outcome run(MemoryPlatform& os, const CommandRequest& request) {
     const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
                                          words()};
-    CommandRequest request;
-    request.kind = kind;
-    request.levelIndex = level;
-    request.noBackupOk = noBackupOk;
-    request.uncheckedOk = uncheckedOk;
-    request.gameDir = kGameDir;
     Outcome outcome{runCommand(request, environment), {}};
     outcome.json = nlohmann::json::parse(toJson(outcome.report));
     return outcome;
+}
+
+CommandRequest request(CommandKind kind, int level = -1) {
+    CommandRequest request;
+    request.kind = kind;
+    request.levelIndex = level;
+    request.gameDir = kGameDir;
+    return request;
+}
+
+Outcome run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false,
+            bool uncheckedOk = false) {
+    CommandRequest asked = request(kind, level);
+    asked.noBackupOk = noBackupOk;
+    asked.uncheckedOk = uncheckedOk;
+    return run(os, asked);
 }
 
 struct Case {
@@ -388,7 +399,9 @@ TEST(CommandRunTest, ConvertingToTheInstalledLevelRewritesNothingButTakesAMissin
         MemoryPlatform os;
         addPayloads(os);
         installLevel(os, 12);
-        if (backupThere) ASSERT_EQ(run(os, CommandKind::To, 12).report.exitCode, ExitCode::Done);
+        if (backupThere) {
+            ASSERT_EQ(run(os, CommandKind::To, 12).report.exitCode, ExitCode::Done);
+        }
         os.clearCalls();
 
         const Outcome outcome = run(os, CommandKind::To, 12);
@@ -452,6 +465,285 @@ TEST(CommandRunTest, ARemasteredFolderIsNamedAndNeverConvertedOrRestored) {
     installLevel(classic, 12);
     EXPECT_EQ(run(classic, CommandKind::Identify).json["edition"], "classic");
 }
+
+// --start after a command that succeeded, or alone; never after a refusal; a game that
+// cannot start is exit code 9 with the command's own outcome kept.
+TEST(CommandRunTest, StartRunsTheGameOnlyAfterACommandThatSucceeded) {
+    using platform::memory::StartedProgram;
+    const StartedProgram game{kGameDir + L"StarCraft.exe", kGameDir};
+    struct StartCase {
+        const char* name;
+        std::function<void(MemoryPlatform&)> setUp;
+        CommandKind kind;
+        ExitCode exit;
+        const char* reason;  // nullptr: none
+        bool started;
+    };
+    const StartCase cases[] = {
+        {"alone", [](MemoryPlatform& os) { installLevel(os, 12); }, CommandKind::Start,
+         ExitCode::Done, nullptr, true},
+        {"after_a_conversion", kOriginals, CommandKind::To, ExitCode::Done, nullptr, true},
+        {"after_identify", [](MemoryPlatform& os) { installLevel(os, 12); }, CommandKind::Identify,
+         ExitCode::Done, nullptr, true},
+        {"refused_conversion",
+         [](MemoryPlatform& os) {
+             installLevel(os, 9);
+             os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+         },
+         CommandKind::To, ExitCode::Refused, "file-in-use", false},
+        {"mixed_identify", kOriginals, CommandKind::Identify, ExitCode::MixedOrUnknown,
+         "unknown-executable", false},
+        {"no_game", [](MemoryPlatform& os) { os.addDirectory(kGameDir); }, CommandKind::Start,
+         ExitCode::GameNotFound, "game-not-found", false},
+        {"remastered",
+         [](MemoryPlatform& os) {
+             installLevel(os, 12);
+             os.addDirectory(kGameDir + L"Data\\data");
+         },
+         CommandKind::Start, ExitCode::Refused, "remastered", false},
+        {"cannot_start",
+         [](MemoryPlatform& os) {
+             installOriginals(os);
+             os.setStartProgramResult(kBadExeFormat);
+         },
+         CommandKind::To, ExitCode::StartFailed, "start-failed", false},
+    };
+    for (const StartCase& c : cases) {
+        SCOPED_TRACE(c.name);
+        MemoryPlatform os;
+        addPayloads(os);
+        c.setUp(os);
+        CommandRequest asked = request(c.kind, 12);
+        asked.start = true;
+
+        const Outcome outcome = run(os, asked);
+
+        EXPECT_EQ(outcome.report.exitCode, c.exit);
+        EXPECT_EQ(outcome.json["exit_code"], static_cast<int>(c.exit));
+        if (c.reason) {
+            EXPECT_EQ(outcome.json["reason"], c.reason);
+        } else {
+            EXPECT_TRUE(outcome.json["reason"].is_null()) << outcome.json["reason"];
+        }
+        EXPECT_EQ(outcome.json["started"], c.started);
+        const bool tried = c.exit == ExitCode::Done || c.exit == ExitCode::StartFailed;
+        EXPECT_EQ(os.startedPrograms(),
+                  tried ? std::vector<StartedProgram>{game} : std::vector<StartedProgram>{});
+    }
+}
+
+TEST(CommandRunTest, AGameThatCannotStartKeepsTheConversionAndSaysBothApart) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installOriginals(os);
+    os.setStartProgramResult(kBadExeFormat);
+    CommandRequest asked = request(CommandKind::To, 12);
+    asked.start = true;
+
+    const Outcome outcome = run(os, asked);
+
+    EXPECT_EQ(outcome.json["result"], "start-failed");
+    EXPECT_EQ(outcome.json["exit_code"], 9);
+    EXPECT_EQ(outcome.json["level"], "1.16.1");
+    EXPECT_EQ(outcome.json["changed"], true);
+    const std::string message = outcome.json["message"];
+    EXPECT_EQ(message.rfind(toUtf8(L"转换版本完成！"), 0), 0u) << message;
+    EXPECT_NE(message.find(toUtf8(L"\n无法启动游戏“" + kGameDir + L"StarCraft.exe”：错误 193")),
+              std::string::npos)
+        << message;
+    // The conversion's words are output; the failure is an error.
+    const PlainLines lines = plainLines(outcome.report, words());
+    ASSERT_EQ(lines.output.size(), 3u);
+    EXPECT_EQ(lines.output[1].rfind(L"转换版本完成！", 0), 0u);
+    EXPECT_EQ(lines.output[2], L"游戏版本：1.16.1");
+    ASSERT_EQ(lines.errors.size(), 1u);
+    EXPECT_EQ(lines.errors[0].rfind(L"无法启动游戏", 0), 0u);
+}
+
+// A refusal's words go to standard error, the folder and level lines stay output.
+TEST(CommandRunTest, ARefusalIsSaidOnStandardErrorAndTheFolderAndLevelOnOutput) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installLevel(os, 9);
+    os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+
+    const PlainLines refused = plainLines(run(os, CommandKind::To, 12).report, words());
+    EXPECT_EQ(refused.output,
+              (std::vector<std::wstring>{L"游戏目录：" + kGameDir, L"游戏版本：1.15.1"}));
+    ASSERT_EQ(refused.errors.size(), 1u);
+    EXPECT_EQ(refused.errors[0].rfind(L"版本转换没有进行", 0), 0u) << refused.errors[0];
+
+    MemoryPlatform empty;
+    empty.addDirectory(kGameDir);
+    const PlainLines notFound = plainLines(run(empty, CommandKind::Identify).report, words());
+    EXPECT_TRUE(notFound.output.empty());
+    EXPECT_EQ(notFound.errors.size(), 2u);
+
+    // What --identify found is output, whatever the exit code.
+    MemoryPlatform mixed;
+    installOriginals(mixed);
+    const PlainLines identified = plainLines(run(mixed, CommandKind::Identify).report, words());
+    EXPECT_TRUE(identified.errors.empty());
+    EXPECT_EQ(identified.output.size(), 7u);
+}
+
+struct DryRunCase {
+    const char* name;
+    std::function<void(MemoryPlatform&)> setUp;
+    CommandKind kind;
+    ExitCode exit;
+    const char* reason;                     // nullptr: none
+    std::vector<std::string> replace = {};  // would_replace when the checks pass
+    bool backup = false;                    // would_take_backup when they pass
+    bool heldByAnotherCopy = false;         // the folder's lock
+};
+
+void PrintTo(const DryRunCase& c, std::ostream* os) { *os << c.name; }
+
+class DryRunTest : public ::testing::TestWithParam<DryRunCase> {};
+
+const std::vector<std::string> kFiveFiles{"BATTLE.SNP", "Patch_rt.mpq", "STANDARD.SNP",
+                                          "StarCraft.exe", "STORM.DLL"};
+
+// Takes the first-time backup of the originals, then converts to 1.15.1.
+void backedUpAndConverted(MemoryPlatform& os) {
+    installOriginals(os);
+    ASSERT_EQ(run(os, CommandKind::To, 9).report.exitCode, ExitCode::Done);
+}
+
+// The dry run writes nothing, takes no lock and gives the exit code and reason the
+// command then gives for real.
+TEST_P(DryRunTest, ChecksWhatTheCommandWouldAndWritesNothing) {
+    const DryRunCase& c = GetParam();
+    MemoryPlatform os;
+    addPayloads(os);
+    c.setUp(os);
+    std::unique_ptr<platform::FolderLock> held;
+    if (c.heldByAnotherCopy) {
+        auto lock = os.lockFolder(kGameDir);
+        ASSERT_TRUE(lock.ok());
+        held = std::move(*lock);
+    }
+    const auto before = os.snapshot();
+    const std::size_t locksBefore = os.locksTaken();
+    os.clearCalls();
+    CommandRequest asked = request(c.kind, 12);
+    asked.dryRun = true;
+
+    const Outcome dry = run(os, asked);
+
+    EXPECT_EQ(os.snapshot(), before);
+    EXPECT_EQ(os.locksTaken(), locksBefore);
+    EXPECT_TRUE(gameFileWrites(os).empty());
+    EXPECT_EQ(dry.json["dry_run"], true);
+    EXPECT_EQ(dry.json["changed"], false);
+    EXPECT_EQ(dry.report.exitCode, c.exit);
+    if (c.reason) {
+        EXPECT_EQ(dry.json["reason"], c.reason);
+    } else {
+        EXPECT_TRUE(dry.json["reason"].is_null()) << dry.json["reason"];
+    }
+    if (c.exit == ExitCode::Done) {
+        EXPECT_EQ(dry.json["would_replace"], nlohmann::json(c.replace));
+        EXPECT_EQ(dry.json["would_take_backup"], c.backup);
+    }
+
+    const Outcome real = run(os, c.kind, 12);
+    EXPECT_EQ(real.report.exitCode, dry.report.exitCode);
+    EXPECT_EQ(real.json["reason"], dry.json["reason"]);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Refusals, DryRunTest,
+    ::testing::Values(
+        DryRunCase{"to_from_originals", kOriginals, CommandKind::To, ExitCode::Done, nullptr,
+                   kFiveFiles, true},
+        DryRunCase{"to_one_file_off",
+                   [](MemoryPlatform& os) {
+                       backedUpAndConverted(os);
+                       installLevel(os, 12);
+                       os.addFile(kGameDir + L"STORM.DLL", payloadContent(9, 5));
+                   },
+                   CommandKind::To,
+                   ExitCode::Done,
+                   nullptr,
+                   {"STORM.DLL"},
+                   false},
+        DryRunCase{"to_already_at_level",
+                   [](MemoryPlatform& os) { installLevel(os, 12); },
+                   CommandKind::To,
+                   ExitCode::Done,
+                   nullptr,
+                   {},
+                   true},
+        DryRunCase{"to_no_game", [](MemoryPlatform& os) { os.addDirectory(kGameDir); },
+                   CommandKind::To, ExitCode::GameNotFound, "game-not-found"},
+        DryRunCase{"to_remastered",
+                   [](MemoryPlatform& os) {
+                       installOriginals(os);
+                       os.addFile(kGameDir + L".build.info", "Remastered");
+                   },
+                   CommandKind::To, ExitCode::Refused, "remastered"},
+        DryRunCase{"to_while_game_runs",
+                   [](MemoryPlatform& os) {
+                       installLevel(os, 9);
+                       os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+                   },
+                   CommandKind::To, ExitCode::Refused, "file-in-use"},
+        DryRunCase{"to_folder_locked",
+                   kOriginals,
+                   CommandKind::To,
+                   ExitCode::Refused,
+                   "folder-locked",
+                   {},
+                   false,
+                   true},
+        DryRunCase{"restore_folder_locked",
+                   backedUpAndConverted,
+                   CommandKind::Restore,
+                   ExitCode::Refused,
+                   "folder-locked",
+                   {},
+                   false,
+                   true},
+        DryRunCase{"to_no_backup_possible",
+                   [](MemoryPlatform& os) {
+                       installOriginals(os);
+                       os.addFile(kGameDir + L"备份", "not a folder");
+                   },
+                   CommandKind::To, ExitCode::Refused, "no-backup"},
+        DryRunCase{"restore", backedUpAndConverted, CommandKind::Restore, ExitCode::Done, nullptr,
+                   kFiveFiles, false},
+        DryRunCase{"restore_without_backup", [](MemoryPlatform& os) { installLevel(os, 3); },
+                   CommandKind::Restore, ExitCode::NothingToRestore, "no-backup"},
+        DryRunCase{"restore_unchecked_backup",
+                   [](MemoryPlatform& os) {
+                       installLevel(os, 3);
+                       for (const auto& file : switching::testing::kInstalledFiles) {
+                           os.addFile(kGameDir + L"备份\\" + file.name,
+                                      "old backup of " + switching::testing::narrow(file.name));
+                       }
+                   },
+                   CommandKind::Restore, ExitCode::Refused, "backup-unchecked"},
+        DryRunCase{"restore_damaged_backup",
+                   [](MemoryPlatform& os) {
+                       backedUpAndConverted(os);
+                       os.addFile(kGameDir + L"备份\\STORM.DLL", "damaged");
+                   },
+                   CommandKind::Restore, ExitCode::Refused, "backup-damaged"},
+        DryRunCase{"restore_while_game_runs",
+                   [](MemoryPlatform& os) {
+                       backedUpAndConverted(os);
+                       os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
+                   },
+                   CommandKind::Restore, ExitCode::Refused, "file-in-use"},
+        DryRunCase{"restore_remastered",
+                   [](MemoryPlatform& os) {
+                       backedUpAndConverted(os);
+                       os.addFile(kGameDir + L"x86\\StarCraft.exe", "Remastered");
+                   },
+                   CommandKind::Restore, ExitCode::Refused, "remastered"}),
+    [](const ::testing::TestParamInfo<DryRunCase>& info) { return std::string(info.param.name); });
 
 TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {
     ThrowingPlatform os;

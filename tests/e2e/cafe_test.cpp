@@ -1,5 +1,7 @@
 // What a cafe's menu and a restore-on-reboot PC rely on, with the real program: a
-// conversion to the installed level rewrites no file (the same file IDs afterwards).
+// conversion to the installed level rewrites no file (the same file IDs afterwards),
+// --start starts the game after the command and a start that fails is exit code 9, a
+// dry run changes nothing and names the files.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -16,6 +18,8 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
+#include "tests/e2e/support/sample_game.h"
+#include "tests/e2e/support/wait.h"
 #include "tests/e2e/support/text.h"
 
 namespace korvelle::e2e {
@@ -86,6 +90,83 @@ TEST(CafeTest, TheWindowsConversionToTheInstalledLevelRewritesNothingAndSaysItIs
     EXPECT_EQ(fileIds(game), installed);
     // The first-time backup was taken at the start as always.
     EXPECT_TRUE(sameContents(game.file(L"备份\\StarCraft.exe"), payloadFile(12, 4)));
+}
+
+// Waits for the sample game that exePath runs to show its window, and ends it.
+std::wstring sampleGameCaption(const std::wstring& exePath) {
+    std::optional<FoundGame> game;
+    waitUntil([&] { return (game = findSampleGame(exePath)).has_value(); },
+              L"the sample game's window", kStartTimeout);
+    wchar_t caption[64] = {};
+    GetWindowTextW(game->window, caption, 64);
+    TerminateProcess(game->process.get(), 0);
+    WaitForSingleObject(game->process.get(), static_cast<DWORD>(kEventTimeout.count()));
+    return caption;
+}
+
+TEST(CafeTest, ToLevelWithStartConvertsAndStartsThatLevelsGame) {
+    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+
+    const CommandRun result = run(game, L"--json --to 1.14 --start");
+
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    const json object = parse(result);
+    EXPECT_EQ(object["level"], "1.14");
+    EXPECT_EQ(object["started"], true);
+    EXPECT_EQ(sampleGameCaption(game.file(L"StarCraft.exe")), L"StarCraft sample 1.14");
+}
+
+TEST(CafeTest, AStartThatFailsAfterACommandThatSucceededIsExitCodeNine) {
+    // Originals whose StarCraft.exe is no program: the backup keeps it, the restore puts
+    // it back and succeeds, and then it cannot be started.
+    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    writeFileBytes(game.gameFile(4), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'g'});
+    ASSERT_EQ(run(game, L"--to 1.14 --no-backup-ok").exitCode, 0u);
+
+    const CommandRun restored = run(game, L"--json --restore --start");
+
+    EXPECT_EQ(restored.exitCode, 9u) << restored.output;
+    const json object = parse(restored);
+    EXPECT_EQ(object["result"], "start-failed");
+    EXPECT_EQ(object["reason"], "start-failed");
+    EXPECT_EQ(object["changed"], true);
+    EXPECT_EQ(object["started"], false);
+    const std::string message = object["message"];
+    EXPECT_EQ(message.rfind("还原成功\n无法启动游戏", 0), 0u) << message;
+
+    // Plain: the restore said on output, the failure on standard error.
+    const CommandRun plain = run(game, L"--start");
+    EXPECT_EQ(plain.exitCode, 9u);
+    EXPECT_NE(plain.errors.find("无法启动游戏"), std::string::npos) << plain.errors;
+    EXPECT_NE(plain.output.find("游戏目录："), std::string::npos) << plain.output;
+    EXPECT_EQ(plain.output.find("无法启动游戏"), std::string::npos) << plain.output;
+}
+
+TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
+    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const auto before = folderContents(game.path());
+
+    const CommandRun result = run(game, L"--json --dry-run --to 1.16.1");
+
+    EXPECT_EQ(result.exitCode, 0u) << result.output;
+    const json object = parse(result);
+    EXPECT_EQ(object["dry_run"], true);
+    EXPECT_EQ(object["changed"], false);
+    EXPECT_EQ(object["would_replace"],
+              json::array({"BATTLE.SNP", "Patch_rt.mpq", "STANDARD.SNP", "StarCraft.exe",
+                           "STORM.DLL"}));
+    EXPECT_EQ(object["would_take_backup"], true);
+    EXPECT_EQ(object["level"], "1.11");
+    EXPECT_EQ(folderContents(game.path()), before);
+
+    // While the game runs, the dry run refuses as the conversion would.
+    const KernelHandle running(CreateFileW(game.gameFile(4).c_str(), GENERIC_READ,
+                                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    ASSERT_TRUE(running.valid());
+    const CommandRun refused = run(game, L"--dry-run --to 1.16.1");
+    EXPECT_EQ(refused.exitCode, 1u) << refused.output;
+    EXPECT_NE(refused.errors.find("版本转换没有进行"), std::string::npos) << refused.errors;
+    EXPECT_EQ(folderContents(game.path()), before);
 }
 
 }  // namespace

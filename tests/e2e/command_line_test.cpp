@@ -244,8 +244,10 @@ TEST_F(CommandLineTest, AFolderWithoutTheGameIsGameNotFound) {
     const GameFolder empty = makeGame(std::nullopt);
     const CommandRun result = run(empty, L"--to 1.14");
     EXPECT_EQ(result.exitCode, 3u);
-    EXPECT_TRUE(contains(result.output, "没找到游戏目录！！")) << result.output;
-    EXPECT_TRUE(contains(result.output, toUtf8(empty.pathWithBackslash()))) << result.output;
+    // An error's words, on standard error.
+    EXPECT_TRUE(contains(result.errors, "没找到游戏目录！！")) << result.errors;
+    EXPECT_TRUE(contains(result.errors, toUtf8(empty.pathWithBackslash()))) << result.errors;
+    EXPECT_TRUE(result.output.empty()) << result.output;
 }
 
 // Usage errors: exit code 2, the reason on standard error, the game untouched.

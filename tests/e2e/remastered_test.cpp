@@ -5,7 +5,6 @@
 
 #include <gtest/gtest.h>
 
-#include <map>
 #include <nlohmann/json.hpp>
 #include <string>
 #include <vector>
@@ -26,28 +25,6 @@ namespace {
 namespace id = app::control_id;
 using nlohmann::json;
 
-// Every file under folder (relative path -> bytes) and every sub-folder (empty bytes
-// and a trailing backslash).
-std::map<std::wstring, std::vector<unsigned char>> tree(const std::wstring& folder,
-                                                        const std::wstring& prefix = {}) {
-    std::map<std::wstring, std::vector<unsigned char>> entries;
-    WIN32_FIND_DATAW found;
-    HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
-    if (search == INVALID_HANDLE_VALUE) return entries;
-    do {
-        const std::wstring name = found.cFileName;
-        if (name == L"." || name == L"..") continue;
-        if (found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) {
-            entries[prefix + name + L"\\"] = {};
-            entries.merge(tree(folder + L"\\" + name, prefix + name + L"\\"));
-        } else {
-            entries[prefix + name] = readFileBytes(folder + L"\\" + name);
-        }
-    } while (FindNextFileW(search, &found));
-    FindClose(search);
-    return entries;
-}
-
 // A Remastered layout: the launcher's .build.info and x86_64\StarCraft.exe, with or
 // without a classic set of files at the root.
 GameFolder remasteredFolder(bool classicFilesAtRoot) {
@@ -67,7 +44,7 @@ TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing)
     for (bool classicFilesAtRoot : {true, false}) {
         SCOPED_TRACE(classicFilesAtRoot ? "with StarCraft.exe at the root" : "without");
         const GameFolder game = remasteredFolder(classicFilesAtRoot);
-        const auto before = tree(game.path());
+        const auto before = folderContents(game.path());
 
         const KorvelleWindow korvelle(game);
         waitForText(korvelle.versionDisplay(), L"重制版");
@@ -80,14 +57,14 @@ TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing)
         // Neither button asked for the game instead.
         EXPECT_FALSE(tryWaitForFileDialog(korvelle.app.processId(), kAbsenceWatch).has_value());
 
-        EXPECT_EQ(tree(game.path()), before);
+        EXPECT_EQ(folderContents(game.path()), before);
         EXPECT_FALSE(directoryExists(game.file(L"备份")));
     }
 }
 
 TEST(RemasteredTest, TheCommandLineRefusesWithReasonRemasteredAndWritesNothing) {
     const GameFolder game = remasteredFolder(true);
-    const auto before = tree(game.path());
+    const auto before = folderContents(game.path());
     struct Expected {
         const wchar_t* command;
         DWORD exitCode;
@@ -103,7 +80,7 @@ TEST(RemasteredTest, TheCommandLineRefusesWithReasonRemasteredAndWritesNothing) 
         EXPECT_EQ(object["reason"], "remastered");
         EXPECT_EQ(object["edition"], "remastered");
     }
-    EXPECT_EQ(tree(game.path()), before);
+    EXPECT_EQ(folderContents(game.path()), before);
 }
 
 }  // namespace

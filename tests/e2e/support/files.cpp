@@ -56,4 +56,21 @@ std::wstring joinPath(const std::wstring& folder, const std::wstring& name) {
     return folder + L"\\" + name;
 }
 
+std::map<std::wstring, std::vector<unsigned char>> folderContents(const std::wstring& folder) {
+    std::map<std::wstring, std::vector<unsigned char>> entries;
+    std::error_code error;
+    for (auto it = std::filesystem::recursive_directory_iterator(folder, error);
+         !error && it != std::filesystem::recursive_directory_iterator(); it.increment(error)) {
+        const std::wstring relative =
+            std::filesystem::relative(it->path(), folder, error).wstring();
+        if (it->is_directory(error)) {
+            entries[relative + L"\\"] = {};
+        } else {
+            entries[relative] = readFileBytes(it->path().wstring());
+        }
+    }
+    if (error) fail(L"listing " + folder + L": " + toWide(error.message()));
+    return entries;
+}
+
 }  // namespace korvelle::e2e

@@ -1,6 +1,7 @@
 // File helpers for checking what a program did to a folder.
 #pragma once
 
+#include <map>
 #include <string>
 #include <vector>
 
@@ -20,6 +21,10 @@ void copyFile(const std::wstring& from, const std::wstring& to);
 
 // True when both files exist and hold the same bytes.
 bool sameContents(const std::wstring& first, const std::wstring& second);
+
+// Everything under folder: each file's relative path with its bytes, each sub-folder's
+// with a trailing backslash and no bytes. Equal before and after: nothing was written.
+std::map<std::wstring, std::vector<unsigned char>> folderContents(const std::wstring& folder);
 
 // Folder + "\" + name, without doubling a trailing backslash.
 std::wstring joinPath(const std::wstring& folder, const std::wstring& name);
