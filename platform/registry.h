@@ -34,6 +34,9 @@ public:
     virtual Result<std::unique_ptr<RegistryKey>> openLocalMachineKey(const std::wstring& path,
                                                                      RegistryAccess access,
                                                                      bool create) = 0;
+    // True on 64-bit Windows, where that 32-bit view is the key
+    // HKLM\SOFTWARE\WOW6432Node (what a .reg file must name to reach it).
+    virtual bool separate32BitView() = 0;
 };
 
 }  // namespace korvelle::platform

@@ -171,8 +171,8 @@ RestorePlan GameSession::planRestore(bool restoreUnchecked) {
         return plan;
     }
     std::vector<std::wstring> copies;
-    plan.outcome = switching::planRestore(files_, state_,
-                                          BackupOptions{catalogue_, restoreUnchecked}, copies);
+    plan.outcome =
+        switching::planRestore(files_, state_, BackupOptions{catalogue_, restoreUnchecked}, copies);
     // In file-number order, as a conversion's plan names them.
     for (const GameFile& file : gameFiles()) {
         for (const std::wstring& copy : copies) {
@@ -195,6 +195,17 @@ BackupOutcome GameSession::restore(bool restoreUnchecked) {
 }
 
 RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, state_); }
+
+platform::ErrorCode GameSession::exportRegistry(const std::wstring& path) {
+    const std::vector<std::uint8_t> bytes =
+        registryFileBytes(registryFileText(state_, registry_.separate32BitView()));
+    if (files_.fileExists(path)) {
+        if (const platform::ErrorCode code = files_.deleteFile(path);
+            code != platform::error::kSuccess)
+            return code;
+    }
+    return files_.writeNewFile(path, bytes);
+}
 
 platform::ErrorCode GameSession::startGame() {
     // Named explicitly and started in the game folder, where the game looks for its files.

@@ -126,6 +126,9 @@ public:
                          const CopyProgressSink& progress = {});
     // Writes the game's registry entries for GameDir.
     RegistryImportOutcome importRegistry();
+    // Writes the entries importRegistry() writes as a .reg file at path (a
+    // file there is replaced); the registry is not touched.
+    platform::ErrorCode exportRegistry(const std::wstring& path);
     // Starts the game's executable in the game folder.
     platform::ErrorCode startGame();
     // The executable startGame() starts.

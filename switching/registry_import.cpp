@@ -47,7 +47,51 @@ RegistryImportOutcome failedAt(std::wstring_view valueName, platform::ErrorCode 
     return RegistryImportOutcome{false, std::wstring(valueName), code};
 }
 
+// A .reg string value escapes the backslash and the quote.
+std::wstring quoted(const std::wstring& text) {
+    std::wstring out = L"\"";
+    for (wchar_t c : text) {
+        if (c == L'\\' || c == L'"') out += L'\\';
+        out += c;
+    }
+    return out + L"\"";
+}
+
 }  // namespace
+
+std::wstring registryFileText(const GameState& state, bool separate32BitView) {
+    constexpr std::wstring_view kSoftware = L"SOFTWARE\\";
+    std::wstring text = L"Windows Registry Editor Version 5.00\r\n";
+    for (const RegistryKeyRows& key : kKeys) {
+        std::wstring path(key.keyPath);
+        if (separate32BitView) path.insert(kSoftware.size(), L"WOW6432Node\\");
+        text += L"\r\n[HKEY_LOCAL_MACHINE\\" + path + L"]\r\n";
+        for (const RegistryRow& row : key.rows) {
+            text += quoted(std::wstring(row.valueName)) + L"=" +
+                    quoted(state.GameDir + std::wstring(row.suffix)) + L"\r\n";
+        }
+    }
+    return text + L"\r\n";
+}
+
+std::vector<std::uint8_t> registryFileBytes(const std::wstring& text) {
+    std::vector<std::uint8_t> bytes{0xFF, 0xFE};
+    const auto put = [&](std::uint32_t unit) {
+        bytes.push_back(static_cast<std::uint8_t>(unit & 0xFF));
+        bytes.push_back(static_cast<std::uint8_t>((unit >> 8) & 0xFF));
+    };
+    for (wchar_t c : text) {
+        // A wide character is a UTF-16 unit on Windows, a whole code point elsewhere.
+        const auto point = static_cast<std::uint32_t>(c);
+        if (point > 0xFFFF) {
+            put(0xD800 + ((point - 0x10000) >> 10));
+            put(0xDC00 + ((point - 0x10000) & 0x3FF));
+        } else {
+            put(point);
+        }
+    }
+    return bytes;
+}
 
 RegistryImportOutcome refReg(platform::Registry& registry, const GameState& state) {
     for (const RegistryKeyRows& key : kKeys) {

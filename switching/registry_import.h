@@ -1,7 +1,9 @@
 // Writing the game's registry entries for GameDir.
 #pragma once
 
+#include <cstdint>
 #include <string>
+#include <vector>
 
 #include "platform/registry.h"
 #include "switching/game_state.h"
@@ -15,5 +17,13 @@ struct RegistryImportOutcome {
 };
 
 RegistryImportOutcome refReg(platform::Registry& registry, const GameState& state);
+
+// The values refReg writes, as regedit exports them ("Windows Registry Editor
+// Version 5.00", CRLF lines). With separate32BitView the keys are named in
+// HKLM\SOFTWARE\WOW6432Node, the 32-bit view refReg writes on 64-bit Windows.
+std::wstring registryFileText(const GameState& state, bool separate32BitView);
+
+// That text as a .reg file holds it: UTF-16LE after its byte order mark.
+std::vector<std::uint8_t> registryFileBytes(const std::wstring& text);
 
 }  // namespace korvelle::switching

@@ -20,18 +20,21 @@ struct CommandOption {
     std::string_view code;
 };
 
-constexpr std::array<CommandOption, 4> kCommands{{
+constexpr std::array<CommandOption, 5> kCommands{{
     {CommandKind::Identify, "--identify", L"--identify", "identify"},
     {CommandKind::To, "--to", L"--to", "to"},
     {CommandKind::Restore, "--restore", L"--restore", "restore"},
     {CommandKind::ImportRegistry, "--import-registry", L"--import-registry", "import-registry"},
+    {CommandKind::ExportRegistry, "--export-registry", L"--export-registry", "export-registry"},
 }};
 
 // Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 7> kValueOptions{
-    "--game", "--to", "--result-file", "--lang", "--into", "--result-pipe", "--expect-folder"};
+constexpr std::array<std::string_view, 8> kValueOptions{
+    "--game", "--to",          "--result-file",   "--lang",
+    "--into", "--result-pipe", "--expect-folder", "--export-registry"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
-constexpr std::array<std::string_view, 3> kPathOptions{"--game", "--result-file", "--into"};
+constexpr std::array<std::string_view, 4> kPathOptions{"--game", "--result-file", "--into",
+                                                       "--export-registry"};
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -231,7 +234,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::App parser;
     parser.set_help_flag();
     parser.allow_extras();
-    std::string game, level, resultFile, language, into, resultPipe, expectFolder;
+    std::string game, level, resultFile, language, into, resultPipe, expectFolder, exportFile;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
     CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
     CLI::Option* resultOption =
@@ -251,9 +254,18 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::Option* dryRunFlag = parser.add_flag("--dry-run")->disable_flag_override();
     std::array<CLI::Option*, kCommands.size()> commandOptions{};
     for (size_t i = 0; i < kCommands.size(); ++i) {
-        commandOptions[i] = kCommands[i].kind == CommandKind::To
-                                ? parser.add_option("--to", level)->multi_option_policy(takeLast)
-                                : parser.add_flag(kCommands[i].name)->disable_flag_override();
+        switch (kCommands[i].kind) {
+            case CommandKind::To:
+                commandOptions[i] = parser.add_option("--to", level)->multi_option_policy(takeLast);
+                break;
+            case CommandKind::ExportRegistry:
+                commandOptions[i] = parser.add_option("--export-registry", exportFile)
+                                        ->multi_option_policy(takeLast);
+                break;
+            default:
+                commandOptions[i] = parser.add_flag(kCommands[i].name)->disable_flag_override();
+                break;
+        }
     }
 
     try {
@@ -345,6 +357,12 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
             if (step->count())
                 return usageError(UsageProblem::NotWithInto, fromUtf8(step->get_name()), arguments);
         }
+    }
+    if (request.kind == CommandKind::ExportRegistry) {
+        if (isAbsentOrOptionLike(exportFile)) {
+            return usageError(UsageProblem::MissingValue, L"--export-registry", arguments);
+        }
+        request.exportFile = makeFull(fromUtf8(exportFile));
     }
     request.dryRun = dryRunFlag->count() > 0;
     if (request.dryRun && request.kind != CommandKind::To && request.kind != CommandKind::Restore) {

@@ -17,7 +17,7 @@
 namespace korvelle::app::command_line {
 
 // Start: --start given alone (with any other command it is a step after it).
-enum class CommandKind { Identify, To, Restore, ImportRegistry, Start };
+enum class CommandKind { Identify, To, Restore, ImportRegistry, ExportRegistry, Start };
 
 // The option that names the command, e.g. "--to".
 std::wstring_view commandOption(CommandKind kind);
@@ -58,6 +58,7 @@ struct CommandRequest {
     int levelIndex = -1;       // --to only
     // --to only: the new folder to make at the level, full, with a trailing backslash.
     std::optional<std::wstring> intoDir;
+    std::optional<std::wstring> exportFile;  // --export-registry only, full
     // --start: the game is started after the command, when it succeeded.
     bool start = false;
     // --dry-run (with --to or --restore): every check, nothing written.

@@ -128,6 +128,9 @@ private:
             case CommandKind::ImportRegistry:
                 importRegistry();
                 break;
+            case CommandKind::ExportRegistry:
+                exportRegistry();
+                break;
             case CommandKind::Start:
                 break;
         }
@@ -410,6 +413,19 @@ private:
             report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
         }
         show(result.after ? *result.after : session_.identify());
+    }
+
+    void exportRegistry() {
+        const std::wstring& path = *request_.exportFile;
+        const platform::ErrorCode code = session_.exportRegistry(path);
+        if (code == platform::error::kSuccess) {
+            report_.message = fill(texts_[CommandLineRegistryExported], {path});
+            return;
+        }
+        report_.exitCode = ExitCode::Refused;
+        report_.reason = "export-file-unwritable";
+        report_.message =
+            fill(texts_[CommandLineRegistryExportFailed], {path, texts_.systemError(code)});
     }
 
     void importRegistry() {

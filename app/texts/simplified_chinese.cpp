@@ -115,6 +115,7 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] [--dry-run] --restore "
      L"[--start]\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry [--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --export-registry 文件 [--start]\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --start\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
      L"  korvelle.exe --version（显示本工具的版本号，以及是否是样例构建）\n"
@@ -125,6 +126,8 @@ constexpr TextRow kRows[] = {
      L"  --to 版本          转换为该版本\n"
      L"  --restore          还原最初版本（“备份”文件夹中的文件）\n"
      L"  --import-registry  导入注册表\n"
+     L"  --export-registry 文件\n"
+     L"                     把导入注册表时写入的值写成 .reg 文件（不改动注册表）\n"
      L"  --start            运行星际（和其他命令一起写时，在命令成功之后启动游戏）\n"
      L"\n"
      L"选项：\n"
@@ -153,7 +156,8 @@ constexpr TextRow kRows[] = {
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
      L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
      L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
-     L"     文件或“备份”是链接、korvelle.lock 无法使用；\n"
+     L"     文件或“备份”是链接、korvelle.lock 无法使用、\n"
+     L"     无法写入 --export-registry 的文件；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
      L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件）\n"
      L"  3  没找到游戏目录\n"
@@ -166,7 +170,8 @@ constexpr TextRow kRows[] = {
     {LevelListSeparator, L"、"},
     {LevelWithButtonName, L"{0}（{1}）"},
     {CommandLineNoCommand,
-     L"没有指定命令：请写 --identify、--to 版本、--restore、--import-registry 或 --start 中的一个。"},
+     L"没有指定命令：请写 --identify、--to 版本、--restore、--import-registry、"
+     L"--export-registry 文件或 --start 中的一个。"},
     {CommandLineSeveralCommands, L"一次只能执行一个命令，这里给了：{0}。"},
     {CommandLineUnknownArgument, L"无法识别的参数：{0}"},
     {CommandLineMissingValue, L"{0} 后面缺少值。"},
@@ -235,6 +240,8 @@ constexpr TextRow kRows[] = {
     {CommandLineDryRunBackup, L"转换前将先把当前的游戏文件备份到“备份”文件夹。"},
     {CommandLineDryRunRestore, L"试运行，没有改动任何文件：还原时将用“备份”文件夹中的文件替换 {0}。"},
     {CommandLineNotWithInto, L"{0} 还不能和 --into 一起写。"},
+    {CommandLineRegistryExported, L"已把注册表项写入 {0}，注册表本身没有改动。"},
+    {CommandLineRegistryExportFailed, L"无法写入注册表文件 {0}：{1}"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

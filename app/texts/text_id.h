@@ -154,6 +154,8 @@ enum class TextId : std::size_t {
     IntoReasonGameInsideTarget,  // {0}: the new folder
     IntoReasonTargetNotEmpty,    // {0}: the new folder
     IntoReasonCopyFailed,        // {0}: the name, {1}: the system's text
+    CommandLineRegistryExported,      // {0}: the file
+    CommandLineRegistryExportFailed,  // {0}: the file, {1}: the system's reason
     CommandLineGameStarted,      // {0}: the executable's path
     CommandLineStartRefused,     // {0}: why
     // --dry-run: {0} the level, {1} the files, one list.

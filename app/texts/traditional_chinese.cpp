@@ -121,6 +121,8 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] [--dry-run] --restore "
      L"[--start]\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry [--start]\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --export-registry 檔案 "
+     L"[--start]\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --start\n"
      L"  korvelle.exe --help（也可以寫 -h 或 /?）\n"
      L"  korvelle.exe --version（顯示本工具的版本號碼，以及是否為範例建置）\n"
@@ -131,6 +133,8 @@ constexpr TextRow kRows[] = {
      L"  --to 版本          轉換為該版本\n"
      L"  --restore          還原最初版本（「备份」資料夾中的檔案）\n"
      L"  --import-registry  匯入登錄檔\n"
+     L"  --export-registry 檔案\n"
+     L"                     把匯入登錄檔時寫入的值寫成 .reg 檔案（不變更登錄檔）\n"
      L"  --start            執行星海（和其他命令一起寫時，在命令成功之後執行遊戲）\n"
      L"\n"
      L"選項：\n"
@@ -160,7 +164,8 @@ constexpr TextRow kRows[] = {
      L"     另一個 Korvelle 正在處理這個遊戲資料夾、寫入的檔案不符、無法備份而沒有寫 "
      L"--no-backup-ok、\n"
      L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾、\n"
-     L"     檔案或「备份」是連結、korvelle.lock 無法使用；\n"
+     L"     檔案或「备份」是連結、korvelle.lock 無法使用、\n"
+     L"     無法寫入 --export-registry 的檔案；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
      L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案）\n"
      L"  3  找不到遊戲資料夾\n"
@@ -177,7 +182,8 @@ constexpr TextRow kRows[] = {
     {LevelListSeparator, L"、"},
     {LevelWithButtonName, L"{0}（{1}）"},
     {CommandLineNoCommand,
-     L"沒有指定命令：請寫 --identify、--to 版本、--restore、--import-registry 或 --start 其中之一。"},
+     L"沒有指定命令：請寫 --identify、--to 版本、--restore、--import-registry、"
+     L"--export-registry 檔案或 --start 其中之一。"},
     {CommandLineSeveralCommands, L"一次只能執行一個命令，這裡給了：{0}。"},
     {CommandLineUnknownArgument, L"無法辨識的參數：{0}"},
     {CommandLineMissingValue, L"{0} 後面缺少值。"},
@@ -242,6 +248,8 @@ constexpr TextRow kRows[] = {
     {CommandLineDryRunBackup, L"轉換前會先把目前的遊戲檔案備份到「备份」資料夾。"},
     {CommandLineDryRunRestore, L"試執行，沒有變更任何檔案：還原時將以「备份」資料夾中的檔案取代 {0}。"},
     {CommandLineNotWithInto, L"{0} 還不能和 --into 一起寫。"},
+    {CommandLineRegistryExported, L"已把登錄檔項目寫入 {0}，登錄檔本身沒有變更。"},
+    {CommandLineRegistryExportFailed, L"無法寫入登錄檔檔案 {0}：{1}"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

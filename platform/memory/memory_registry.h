@@ -81,10 +81,14 @@ public:
     // Key objects handed out and not yet destroyed.
     std::size_t openRegistryKeyCount() const;
 
+    // As on 64-bit Windows when set; false (32-bit Windows) by default.
+    void setSeparate32BitView(bool separate) { separate32BitView_ = separate; }
+
     // --- Registry.
     Result<std::unique_ptr<RegistryKey>> openLocalMachineKey(const std::wstring& path,
                                                              RegistryAccess access,
                                                              bool create) override;
+    bool separate32BitView() override { return separate32BitView_; }
 
     struct Key {
         std::wstring listed;
@@ -110,6 +114,7 @@ private:
     std::shared_ptr<State> state_;
     std::shared_ptr<int> liveKeys_ = std::make_shared<int>(0);
     std::vector<RegistryOpen> opens_;
+    bool separate32BitView_ = false;
 };
 
 }  // namespace korvelle::platform::memory

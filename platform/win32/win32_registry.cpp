@@ -114,4 +114,10 @@ Result<std::unique_ptr<RegistryKey>> Win32Registry::openLocalMachineKey(const st
     return R(std::make_unique<Win32RegistryKey>(std::move(key)));
 }
 
+bool Win32Registry::separate32BitView() {
+    // A 32-bit program on 64-bit Windows runs under WOW64.
+    BOOL wow64 = FALSE;
+    return ::IsWow64Process(::GetCurrentProcess(), &wow64) && wow64;
+}
+
 }  // namespace korvelle::platform::win32

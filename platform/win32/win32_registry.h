@@ -10,6 +10,7 @@ public:
     Result<std::unique_ptr<RegistryKey>> openLocalMachineKey(const std::wstring& path,
                                                              RegistryAccess access,
                                                              bool create) override;
+    bool separate32BitView() override;
 };
 
 }  // namespace korvelle::platform::win32

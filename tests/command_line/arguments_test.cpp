@@ -194,6 +194,26 @@ INSTANTIATE_TEST_SUITE_P(
              L"--lang"},
         Case{"lang_alone_is_no_command", {"--lang", "zh-Hant"}, Usage, P::NoCommand},
         Case{"start_alone", {"--start"}, Command, P::Other, {}, C::Start},
+        Case{"export_registry",
+             {"--export-registry", "sc.reg"},
+             Command,
+             P::Other,
+             {},
+             C::ExportRegistry},
+        Case{"export_registry_missing_value",
+             {"--export-registry"},
+             Usage,
+             P::MissingValue,
+             L"--export-registry"},
+        Case{"export_registry_beside_import",
+             {"--export-registry", "sc.reg", "--import-registry"},
+             Usage,
+             P::SeveralCommands},
+        Case{"export_registry_quote",
+             {"--export-registry", "C:\\out\" --start"},
+             Usage,
+             P::QuoteInPath,
+             L"--export-registry"},
         Case{"start_after_to", {"--to", "1.16.1", "--start"}, Command, P::Other, {}, C::To, 12},
         Case{"start_twice", {"--start", "--start"}, Usage, P::RepeatedOption, L"--start"},
         Case{"dry_run_to", {"--dry-run", "--to", "1.14"}, Command, P::Other, {}, C::To, 7},
@@ -273,6 +293,11 @@ TEST(ArgumentsOptionsTest, StartAndDryRunAreStepsBesideTheCommand) {
     EXPECT_TRUE(std::get<CommandRequest>(alone).start);
     EXPECT_FALSE(std::get<CommandRequest>(alone).dryRun);
     EXPECT_EQ(commandCode(CommandKind::Start), "start");
+
+    auto exported = parseArguments(std::vector<std::string>{"--export-registry", "out/sc.reg"},
+                                   levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(exported));
+    EXPECT_EQ(std::get<CommandRequest>(exported).exportFile, L"C:\\Work\\out\\sc.reg");
 }
 
 // --lang picks the script for the command's words and, alone, for the window; the codes

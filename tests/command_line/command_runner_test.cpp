@@ -14,6 +14,7 @@
 #include "app/texts/language.h"
 #include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
+#include "switching/registry_import.h"
 #include "switching/version_catalogue.h"
 #include "tests/conversion/game_folder.h"
 
@@ -744,6 +745,30 @@ INSTANTIATE_TEST_SUITE_P(
                    },
                    CommandKind::Restore, ExitCode::Refused, "remastered"}),
     [](const ::testing::TestParamInfo<DryRunCase>& info) { return std::string(info.param.name); });
+
+TEST(CommandRunTest, ExportRegistryWritesTheRegFileAndLeavesTheRegistryAlone) {
+    MemoryPlatform os;
+    installLevel(os, 12);
+    os.setSeparate32BitView(true);
+    const std::wstring file = L"C:\\Exports\\starcraft.reg";
+    os.addFile(file, "an older export");
+    CommandRequest asked = request(CommandKind::ExportRegistry);
+    asked.exportFile = file;
+
+    const Outcome outcome = run(os, asked);
+
+    EXPECT_EQ(outcome.report.exitCode, ExitCode::Done);
+    EXPECT_EQ(outcome.json["command"], "export-registry");
+    EXPECT_EQ(os.fileBytes(file), switching::registryFileBytes(switching::registryFileText(
+                                      switching::GameState{kGameDir, true}, true)));
+    EXPECT_FALSE(os.registryKeyExists(L"SOFTWARE\\Blizzard Entertainment"));
+    EXPECT_EQ(os.registryOpenCount(), 0u);  // not even opened
+
+    os.failOn(FileOp::WriteNewFile, L"starcraft.reg", error::kAccessDenied);
+    const Outcome refused = run(os, asked);
+    EXPECT_EQ(refused.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(refused.json["reason"], "export-file-unwritable");
+}
 
 TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {
     ThrowingPlatform os;

@@ -6,9 +6,11 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <nlohmann/json.hpp>
 #include <optional>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "tests/e2e/support/command_run.h"
@@ -178,6 +180,48 @@ TEST_F(CommandLineRegistryTest, InstallPathNamesTheGameOnlyAsAFullPath) {
         EXPECT_EQ(object["game_found"], c.found) << result.output;
         EXPECT_EQ(object["folder"], toUtf8(c.folder)) << result.output;
     }
+}
+
+// The ten values the game reads, by key and name.
+std::map<std::wstring, std::optional<std::wstring>> gameValues() {
+    std::map<std::wstring, std::optional<std::wstring>> values;
+    for (const auto& [key, names] :
+         {std::pair<std::wstring, std::vector<std::wstring>>{
+              kGameKey, {L"InstallPath", L"StarEdit", L"StarCD", L"Program"}},
+          {kGameKey + L"\\DelOpt0", {L"Path0", L"Path1"}},
+          {kGameKey + L"\\DelOpt1", {L"Path0", L"Path1", L"Path2", L"Path3"}}}) {
+        for (const std::wstring& name : names) values[key + L" " + name] = readString(key, name);
+    }
+    return values;
+}
+
+// The .reg file, read back by the system's own reg.exe, writes what --import-registry
+// writes; writing the file touches no key.
+TEST_F(CommandLineRegistryTest, AnExportedRegFileImportsToTheValuesImportRegistryWrites) {
+    const GameFolder game = GameFolder::create({L"星际争霸", 3});
+    const std::wstring folder = L"--game " + quoteArgument(game.path());
+    ASSERT_EQ(runCommand(L"--import-registry " + folder).exitCode, 0u);
+    const auto imported = gameValues();
+    ASSERT_EQ(imported.at(kGameKey + L" InstallPath"), game.pathWithBackslash());
+    removeGameKey(false);
+
+    const std::wstring file = game.file(L"星际争霸.reg");
+    const CommandRun exported =
+        runCommand(L"--json --export-registry " + quoteArgument(file) + L" " + folder);
+    EXPECT_EQ(exported.exitCode, 0u) << exported.output;
+    EXPECT_EQ(nlohmann::json::parse(exported.output)["command"], "export-registry");
+    EXPECT_FALSE(keyExists(kGameKey));
+    const std::vector<unsigned char> bytes = readFileBytes(file);
+    ASSERT_GE(bytes.size(), 2u);
+    EXPECT_EQ(bytes[0], 0xFF);
+    EXPECT_EQ(bytes[1], 0xFE);
+
+    wchar_t system[MAX_PATH];
+    ASSERT_GT(GetSystemDirectoryW(system, MAX_PATH), 0u);
+    const CommandRun reg =
+        runCommand(L"import " + quoteArgument(file), {}, std::wstring(system) + L"\\reg.exe");
+    EXPECT_EQ(reg.exitCode, 0u) << reg.output << reg.errors;
+    EXPECT_EQ(gameValues(), imported);
 }
 
 }  // namespace

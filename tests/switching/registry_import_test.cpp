@@ -5,6 +5,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/memory/memory_platform.h"
 #include "tests/support/wording.h"
@@ -57,6 +58,7 @@ public:
         return std::unique_ptr<platform::RegistryKey>(
             std::make_unique<Key>(std::move(*key), remaining_));
     }
+    bool separate32BitView() override { return inner_.separate32BitView(); }
 
 private:
     class Key : public platform::RegistryKey {
@@ -197,6 +199,78 @@ TEST_F(RegistryImportTest, SetValueRightAloneIsEnoughWhereTheKeysExist) {
     EXPECT_EQ(outcome.failedValueName, L"Path0");
     EXPECT_EQ(outcome.code, error::kAccessDenied);
     EXPECT_EQ(missing.readRegistryValue(kDelOpt0, L"Path1"), stringValue(L"D:\\SC\\characters"));
+}
+
+// Reads a .reg text back as regedit does for these lines: "[key]" then
+// "name"="value" with \\ and \" unescaped.
+std::vector<Row> readRegFile(const std::wstring& text) {
+    std::vector<Row> rows;
+    std::wstring key;
+    for (std::size_t start = 0; start < text.size();) {
+        const std::size_t end = text.find(L"\r\n", start);
+        if (end == std::wstring::npos) {
+            ADD_FAILURE() << "a line without CRLF";
+            break;
+        }
+        const std::wstring line = text.substr(start, end - start);
+        start = end + 2;
+        if (line.size() > 2 && line.front() == L'[' && line.back() == L']') {
+            key = line.substr(1, line.size() - 2);
+        } else if (!line.empty() && line.front() == L'"') {
+            std::vector<std::wstring> parts(1);
+            for (std::size_t i = 1; i < line.size(); ++i) {
+                if (line[i] == L'\\') {
+                    parts.back() += line[++i];
+                } else if (line[i] == L'"') {
+                    if (i + 2 < line.size() && line[i + 1] == L'=' && line[i + 2] == L'"') {
+                        parts.emplace_back();
+                        i += 2;
+                    }
+                } else {
+                    parts.back() += line[i];
+                }
+            }
+            EXPECT_EQ(parts.size(), 2u);
+            rows.push_back(Row{key, parts[0], parts.size() > 1 ? parts[1] : L""});
+        }
+    }
+    return rows;
+}
+
+// The file names the keys the program writes: in WOW6432Node where the 32-bit view is
+// separate (64-bit Windows), under the plain path on 32-bit Windows.
+TEST(RegistryFileTest, HoldsTheTenValuesRefRegWritesUnderTheKeyOfThe32BitView) {
+    for (bool separate : {false, true}) {
+        SCOPED_TRACE(separate ? "64-bit Windows" : "32-bit Windows");
+        const std::wstring text = registryFileText(GameState{L"D:\\SC\\", true}, separate);
+
+        EXPECT_EQ(text.rfind(L"Windows Registry Editor Version 5.00\r\n\r\n[", 0), 0u);
+        std::vector<Row> expected;
+        for (const Row& row : kExpected) {
+            Row named = row;
+            named.key = L"HKEY_LOCAL_MACHINE\\" + row.key;
+            if (separate)
+                named.key.insert(std::wstring(L"HKEY_LOCAL_MACHINE\\SOFTWARE\\").size(),
+                                 L"WOW6432Node\\");
+            expected.push_back(named);
+        }
+        const std::vector<Row> read = readRegFile(text);
+        ASSERT_EQ(read.size(), expected.size());
+        for (std::size_t i = 0; i < read.size(); ++i) {
+            EXPECT_EQ(read[i].key, expected[i].key) << i;
+            EXPECT_EQ(read[i].name, expected[i].name) << i;
+            EXPECT_EQ(read[i].data, expected[i].data) << i;
+        }
+    }
+    // A quote cannot be in a Windows path, but a backslash pair must come back as two.
+    EXPECT_NE(registryFileText(GameState{L"D:\\SC\\", true}, false)
+                  .find(L"\"Path3\"=\"D:\\\\SC\\\\maps\\\\\\\\save\"\r\n"),
+              std::wstring::npos);
+}
+
+TEST(RegistryFileTest, IsUtf16LittleEndianAfterItsByteOrderMark) {
+    const std::vector<std::uint8_t> bytes = registryFileBytes(L"W\u661f\r\n");
+    EXPECT_EQ(bytes, (std::vector<std::uint8_t>{0xFF, 0xFE, 'W', 0, 0x1F, 0x66, '\r', 0, '\n', 0}));
 }
 
 }  // namespace
