@@ -2,7 +2,10 @@
 
 #include <windows.h>
 
+#include <cstdint>
+#include <cwchar>
 #include <optional>
+#include <span>
 #include <string>
 #include <variant>
 #include <vector>
@@ -66,7 +69,7 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
     report.exitCode = cl::ExitCode::UsageError;
     const ResultFileGuard guard = checkResultFile(path, folders);
     if (guard != ResultFileGuard::Allowed) {
-        const TextId why = guard == ResultFileGuard::StreamName ? TextId::ResultFileStream
+        const TextId why = guard == ResultFileGuard::StreamName   ? TextId::ResultFileStream
                            : guard == ResultFileGuard::NotAResult ? TextId::ResultFileNotAResult
                                                                   : TextId::ResultFileGuardedFile;
         report.reason = "result-file-guarded";
@@ -77,9 +80,25 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
     const platform::ErrorCode opened = resultFile.open(path);
     if (opened == platform::error::kSuccess) return std::nullopt;
     report.reason = "result-file-unwritable";
-    report.message =
-        texts::fill(texts[TextId::CommandLineResultFileUnwritable], {path, texts.systemError(opened)});
+    report.message = texts::fill(texts[TextId::CommandLineResultFileUnwritable],
+                                 {path, texts.systemError(opened)});
     return report;
+}
+
+// A file the tool writes besides its result (the --export-registry file, the
+// log) obeys the same guard, except that it may replace or extend any other
+// file: why it may not be written there, or nullopt.
+std::optional<std::wstring> guardedOtherFile(const std::wstring& path,
+                                             const std::vector<std::wstring>& folders,
+                                             const texts::Texts& texts) {
+    switch (checkResultFile(path, folders)) {
+        case ResultFileGuard::GuardedFile:
+            return texts.text(texts::TextId::ResultFileGuardedFile);
+        case ResultFileGuard::StreamName:
+            return texts.text(texts::TextId::ResultFileStream);
+        default:
+            return std::nullopt;
+    }
 }
 
 // The elevated copy's result goes to the window's pipe, opened before the
@@ -103,6 +122,28 @@ public:
 private:
     platform::win32::KernelHandle handle_;
 };
+
+std::optional<std::wstring> gameDirOf(const cl::ParsedArguments& parsed) {
+    if (const auto* request = std::get_if<cl::CommandRequest>(&parsed)) return request->gameDir;
+    return std::nullopt;
+}
+
+// Now in UTC, this computer and the user the tool runs as.
+cl::LogStamp logStamp() {
+    SYSTEMTIME now{};
+    GetSystemTime(&now);
+    wchar_t time[32];
+    swprintf(time, 32, L"%04u-%02u-%02uT%02u:%02u:%02uZ", now.wYear, now.wMonth, now.wDay,
+             now.wHour, now.wMinute, now.wSecond);
+    cl::LogStamp stamp{time, {}, {}};
+    wchar_t computer[MAX_COMPUTERNAME_LENGTH + 1];
+    DWORD size = MAX_COMPUTERNAME_LENGTH + 1;
+    if (GetComputerNameW(computer, &size)) stamp.computer.assign(computer, size);
+    wchar_t user[257];
+    size = 257;
+    if (GetUserNameW(user, &size) && size > 0) stamp.user.assign(user, size - 1);
+    return stamp;
+}
 
 std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
     std::vector<std::string> utf8Arguments;
@@ -128,28 +169,42 @@ int runCommand(int count, wchar_t** arguments) {
         return 0;
     }
 
+    platform::win32::Win32Platform win32;
     cl::CommandReport report;
     bool json = false;
     ResultFile resultFile;
     ResultPipe resultPipe;
     std::optional<std::wstring> resultPath;
+    std::optional<std::wstring> logPath;
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
         report = cl::usageReport(*error, levels, texts);
         json = error->json;
+        if (error->logFile) logPath = fullPath(*error->logFile);
         if (error->resultFile) resultPath = fullPath(*error->resultFile);
         // Written only where a command's result could be.
-        if (resultPath && refusedResultFile(*resultPath, guardedFolders(std::nullopt), resultFile,
-                                            texts)) {
+        if (resultPath &&
+            refusedResultFile(*resultPath, guardedFolders(std::nullopt), resultFile, texts)) {
             resultPath.reset();
         }
     } else {
         const auto& request = std::get<cl::CommandRequest>(parsed);
         json = request.json;
         resultPath = request.resultFile;
+        logPath = request.logFile;
         std::optional<cl::CommandReport> refused;
         if (resultPath)
-            refused = refusedResultFile(*resultPath, guardedFolders(request.gameDir), resultFile,
-                                        texts);
+            refused =
+                refusedResultFile(*resultPath, guardedFolders(request.gameDir), resultFile, texts);
+        if (!refused && request.exportFile) {
+            if (auto why =
+                    guardedOtherFile(*request.exportFile, guardedFolders(request.gameDir), texts)) {
+                refused = cl::CommandReport{};
+                refused->exitCode = cl::ExitCode::UsageError;
+                refused->reason = "export-file-guarded";
+                refused->message = texts::fill(texts[texts::TextId::CommandLineExportFileGuarded],
+                                               {*request.exportFile, *why});
+            }
+        }
         if (!refused && request.resultPipe) {
             if (const platform::ErrorCode opened = resultPipe.open(*request.resultPipe);
                 opened != platform::error::kSuccess) {
@@ -176,9 +231,17 @@ int runCommand(int count, wchar_t** arguments) {
             report = std::move(*refused);
             report.command = request.kind;
         } else {
-            platform::win32::Win32Platform win32;
             ProgressLine progress(console, texts);
             cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts};
+            // Outside the game folder's lock, as the result file (its guard checked above).
+            environment.writeExportFile = [](const std::wstring& path,
+                                             const std::vector<std::uint8_t>& bytes) {
+                ResultFile file;
+                if (const platform::ErrorCode opened = file.open(path);
+                    opened != platform::error::kSuccess)
+                    return opened;
+                return file.write(std::string(bytes.begin(), bytes.end()));
+            };
             // The JSON stays the only thing on standard output.
             if (!json) {
                 environment.progress = [&](const switching::CopyProgress& done) {
@@ -201,6 +264,23 @@ int runCommand(int count, wchar_t** arguments) {
                                             {*resultPath, texts.systemError(written)})});
             // A script that reads the file must not take silence for success.
             if (report.exitCode == cl::ExitCode::Done) report.exitCode = cl::ExitCode::Unexpected;
+        }
+    }
+    if (logPath) {
+        // A log that cannot be written leaves the command's outcome as it is.
+        const std::optional<std::wstring> guarded =
+            guardedOtherFile(*logPath, guardedFolders(gameDirOf(parsed)), texts);
+        const std::string line = cl::toLogLine(report, logStamp());
+        const platform::ErrorCode logged =
+            guarded ? platform::error::kAccessDenied
+                    : win32.platform().files.appendLocked(
+                          *logPath, std::span(reinterpret_cast<const std::uint8_t*>(line.data()),
+                                              line.size()));
+        if (logged != platform::error::kSuccess) {
+            console.writeLines(
+                Stream::Error,
+                {texts::fill(texts[texts::TextId::CommandLineLogNotWritten],
+                             {*logPath, guarded.value_or(texts.systemError(logged))})});
         }
     }
     if (json) {

@@ -83,6 +83,10 @@ public:
         const std::wstring& p) override {
         return inner_.tryLockFolder(p);
     }
+    platform::ErrorCode appendLocked(const std::wstring& p,
+                                     std::span<const std::uint8_t> b) override {
+        return inner_.appendLocked(p, b);
+    }
 
 private:
     platform::FileSystem& inner_;

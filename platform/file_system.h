@@ -85,6 +85,13 @@ public:
     // to disk, closes it. A failure part-way leaves the partial file behind.
     virtual ErrorCode writeNewFile(const std::wstring& path,
                                    std::span<const std::uint8_t> bytes) = 0;
+    // Appends bytes at the end of the file (created when missing) in one write,
+    // opened for appending only, while holding an exclusive lock on a range
+    // far past any real end of file: writers on other machines sharing the
+    // file (a log on a share) append whole, in turn. Waits a few seconds for
+    // that lock, then fails with kLockViolation.
+    virtual ErrorCode appendLocked(const std::wstring& path,
+                                   std::span<const std::uint8_t> bytes) = 0;
     // Copies a file; overwrite=false fails if the target exists. With flush the
     // copy is on disk before this returns.
     virtual ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,

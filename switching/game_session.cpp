@@ -196,9 +196,12 @@ BackupOutcome GameSession::restore(bool restoreUnchecked) {
 
 RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, state_); }
 
+std::vector<std::uint8_t> GameSession::registryFile() {
+    return registryFileBytes(registryFileText(state_, registry_.separate32BitView()));
+}
+
 platform::ErrorCode GameSession::exportRegistry(const std::wstring& path) {
-    const std::vector<std::uint8_t> bytes =
-        registryFileBytes(registryFileText(state_, registry_.separate32BitView()));
+    const std::vector<std::uint8_t> bytes = registryFile();
     if (files_.fileExists(path)) {
         if (const platform::ErrorCode code = files_.deleteFile(path);
             code != platform::error::kSuccess)

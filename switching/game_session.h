@@ -129,6 +129,8 @@ public:
     // Writes the entries importRegistry() writes as a .reg file at path (a
     // file there is replaced); the registry is not touched.
     platform::ErrorCode exportRegistry(const std::wstring& path);
+    // The bytes exportRegistry writes.
+    std::vector<std::uint8_t> registryFile();
     // Starts the game's executable in the game folder.
     platform::ErrorCode startGame();
     // The executable startGame() starts.

@@ -4,8 +4,8 @@
 
 #include <algorithm>
 #include <array>
-#include <tuple>
 #include <cctype>
+#include <tuple>
 
 #include "app/command_line/utf8.h"
 #include "switching/game_paths.h"
@@ -29,12 +29,13 @@ constexpr std::array<CommandOption, 5> kCommands{{
 }};
 
 // Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 8> kValueOptions{
+constexpr std::array<std::string_view, 9> kValueOptions{
     "--game", "--to",          "--result-file",   "--lang",
-    "--into", "--result-pipe", "--expect-folder", "--export-registry"};
+    "--into", "--result-pipe", "--expect-folder", "--export-registry",
+    "--log"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
-constexpr std::array<std::string_view, 4> kPathOptions{"--game", "--result-file", "--into",
-                                                       "--export-registry"};
+constexpr std::array<std::string_view, 5> kPathOptions{"--game", "--result-file", "--into",
+                                                       "--export-registry", "--log"};
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
@@ -100,6 +101,11 @@ UsageError usageError(UsageProblem problem, std::wstring subject,
     if (resultFiles.size() == 1 && resultFiles[0] && !resultFiles[0]->empty() &&
         resultFiles[0]->find('"') == std::string::npos) {
         error.resultFile = fromUtf8(*resultFiles[0]);
+    }
+    auto logFiles = valuesOf(arguments, "--log");
+    if (logFiles.size() == 1 && logFiles[0] && !logFiles[0]->empty() &&
+        logFiles[0]->rfind("--", 0) != 0 && logFiles[0]->find('"') == std::string::npos) {
+        error.logFile = fromUtf8(*logFiles[0]);
     }
     return error;
 }
@@ -234,7 +240,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     CLI::App parser;
     parser.set_help_flag();
     parser.allow_extras();
-    std::string game, level, resultFile, language, into, resultPipe, expectFolder, exportFile;
+    std::string game, level, resultFile, language, into, resultPipe, expectFolder, exportFile,
+        logFile;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
     CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
     CLI::Option* resultOption =
@@ -247,6 +254,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         parser.add_option("--result-pipe", resultPipe)->multi_option_policy(takeLast);
     CLI::Option* expectOption =
         parser.add_option("--expect-folder", expectFolder)->multi_option_policy(takeLast);
+    CLI::Option* logOption = parser.add_option("--log", logFile)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
     CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
     CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
@@ -281,8 +289,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
                           arguments);
     }
     for (CLI::Option* option :
-         {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, jsonFlag,
-          noBackupFlag, uncheckedFlag, startFlag, dryRunFlag}) {
+         {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, logOption,
+          jsonFlag, noBackupFlag, uncheckedFlag, startFlag, dryRunFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
                               arguments);
@@ -296,6 +304,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
             return usageError(UsageProblem::MissingValue, name, arguments);
         }
     }
+    if (logOption->count() && isAbsentOrOptionLike(logFile))
+        return usageError(UsageProblem::MissingValue, L"--log", arguments);
 
     if (pipeOption->count() && !isResultPipeName(resultPipe)) {
         return usageError(UsageProblem::Other, L"--result-pipe", arguments,
@@ -378,6 +388,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     if (resultOption->count()) request.resultFile = makeFull(fromUtf8(resultFile));
     if (pipeOption->count()) request.resultPipe = fromUtf8(resultPipe);
     if (expectOption->count()) request.expectFolder = fromUtf8(expectFolder);
+    if (logOption->count()) request.logFile = makeFull(fromUtf8(logFile));
     return request;
 }
 

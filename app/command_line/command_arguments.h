@@ -53,6 +53,7 @@ struct CommandRequest {
     // goes to, and the identity ("SERIAL:INDEX") the game folder must have.
     std::optional<std::wstring> resultPipe;
     std::optional<std::wstring> expectFolder;
+    std::optional<std::wstring> logFile;  // --log, full path
     bool noBackupOk = false;
     bool uncheckedOk = false;  // restore a backup that cannot be checked
     int levelIndex = -1;       // --to only
@@ -92,6 +93,7 @@ struct UsageError {
     std::optional<CommandKind> kind = std::nullopt;
     bool json = false;
     std::optional<std::wstring> resultFile = std::nullopt;
+    std::optional<std::wstring> logFile = std::nullopt;
 };
 
 struct HelpRequest {};

@@ -84,7 +84,9 @@ std::string_view resultCode(ExitCode code) {
     return "unexpected-error";
 }
 
-std::string toJson(const CommandReport& report) {
+namespace {
+
+nlohmann::ordered_json jsonObject(const CommandReport& report) {
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
     for (const FileReport& file : report.files) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
@@ -149,8 +151,26 @@ std::string toJson(const CommandReport& report) {
         object["linked_files"] = report.linkedFiles;
         object["copied_files"] = report.copiedFiles;
     }
-    // ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.
+    return object;
+}
+
+// ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.
+std::string dumped(const nlohmann::ordered_json& object) {
     return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string toJson(const CommandReport& report) { return dumped(jsonObject(report)); }
+
+std::string toLogLine(const CommandReport& report, const LogStamp& stamp) {
+    // Who and when first: a log is read by its lines' beginnings.
+    nlohmann::ordered_json line{{"time", toUtf8(stamp.time)},
+                                {"computer", toUtf8(stamp.computer)},
+                                {"user", toUtf8(stamp.user)}};
+    const nlohmann::ordered_json object = jsonObject(report);
+    for (const auto& [key, value] : object.items()) line[key] = value;
+    return dumped(line) + "\n";
 }
 
 PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {

@@ -76,6 +76,17 @@ struct CommandReport {
 // One JSON object, ASCII only (everything else as \u escapes), no line break.
 std::string toJson(const CommandReport& report);
 
+// Where and when a run happened, for its log line.
+struct LogStamp {
+    std::wstring time;  // UTC, ISO 8601: "2026-12-20T20:15:00Z"
+    std::wstring computer;
+    std::wstring user;
+};
+
+// The object of toJson with time, computer and user first, as one line of a
+// JSON Lines log (ending with "\n").
+std::string toLogLine(const CommandReport& report, const LogStamp& stamp);
+
 struct PlainLines {
     std::vector<std::wstring> output;  // standard output
     std::vector<std::wstring> errors;  // standard error

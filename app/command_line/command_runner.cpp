@@ -49,6 +49,7 @@ public:
         : request_(request),
           texts_(environment.texts),
           progress_(environment.progress),
+          writeExportFile_(environment.writeExportFile),
           session_(environment.platform.files, environment.platform.registry,
                    environment.platform.payloads, environment.platform.shell,
                    environment.catalogue) {
@@ -417,7 +418,9 @@ private:
 
     void exportRegistry() {
         const std::wstring& path = *request_.exportFile;
-        const platform::ErrorCode code = session_.exportRegistry(path);
+        const platform::ErrorCode code = writeExportFile_
+                                             ? writeExportFile_(path, session_.registryFile())
+                                             : session_.exportRegistry(path);
         if (code == platform::error::kSuccess) {
             report_.message = fill(texts_[CommandLineRegistryExported], {path});
             return;
@@ -445,6 +448,7 @@ private:
     const CommandRequest& request_;
     const texts::Texts& texts_;
     const switching::CopyProgressSink& progress_;
+    const decltype(CommandEnvironment::writeExportFile)& writeExportFile_;
     switching::GameSession session_;
     CommandReport report_;
     bool mixed_ = false;  // some file is not the named level's

@@ -3,6 +3,10 @@
 // what happened.
 #pragma once
 
+#include <cstdint>
+#include <functional>
+#include <vector>
+
 #include "app/command_line/command_arguments.h"
 #include "app/command_line/command_report.h"
 #include "app/texts/texts.h"
@@ -18,6 +22,11 @@ struct CommandEnvironment {
     const texts::Texts& texts;
     // Told after each file a --into copies; nothing when empty.
     switching::CopyProgressSink progress = {};
+    // Writes the --export-registry file, which lies outside any locked game
+    // folder, as the result file is written; empty: through platform.files.
+    std::function<platform::ErrorCode(const std::wstring& path,
+                                      const std::vector<std::uint8_t>& bytes)>
+        writeExportFile = {};
 };
 
 // Never throws: an exception becomes an unexpected-error report.

@@ -137,6 +137,8 @@ constexpr TextRow kRows[] = {
      L"                     目录末尾不要写反斜杠加引号：写成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
+     L"  --log 文件         在该文件末尾追加一行：同一个 JSON 对象，另加时间（UTC）、计算机名和用户名；\n"
+     L"                     可以和任何命令一起写，多台电脑可以同时写入共享文件夹中的同一个文件\n"
      L"  --dry-run          和 --to 或 --restore 一起写：做所有检查，但不改动任何文件，"
      L"只显示将替换哪些文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
@@ -242,6 +244,8 @@ constexpr TextRow kRows[] = {
     {CommandLineNotWithInto, L"{0} 还不能和 --into 一起写。"},
     {CommandLineRegistryExported, L"已把注册表项写入 {0}，注册表本身没有改动。"},
     {CommandLineRegistryExportFailed, L"无法写入注册表文件 {0}：{1}"},
+    {CommandLineLogNotWritten, L"无法写入日志文件 {0}：{1}"},
+    {CommandLineExportFileGuarded, L"注册表文件不能写到 {0}：{1}。请换一个文件名。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

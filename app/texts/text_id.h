@@ -126,6 +126,8 @@ enum class TextId : std::size_t {
     ResultFileNotAResult,
     ResultFileStream,
     CommandLineResultFileNotWritten,  // {0}: the path, {1}: the system's reason
+    CommandLineLogNotWritten,
+    CommandLineExportFileGuarded,  // {0}: the path, {1}: why         // {0}: the path, {1}: the system's reason
     CommandLineFolder,                // {0}: the game folder
     CommandLineLevel,                 // {0}: the level
     CommandLineNoGameIn,              // {0}: the folder looked in

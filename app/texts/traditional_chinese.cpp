@@ -144,6 +144,8 @@ constexpr TextRow kRows[] = {
      L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
+     L"  --log 檔案         在該檔案結尾附加一行：同一個 JSON 物件，另加時間（UTC）、電腦名稱和使用者名稱；\n"
+     L"                     可以和任何命令一起寫，多台電腦可以同時寫入共用資料夾中的同一個檔案\n"
      L"  --dry-run          和 --to 或 --restore 一起寫：做所有檢查，但不變更任何檔案，"
      L"只顯示將取代哪些檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
@@ -250,6 +252,8 @@ constexpr TextRow kRows[] = {
     {CommandLineNotWithInto, L"{0} 還不能和 --into 一起寫。"},
     {CommandLineRegistryExported, L"已把登錄檔項目寫入 {0}，登錄檔本身沒有變更。"},
     {CommandLineRegistryExportFailed, L"無法寫入登錄檔檔案 {0}：{1}"},
+    {CommandLineLogNotWritten, L"無法寫入記錄檔 {0}：{1}"},
+    {CommandLineExportFileGuarded, L"登錄檔檔案不能寫到 {0}：{1}。請換一個檔名。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

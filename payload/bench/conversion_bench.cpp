@@ -138,6 +138,10 @@ public:
         const std::wstring& p) override {
         return timed(L"lock", [&] { return inner_.tryLockFolder(p); });
     }
+    platform::ErrorCode appendLocked(const std::wstring& p,
+                                     std::span<const std::uint8_t> b) override {
+        return inner_.appendLocked(p, b);
+    }
 
 private:
     template <class F>

@@ -93,6 +93,9 @@ public:
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override {
         return alive() ? inner_.createHardLink(existing, link) : kDead;
     }
+    ErrorCode appendLocked(const std::wstring& path, std::span<const std::uint8_t> bytes) override {
+        return alive() ? inner_.appendLocked(path, bytes) : kDead;
+    }
     bool folderLockHeld(const std::wstring& folder) override {
         return !alive() || inner_.folderLockHeld(folder);
     }

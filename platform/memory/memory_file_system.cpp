@@ -521,6 +521,22 @@ ErrorCode MemoryFileSystem::writeNewFile(const std::wstring& path,
     return storeBytes(entry, bytes, fault);
 }
 
+ErrorCode MemoryFileSystem::appendLocked(const std::wstring& path,
+                                         std::span<const std::uint8_t> bytes) {
+    const auto fault = record(FileOp::AppendLocked, path);
+    if (fault && fault->effect == FaultEffect::Immediate) return fault->code;
+    const Resolved r = resolve(path);
+    if (r.trailingSeparator) return windows_error::kInvalidName;
+    if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
+    if (directoryKeyExists(r.key)) return error::kAccessDenied;
+    Entry* existing = findFile(r);
+    if (existing && (existing->attrs & attributes::kReadOnly)) return error::kAccessDenied;
+    if (existing && existing->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
+    Entry& entry = files_[r.key];
+    if (!existing) entry.listed = listedFor(r);
+    return storeBytes(entry, bytes, fault);
+}
+
 ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstring& to,
                                      bool overwrite, bool /*flush*/) {
     const auto fault = record(FileOp::CopyFile, from, to);

@@ -50,6 +50,7 @@ enum class FileOp {
     ListDirectory,
     CreateHardLink,
     FolderLockHeld,
+    AppendLocked,
 };
 
 // One call through the FileSystem interface, paths as the caller passed them.
@@ -170,6 +171,7 @@ public:
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
     ErrorCode deleteFile(const std::wstring& path) override;
     ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
+    ErrorCode appendLocked(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
     ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
                        bool flush) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;

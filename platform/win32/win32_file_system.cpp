@@ -550,4 +550,38 @@ bool Win32FileSystem::folderLockHeld(const std::wstring& folder) {
     return !isNotFound(lastError());
 }
 
+ErrorCode Win32FileSystem::appendLocked(const std::wstring& path,
+                                        std::span<const std::uint8_t> bytes) {
+    // Appending only (no FILE_WRITE_DATA): every write lands at the end of the
+    // file, also on a share; reading is what LockFileEx asks of the handle.
+    KernelHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
+                                    OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
+    if (!file) return lastError();
+    if (bytes.size() > 0xFFFFFFFFu) return error::kWriteFault;
+
+    // Far past any real end of file: the lock keeps no reader out.
+    OVERLAPPED range{};
+    range.Offset = 0xFFFFFFF0u;
+    range.OffsetHigh = 0x7FFFFFFFu;
+    constexpr ULONGLONG kWaitMs = 5000;
+    constexpr DWORD kRetryMs = 10;
+    const ULONGLONG start = ::GetTickCount64();
+    while (!::LockFileEx(file.get(), LOCKFILE_EXCLUSIVE_LOCK | LOCKFILE_FAIL_IMMEDIATELY, 0, 1, 0,
+                         &range)) {
+        const ErrorCode code = lastError();
+        if (code != ERROR_LOCK_VIOLATION && code != ERROR_IO_PENDING) return code;
+        if (::GetTickCount64() - start >= kWaitMs) return ERROR_LOCK_VIOLATION;
+        ::Sleep(kRetryMs);
+    }
+    DWORD written = 0;
+    const BOOL wrote =
+        ::WriteFile(file.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+    const ErrorCode writeCode = wrote ? error::kSuccess : lastError();
+    ::UnlockFileEx(file.get(), 0, 1, 0, &range);
+    if (writeCode != error::kSuccess) return writeCode;
+    if (written != bytes.size()) return error::kWriteFault;
+    return file.close() ? error::kSuccess : lastError();
+}
+
 }  // namespace korvelle::platform::win32

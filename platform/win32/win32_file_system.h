@@ -35,6 +35,7 @@ public:
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
     bool folderLockHeld(const std::wstring& folder) override;
+    ErrorCode appendLocked(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
     Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) override;
     // Called between the tries of a wait for a lock: a window keeps itself
     // painted there.

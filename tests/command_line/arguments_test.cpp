@@ -226,6 +226,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{
             "dry_run_start", {"--dry-run", "--start"}, Usage, P::DryRunWithoutChange, L"--dry-run"},
         Case{"dry_run_alone", {"--dry-run"}, Usage, P::NoCommand},
+        Case{"log_missing_value", {"--identify", "--log"}, Usage, P::MissingValue, L"--log"},
+        Case{"log_takes_next_option", {"--log", "--identify"}, Usage, P::MissingValue, L"--log"},
+        Case{"log_twice",
+             {"--log", "a", "--log", "b", "--identify"},
+             Usage,
+             P::RepeatedOption,
+             L"--log"},
         Case{"start_beside_into",
              {"--to", "1.14", "--into", "D:\\SC2", "--start"},
              Usage,
@@ -298,6 +305,16 @@ TEST(ArgumentsOptionsTest, StartAndDryRunAreStepsBesideTheCommand) {
                                    levels, fakeFullPath);
     ASSERT_TRUE(std::holds_alternative<CommandRequest>(exported));
     EXPECT_EQ(std::get<CommandRequest>(exported).exportFile, L"C:\\Work\\out\\sc.reg");
+
+    // The log is kept for a usage error too: every run is logged.
+    auto logged = parseArguments(std::vector<std::string>{"--log", "logs/k.jsonl", "--start"},
+                                 levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(logged));
+    EXPECT_EQ(std::get<CommandRequest>(logged).logFile, L"C:\\Work\\logs\\k.jsonl");
+    auto wrong = parseArguments(std::vector<std::string>{"--log", "k.jsonl", "--frobnicate"},
+                                levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(wrong));
+    EXPECT_EQ(std::get<UsageError>(wrong).logFile, L"k.jsonl");
 }
 
 // --lang picks the script for the command's words and, alone, for the window; the codes

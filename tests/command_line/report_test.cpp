@@ -57,6 +57,24 @@ TEST(JsonReportTest, IsOneAsciiLineWithTheDocumentedKeys) {
     EXPECT_TRUE(json["files"][1]["level"].is_null());
 }
 
+// One JSON line: who and when first, then the --json object as it is.
+TEST(JsonReportTest, ALogLineIsTheJsonObjectAfterTimeComputerAndUser) {
+    const CommandReport report = identifiedReport();
+    const std::string line =
+        toLogLine(report, LogStamp{L"2026-12-20T20:15:00Z", L"网吧-07", L"admin"});
+
+    ASSERT_FALSE(line.empty());
+    EXPECT_EQ(line.back(), '\n');
+    EXPECT_EQ(line.find('\n'), line.size() - 1);
+    EXPECT_EQ(line.rfind("{\"time\":\"2026-12-20T20:15:00Z\",\"computer\":", 0), 0u) << line;
+    for (char c : line) ASSERT_LT(static_cast<unsigned char>(c), 0x80) << line;
+    nlohmann::json logged = nlohmann::json::parse(line);
+    EXPECT_EQ(logged["computer"], "网吧-07");
+    EXPECT_EQ(logged["user"], "admin");
+    for (const char* key : {"time", "computer", "user"}) logged.erase(key);
+    EXPECT_EQ(logged, nlohmann::json::parse(toJson(report)));
+}
+
 TEST(JsonReportTest, NamesTheVersionAndASampleBuild) {
     const std::string version(programVersion());
     ASSERT_FALSE(version.empty());
@@ -135,7 +153,7 @@ TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
     for (const auto& line : lines) all += line + L"\n";
     EXPECT_NE(all.find(L"1.13E、"), std::wstring::npos);
     EXPECT_NE(all.find(L"1.16.1（sc 1.16.1）"), std::wstring::npos);
-    for (int code = 0; code <= 8; ++code) {
+    for (int code = 0; code <= 9; ++code) {
         EXPECT_NE(all.find(L"\n  " + std::to_wstring(code) + L"  "), std::wstring::npos) << code;
     }
     EXPECT_EQ(all.find(L"{1}"), std::wstring::npos);

@@ -83,6 +83,9 @@ public:
     Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& p) override {
         return step(), inner_.tryLockFolder(p);
     }
+    ErrorCode appendLocked(const std::wstring& p, std::span<const std::uint8_t> b) override {
+        return step(), inner_.appendLocked(p, b);
+    }
 
 private:
     void step() {

@@ -169,5 +169,21 @@ TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
     EXPECT_EQ(folderContents(game.path()), before);
 }
 
+// The registry file and the log obey the result file's guard: never a game file.
+TEST(CafeTest, NeitherTheRegistryFileNorTheLogIsWrittenOverAGameFile) {
+    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const auto before = folderContents(game.path());
+
+    const CommandRun exported =
+        run(game, L"--json --export-registry " + quoteArgument(game.gameFile(4)));
+    EXPECT_EQ(exported.exitCode, 2u) << exported.output;
+    EXPECT_EQ(parse(exported)["reason"], "export-file-guarded");
+
+    const CommandRun logged = run(game, L"--identify --log " + quoteArgument(game.gameFile(5)));
+    EXPECT_EQ(logged.exitCode, 0u) << logged.errors;
+    EXPECT_NE(logged.errors.find("无法写入日志文件"), std::string::npos) << logged.errors;
+    EXPECT_EQ(folderContents(game.path()), before);
+}
+
 }  // namespace
 }  // namespace korvelle::e2e
