@@ -151,7 +151,8 @@ TEST_F(IntoTest, ASecondIntoOntoTheFullFolderIsRefusedWithNothingChanged) {
     const CommandRun again = into(*game_, target_, L"");
 
     EXPECT_EQ(again.exitCode, 1u) << again.output << again.errors;
-    EXPECT_NE(again.output.find("不是空文件夹"), std::string::npos) << again.output;
+    // A refusal's words are on standard error.
+    EXPECT_NE(again.errors.find("不是空文件夹"), std::string::npos) << again.errors;
     EXPECT_EQ(again.output.find('\r' + std::string("正在复制")), std::string::npos);
     EXPECT_TRUE(treeOf(game_->path()) == game);
     EXPECT_TRUE(treeOf(target_) == made);
