@@ -112,10 +112,11 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] [--dry-run] "
      L"--to 版本 [--start]\n"
-     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] [--dry-run] --restore "
-     L"[--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] [--dry-run] "
+     L"--restore [--start]\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry [--start]\n"
-     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --export-registry 文件 [--start]\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --export-registry 文件 "
+     L"[--start]\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --start\n"
      L"  korvelle.exe --help（也可以写 -h 或 /?）\n"
      L"  korvelle.exe --version（显示本工具的版本号，以及是否是样例构建）\n"
@@ -137,8 +138,9 @@ constexpr TextRow kRows[] = {
      L"                     目录末尾不要写反斜杠加引号：写成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
-     L"  --log 文件         在该文件末尾追加一行：同一个 JSON 对象，另加时间（UTC）、计算机名和用户名；\n"
-     L"                     可以和任何命令一起写，多台电脑可以同时写入共享文件夹中的同一个文件\n"
+     L"  --log 文件         在该文件末尾追加一行：同一个 JSON 对象，\n"
+     L"                     另加时间（UTC）、计算机名和用户名；可以和任何命令一起写，\n"
+     L"                     多台电脑可以同时写入共享文件夹中的同一个文件\n"
      L"  --dry-run          和 --to 或 --restore 一起写：做所有检查，但不改动任何文件，"
      L"只显示将替换哪些文件\n"
      L"  --no-backup-ok     无法备份当前的游戏文件时仍然转换（转换后将无法还原到当前版本）\n"
@@ -238,9 +240,11 @@ constexpr TextRow kRows[] = {
     {CommandLineGameStarted, L"已启动游戏“{0}”。"},
     {CommandLineStartRefused, L"没有启动游戏：{0}"},
     {CommandLineDryRunConversion, L"试运行，没有改动任何文件：转换为 {0} 时将替换 {1}。"},
-    {CommandLineDryRunAlreadyAtLevel, L"试运行，没有改动任何文件：游戏文件已经是 {0} 的文件，转换时不会改写任何文件。"},
+    {CommandLineDryRunAlreadyAtLevel,
+     L"试运行，没有改动任何文件：游戏文件已经是 {0} 的文件，转换时不会改写任何文件。"},
     {CommandLineDryRunBackup, L"转换前将先把当前的游戏文件备份到“备份”文件夹。"},
-    {CommandLineDryRunRestore, L"试运行，没有改动任何文件：还原时将用“备份”文件夹中的文件替换 {0}。"},
+    {CommandLineDryRunRestore,
+     L"试运行，没有改动任何文件：还原时将用“备份”文件夹中的文件替换 {0}。"},
     {CommandLineNotWithInto, L"{0} 还不能和 --into 一起写。"},
     {CommandLineRegistryExported, L"已把注册表项写入 {0}，注册表本身没有改动。"},
     {CommandLineRegistryExportFailed, L"无法写入注册表文件 {0}：{1}"},

@@ -116,7 +116,7 @@ enum class TextId : std::size_t {
     CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
     CommandLineUnknownLanguage,  // {0}: the language given
     CommandLineDryRunWithoutChange,
-    CommandLineNotWithInto,  // {0}: the option
+    CommandLineNotWithInto,      // {0}: the option
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason

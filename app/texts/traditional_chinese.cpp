@@ -118,8 +118,8 @@ constexpr TextRow kRows[] = {
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] [--dry-run] "
      L"--to 版本 [--start]\n"
-     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] [--dry-run] --restore "
-     L"[--start]\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] [--dry-run] "
+     L"--restore [--start]\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry [--start]\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --export-registry 檔案 "
      L"[--start]\n"
@@ -144,8 +144,9 @@ constexpr TextRow kRows[] = {
      L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
      L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
-     L"  --log 檔案         在該檔案結尾附加一行：同一個 JSON 物件，另加時間（UTC）、電腦名稱和使用者名稱；\n"
-     L"                     可以和任何命令一起寫，多台電腦可以同時寫入共用資料夾中的同一個檔案\n"
+     L"  --log 檔案         在該檔案結尾附加一行：同一個 JSON 物件，\n"
+     L"                     另加時間（UTC）、電腦名稱和使用者名稱；可以和任何命令一起寫，\n"
+     L"                     多台電腦可以同時寫入共用資料夾中的同一個檔案\n"
      L"  --dry-run          和 --to 或 --restore 一起寫：做所有檢查，但不變更任何檔案，"
      L"只顯示將取代哪些檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
@@ -246,9 +247,11 @@ constexpr TextRow kRows[] = {
     {CommandLineGameStarted, L"已執行遊戲「{0}」。"},
     {CommandLineStartRefused, L"沒有執行遊戲：{0}"},
     {CommandLineDryRunConversion, L"試執行，沒有變更任何檔案：轉換為 {0} 時將取代 {1}。"},
-    {CommandLineDryRunAlreadyAtLevel, L"試執行，沒有變更任何檔案：遊戲檔案已經是 {0} 的檔案，轉換時不會改寫任何檔案。"},
+    {CommandLineDryRunAlreadyAtLevel,
+     L"試執行，沒有變更任何檔案：遊戲檔案已經是 {0} 的檔案，轉換時不會改寫任何檔案。"},
     {CommandLineDryRunBackup, L"轉換前會先把目前的遊戲檔案備份到「备份」資料夾。"},
-    {CommandLineDryRunRestore, L"試執行，沒有變更任何檔案：還原時將以「备份」資料夾中的檔案取代 {0}。"},
+    {CommandLineDryRunRestore,
+     L"試執行，沒有變更任何檔案：還原時將以「备份」資料夾中的檔案取代 {0}。"},
     {CommandLineNotWithInto, L"{0} 還不能和 --into 一起寫。"},
     {CommandLineRegistryExported, L"已把登錄檔項目寫入 {0}，登錄檔本身沒有變更。"},
     {CommandLineRegistryExportFailed, L"無法寫入登錄檔檔案 {0}：{1}"},

@@ -19,8 +19,8 @@
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/sample_game.h"
-#include "tests/e2e/support/wait.h"
 #include "tests/e2e/support/text.h"
+#include "tests/e2e/support/wait.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -152,16 +152,15 @@ TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
     const json object = parse(result);
     EXPECT_EQ(object["dry_run"], true);
     EXPECT_EQ(object["changed"], false);
-    EXPECT_EQ(object["would_replace"],
-              json::array({"BATTLE.SNP", "Patch_rt.mpq", "STANDARD.SNP", "StarCraft.exe",
-                           "STORM.DLL"}));
+    EXPECT_EQ(object["would_replace"], json::array({"BATTLE.SNP", "Patch_rt.mpq", "STANDARD.SNP",
+                                                    "StarCraft.exe", "STORM.DLL"}));
     EXPECT_EQ(object["would_take_backup"], true);
     EXPECT_EQ(object["level"], "1.11");
     EXPECT_EQ(folderContents(game.path()), before);
 
     // While the game runs, the dry run refuses as the conversion would.
-    const KernelHandle running(CreateFileW(game.gameFile(4).c_str(), GENERIC_READ,
-                                           FILE_SHARE_READ, nullptr, OPEN_EXISTING, 0, nullptr));
+    const KernelHandle running(CreateFileW(game.gameFile(4).c_str(), GENERIC_READ, FILE_SHARE_READ,
+                                           nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(running.valid());
     const CommandRun refused = run(game, L"--dry-run --to 1.16.1");
     EXPECT_EQ(refused.exitCode, 1u) << refused.output;
