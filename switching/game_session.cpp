@@ -104,6 +104,11 @@ Identification GameSession::look(const std::optional<std::wstring>& folder) {
     return identification_;
 }
 
+CopyPlan GameSession::planCopy(const std::wstring& targetDir, int versionIndex) {
+    return planInstallationCopy(files_, payloads_, catalogue_, withBackslash(state_.GameDir),
+                                withBackslash(targetDir), versionIndex);
+}
+
 IntoOutcome GameSession::copyInto(const std::wstring& targetDir, int versionIndex,
                                   const CopyProgressSink& progress) {
     IntoOutcome outcome;

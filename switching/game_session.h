@@ -122,6 +122,8 @@ public:
     BackupOutcome restore(bool restoreUnchecked = false);
     // Makes targetDir (full, with a trailing backslash) a copy of the game at
     // versionIndex, all or nothing; the game folder is only read.
+    // What copyInto would do, and every refusal it would meet; reads only.
+    CopyPlan planCopy(const std::wstring& targetDir, int versionIndex);
     IntoOutcome copyInto(const std::wstring& targetDir, int versionIndex,
                          const CopyProgressSink& progress = {});
     // Writes the game's registry entries for GameDir.

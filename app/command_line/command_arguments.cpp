@@ -172,8 +172,6 @@ std::string_view usageProblemCode(UsageProblem problem) {
             return "into-without-to";
         case UsageProblem::DryRunWithoutChange:
             return "dry-run-needs-to-or-restore";
-        case UsageProblem::NotWithInto:
-            return "not-with-into";
         case UsageProblem::Other:
             break;
     }
@@ -362,11 +360,6 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         std::wstring folder = makeFull(fromUtf8(into));
         while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
         request.intoDir = folder + L'\\';
-        // Not yet steps of the copy: said rather than done on the wrong folder.
-        for (CLI::Option* step : {startFlag, dryRunFlag}) {
-            if (step->count())
-                return usageError(UsageProblem::NotWithInto, fromUtf8(step->get_name()), arguments);
-        }
     }
     if (request.kind == CommandKind::ExportRegistry) {
         if (isAbsentOrOptionLike(exportFile)) {

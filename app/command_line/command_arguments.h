@@ -78,7 +78,6 @@ enum class UsageProblem {
     UnknownLanguage,
     IntoWithoutTo,        // --into with a command other than --to
     DryRunWithoutChange,  // --dry-run without --to or --restore
-    NotWithInto,          // --start or --dry-run beside --into
     Other,                // the parser's own complaint, in its words
 };
 

@@ -48,8 +48,6 @@ std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling
             return texts.text(CommandLineIntoWithoutTo);
         case UsageProblem::DryRunWithoutChange:
             return texts.text(CommandLineDryRunWithoutChange);
-        case UsageProblem::NotWithInto:
-            return fill(texts[CommandLineNotWithInto], {error.subject});
         case UsageProblem::Other:
             break;
     }
@@ -150,6 +148,15 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         object["left_out"] = leftOut;
         object["linked_files"] = report.linkedFiles;
         object["copied_files"] = report.copiedFiles;
+        for (auto [key, names] : {std::pair{"would_link", &report.wouldLink},
+                                  std::pair{"would_copy", &report.wouldCopy}}) {
+            nlohmann::ordered_json list = nullptr;
+            if (*names) {
+                list = nlohmann::ordered_json::array();
+                for (const std::wstring& name : **names) list.push_back(toUtf8(name));
+            }
+            object[key] = list;
+        }
     }
     return object;
 }
@@ -217,7 +224,8 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
             lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
         }
-    } else if (report.into && report.exitCode == ExitCode::Done) {
+    } else if (report.into && !report.dryRun &&
+               (report.exitCode == ExitCode::Done || report.exitCode == ExitCode::StartFailed)) {
         lines.output.push_back(fill(texts[CommandLineIntoFolder], {*report.into}));
         lines.output.push_back(fill(texts[CommandLineLevel],
                                     {report.level ? *report.level : texts.text(UnknownVersion)}));
@@ -230,6 +238,11 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
                                    : report.level    ? *report.level
                                                      : texts.text(UnknownVersion);
         lines.output.push_back(fill(texts[CommandLineLevel], {level}));
+    }
+    // A dry run names the links it would leave out as the copy itself would.
+    if (report.into && report.dryRun && report.exitCode == ExitCode::Done) {
+        for (const std::wstring& name : report.leftOut)
+            lines.output.push_back(fill(texts[CommandLineIntoLeftOut], {name}));
     }
     return lines;
 }

@@ -62,6 +62,10 @@ struct CommandReport {
     bool dryRun = false;
     std::optional<std::vector<std::wstring>> wouldReplace;
     std::optional<bool> wouldTakeBackup;
+    // --into --dry-run: the names that would be hard-linked (copied where the
+    // volume refuses) and copied, inside the game folder.
+    std::optional<std::vector<std::wstring>> wouldLink;
+    std::optional<std::vector<std::wstring>> wouldCopy;
     std::vector<FileReport> files;
     // nullopt: a backup was there already, or the command takes none.
     std::optional<BackupReport> backup = std::nullopt;

@@ -58,10 +58,10 @@ public:
 
     // The command, then the start of the game as a step of its own.
     CommandReport run() {
-        // A second installation is a command of its own (--start and --dry-run
-        // are refused beside it, see the arguments).
+        // A second installation: --start then starts the new installation's game.
         if (request_.kind == CommandKind::To && request_.intoDir) {
             copyInto(*request_.intoDir);
+            if (request_.start) startGame();
             return report_;
         }
         runCommand();
@@ -353,6 +353,7 @@ private:
 
     // A second installation: the game folder is only looked at, never recovered or locked.
     void copyInto(const std::wstring& target) {
+        report_.dryRun = request_.dryRun;
         show(session_.look(request_.gameDir));
         report_.into = target;
         if (session_.remastered()) {
@@ -368,6 +369,10 @@ private:
                               fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
             return;
         }
+        if (request_.dryRun) {
+            planCopy(target);
+            return;
+        }
         const switching::IntoOutcome outcome =
             session_.copyInto(target, request_.levelIndex, progress_);
         if (!outcome.copy.ok()) {
@@ -379,6 +384,8 @@ private:
         show(outcome.there);
         report_.folder = gameFolder;
         report_.gameFound = true;
+        // What --start starts from here on.
+        session_.look(target);
         report_.leftOut = outcome.copy.leftOut;
         report_.linkedFiles = outcome.copy.linkedFiles;
         report_.copiedFiles = outcome.copy.copiedFiles;
@@ -386,6 +393,33 @@ private:
             texts_[CommandLineIntoDone],
             {target, report_.level.value_or(texts_.text(UnknownVersion)),
              std::to_wstring(outcome.copy.linkedFiles), std::to_wstring(outcome.copy.copiedFiles)});
+    }
+
+    // What copyInto would make, with the exit code the copy would give.
+    void planCopy(const std::wstring& target) {
+        const switching::CopyPlan plan = session_.planCopy(target, request_.levelIndex);
+        report_.leftOut = plan.leftOut;
+        if (plan.refusal != switching::CopyFailure::None) {
+            switching::CopyOutcome refusal;
+            refusal.failure = plan.refusal;
+            refusal.fileName = plan.fileName;
+            refusal.code = plan.code;
+            refuseCopy(refusal);
+            return;
+        }
+        std::vector<std::wstring> link, copy;
+        for (const switching::CopyItem& item : plan.items) {
+            if (item.mode == switching::CopyMode::HardLink) link.push_back(item.relative);
+            if (item.mode == switching::CopyMode::Copy) copy.push_back(item.relative);
+        }
+        const std::wstring_view level =
+            switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
+        report_.message = fill(texts_[CommandLineDryRunInto],
+                               {target, level, std::to_wstring(link.size()),
+                                std::to_wstring(copy.size()), fileList(plan.replaced)});
+        report_.wouldLink = std::move(link);
+        report_.wouldCopy = std::move(copy);
+        report_.wouldReplace = plan.replaced;
     }
 
     void refuseCopy(const switching::CopyOutcome& outcome) {

@@ -107,7 +107,8 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --identify\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] --to 版本\n"
-     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --to 版本 --into 文件夹\n"
+     L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--dry-run] --to 版本 "
+     L"--into 文件夹 [--start]\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] --import-registry\n"
      L"  korvelle.exe [--game 目录] [--json] [--result-file 文件] [--no-backup-ok] [--dry-run] "
@@ -148,6 +149,8 @@ constexpr TextRow kRows[] = {
      L"  --into 文件夹      和 --to 一起写：不改动游戏目录，把它复制到这个不存在的或空的文件夹，\n"
      L"                     再把那里的游戏转换为该版本。同一磁盘上的文件以硬链接共用；\n"
      L"                     characters、save 和 maps\\replays 总是复制，备份和链接不复制。\n"
+     L"                     加上 --start 时启动新目录中的游戏；加上 --dry-run 时只显示将链接、\n"
+     L"                     复制和写入哪些文件。\n"
      L"  --lang 语言        显示语言：zh-Hans（简体中文）或 zh-Hant（繁体中文），"
      L"不写时按照 Windows 的显示语言。\n"
      L"                     可以和任何命令一起写；只写 --lang 时以该语言打开窗口。\n"
@@ -245,7 +248,9 @@ constexpr TextRow kRows[] = {
     {CommandLineDryRunBackup, L"转换前将先把当前的游戏文件备份到“备份”文件夹。"},
     {CommandLineDryRunRestore,
      L"试运行，没有改动任何文件：还原时将用“备份”文件夹中的文件替换 {0}。"},
-    {CommandLineNotWithInto, L"{0} 还不能和 --into 一起写。"},
+    {CommandLineDryRunInto,
+     L"试运行，没有写入任何文件：将在“{0}”建立 {1} 版本的游戏目录，{2} 个文件以硬链接共用"
+     L"（磁盘不支持硬链接时改为复制），{3} 个文件复制，并写入 {4}。"},
     {CommandLineRegistryExported, L"已把注册表项写入 {0}，注册表本身没有改动。"},
     {CommandLineRegistryExportFailed, L"无法写入注册表文件 {0}：{1}"},
     {CommandLineLogNotWritten, L"无法写入日志文件 {0}：{1}"},

@@ -116,7 +116,6 @@ enum class TextId : std::size_t {
     CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
     CommandLineUnknownLanguage,  // {0}: the language given
     CommandLineDryRunWithoutChange,
-    CommandLineNotWithInto,      // {0}: the option
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,
     CommandLineResultFileUnwritable,  // {0}: the path, {1}: the system's reason
@@ -165,6 +164,8 @@ enum class TextId : std::size_t {
     CommandLineDryRunAlreadyAtLevel,  // {0}: the level
     CommandLineDryRunBackup,
     CommandLineDryRunRestore,  // {0}: the files
+    // {0}: the new folder, {1}: the level, {2}/{3}: files to link and to copy, {4}: the five files
+    CommandLineDryRunInto,
     Count,
 };
 

@@ -113,7 +113,8 @@ constexpr TextRow kRows[] = {
      L"用法：\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --identify\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] --to 版本\n"
-     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --to 版本 --into 資料夾\n"
+     L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--dry-run] --to 版本 "
+     L"--into 資料夾 [--start]\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--unchecked-ok] --restore\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] --import-registry\n"
      L"  korvelle.exe [--game 資料夾] [--json] [--result-file 檔案] [--no-backup-ok] [--dry-run] "
@@ -154,6 +155,8 @@ constexpr TextRow kRows[] = {
      L"  --into 資料夾      和 --to 一起寫：不變更遊戲資料夾，把它複製到這個不存在的或空的資料夾，\n"
      L"                     再把那裡的遊戲轉換為該版本。同一磁碟上的檔案以硬式連結共用；\n"
      L"                     characters、save 和 maps\\replays 一律複製，備份和連結不複製。\n"
+     L"                     加上 --start 時執行新資料夾中的遊戲；加上 --dry-run 時只顯示將連結、\n"
+     L"                     複製和寫入哪些檔案。\n"
      L"  --lang 語言        顯示語言：zh-Hans（簡體中文）或 zh-Hant（繁體中文），"
      L"不寫時依照 Windows 的顯示語言。\n"
      L"                     可以和任何命令一起寫；只寫 --lang 時以該語言開啟視窗。\n"
@@ -252,7 +255,9 @@ constexpr TextRow kRows[] = {
     {CommandLineDryRunBackup, L"轉換前會先把目前的遊戲檔案備份到「备份」資料夾。"},
     {CommandLineDryRunRestore,
      L"試執行，沒有變更任何檔案：還原時將以「备份」資料夾中的檔案取代 {0}。"},
-    {CommandLineNotWithInto, L"{0} 還不能和 --into 一起寫。"},
+    {CommandLineDryRunInto,
+     L"試執行，沒有寫入任何檔案：將在「{0}」建立 {1} 版本的遊戲資料夾，{2} 個檔案以硬式連結共用"
+     L"（磁碟不支援硬式連結時改為複製），{3} 個檔案複製，並寫入 {4}。"},
     {CommandLineRegistryExported, L"已把登錄檔項目寫入 {0}，登錄檔本身沒有變更。"},
     {CommandLineRegistryExportFailed, L"無法寫入登錄檔檔案 {0}：{1}"},
     {CommandLineLogNotWritten, L"無法寫入記錄檔 {0}：{1}"},

@@ -77,7 +77,8 @@ struct IntoResult {
     std::vector<switching::CopyProgress> progress;
 };
 
-IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int level = 12) {
+IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int level = 12,
+                bool dryRun = false, bool start = false) {
     IntoResult run;
     const CommandEnvironment environment{
         os.platform(), switching::testing::payloadCatalogue(), words(),
@@ -87,6 +88,8 @@ IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int leve
     request.levelIndex = level;
     request.gameDir = kGameDir;
     request.intoDir = target;
+    request.dryRun = dryRun;
+    request.start = start;
     run.report = runCommand(request, environment);
     run.json = nlohmann::json::parse(toJson(run.report));
     return run;
@@ -237,6 +240,62 @@ TEST(IntoRun, AFolderAnotherCopyHoldsIsRefused) {
     EXPECT_EQ(run.report.exitCode, ExitCode::Refused);
     EXPECT_EQ(run.json["reason"], "source-busy");
     EXPECT_FALSE(os.hasDirectory(kInto));
+}
+
+// --dry-run: every check of the copy, the names it would link, copy and write, and
+// nothing written anywhere; a refusal it would meet, with its exit code.
+TEST(IntoRun, ADryRunNamesWhatItWouldMakeAndWritesNothing) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installGame(os);
+    os.addFile(kGameDir + L"save\\Game1.snx", "saved");
+    const auto before = os.snapshot();
+    const auto folders = os.directoryNames();
+    os.clearCalls();
+
+    const IntoResult run = into(os, kInto, 12, true);
+
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    EXPECT_EQ(run.json["dry_run"], true);
+    EXPECT_EQ(run.json["would_link"], nlohmann::json::array({"maps\\(4)Python.scm", "StarDat.mpq"}));
+    EXPECT_EQ(run.json["would_copy"], nlohmann::json::array({"save\\Game1.snx"}));
+    EXPECT_EQ(run.json["would_replace"].size(), 5u);
+    EXPECT_EQ(run.json["linked_files"], 0);
+    EXPECT_TRUE(os.snapshot() == before);
+    EXPECT_EQ(os.directoryNames(), folders);
+    EXPECT_FALSE(os.folderLocked(kInto));
+    for (const auto& call : os.calls()) {
+        EXPECT_TRUE(call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
+                    call.op == FileOp::DirectoryExists || call.op == FileOp::MapReadOnly ||
+                    call.op == FileOp::GetAttributes || call.op == FileOp::FolderLockHeld)
+            << toUtf8(call.path);
+    }
+
+    os.addFile(kInto + L"keep.txt", "mine");
+    const IntoResult refused = into(os, kInto, 12, true);
+    EXPECT_EQ(refused.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(refused.json["reason"], "target-not-empty");
+}
+
+// --start after --into starts the new installation's game, in its folder; after a
+// refusal nothing starts.
+TEST(IntoRun, StartAfterTheCopyStartsTheNewInstallationsGame) {
+    using platform::memory::StartedProgram;
+    MemoryPlatform os;
+    addPayloads(os);
+    installGame(os);
+
+    const IntoResult run = into(os, kInto, 12, false, true);
+
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    EXPECT_EQ(run.json["started"], true);
+    EXPECT_EQ(os.startedPrograms(),
+              (std::vector<StartedProgram>{{kInto + L"StarCraft.exe", kInto}}));
+
+    const IntoResult again = into(os, kInto, 12, false, true);
+    EXPECT_EQ(again.report.exitCode, ExitCode::Refused);
+    EXPECT_EQ(again.json["started"], false);
+    EXPECT_EQ(os.startedPrograms().size(), 1u);
 }
 
 }  // namespace

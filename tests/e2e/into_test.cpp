@@ -17,6 +17,7 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/refusals.h"
+#include "tests/e2e/support/sample_game.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
 
@@ -205,6 +206,37 @@ TEST_F(IntoTest, LinksInTheGameFolderAreLeftOutNamedAndNeverFollowed) {
     EXPECT_FALSE(directoryExists(joinPath(target_, L"maps\\elsewhere")));
     EXPECT_TRUE(fileExists(joinPath(target_, L"maps\\real.scm")));
     EXPECT_TRUE(treeOf(outside) == outsideBefore);
+}
+
+TEST_F(IntoTest, ADryRunWritesNothingAndStartRunsTheNewInstallationsGame) {
+    const Tree before = treeOf(game_->path());
+
+    const CommandRun dry = into(*game_, target_, L"--json --dry-run");
+
+    ASSERT_EQ(dry.exitCode, 0u) << dry.output << dry.errors;
+    const json planned = parse(dry);
+    EXPECT_EQ(planned["dry_run"], true);
+    EXPECT_NE(planned["would_link"].dump().find("StarDat.mpq"), std::string::npos) << dry.output;
+    EXPECT_NE(planned["would_copy"].dump().find("Player.spc"), std::string::npos) << dry.output;
+    EXPECT_EQ(planned["would_replace"].size(), 5u);
+    EXPECT_FALSE(directoryExists(target_));
+    EXPECT_TRUE(treeOf(game_->path()) == before);
+
+    const CommandRun started = into(*game_, target_, L"--json --start");
+
+    ASSERT_EQ(started.exitCode, 0u) << started.output << started.errors;
+    EXPECT_EQ(parse(started)["started"], true);
+    // The sample game of the new folder, at its level; the game folder's stays as it was.
+    std::optional<FoundGame> game;
+    waitUntil(
+        [&] { return (game = findSampleGame(joinPath(target_, L"StarCraft.exe"))).has_value(); },
+        L"the new installation's sample game", kStartTimeout);
+    wchar_t caption[64] = {};
+    GetWindowTextW(game->window, caption, 64);
+    TerminateProcess(game->process.get(), 0);
+    WaitForSingleObject(game->process.get(), static_cast<DWORD>(kEventTimeout.count()));
+    EXPECT_EQ(std::wstring(caption), L"StarCraft sample 1.16.1");
+    EXPECT_TRUE(treeOf(game_->path()) == before);
 }
 
 }  // namespace
