@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Makes a release: builds korvelle.exe (Release, static, hardened, byte for byte the same for
 # the same commit and payloads), optionally signs it, and writes
-# dist/korvelle-VERSION[-sample]/ with korvelle.exe, README.txt (the players' part of the
+# dist/korvelle-VERSION[-sample]/ with korvelle.exe, README.txt (the players' section of the
 # README, UTF-8 with a BOM and CRLF line ends, for Windows 7's Notepad) and SHA256SUMS,
 # plus dist/korvelle-VERSION[-sample].zip.
 set -euo pipefail
@@ -103,7 +103,7 @@ else
     cp "$built" "$out/korvelle.exe"
 fi
 
-# The players' part: up to its end mark, without the pictures, as Notepad reads it.
+# The players' section: up to its end mark, without the pictures, as Notepad reads it.
 awk -v version="${name#korvelle-}" '
     /<!-- release-text: end -->/ { exit }
     /<!-- release-text: skip -->/ { skipping = 1; next }
