@@ -10,12 +10,12 @@
 #include <variant>
 #include <vector>
 
-#include "app/command_line/command_arguments.h"
-#include "app/command_line/command_report.h"
-#include "app/command_line/command_runner.h"
-#include "app/command_line/level_spellings.h"
-#include "app/command_line/program_version.h"
-#include "app/command_line/utf8.h"
+#include "command_line/command_arguments.h"
+#include "command_line/command_report.h"
+#include "command_line/command_runner.h"
+#include "command_line/level_spellings.h"
+#include "command_line/program_version.h"
+#include "command_line/utf8.h"
 #include "app/console_output.h"
 #include "app/progress_line.h"
 #include "app/result_file.h"

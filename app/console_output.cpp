@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <utility>
 
-#include "app/command_line/utf8.h"
+#include "command_line/utf8.h"
 
 namespace korvelle::app {
 namespace {

@@ -3,7 +3,7 @@
 #pragma once
 
 #include "app/controls/font.h"
-#include "app/texts/script.h"
+#include "texts/script.h"
 
 namespace korvelle::app {
 

@@ -8,7 +8,7 @@
 #include <string>
 
 #include "app/console_output.h"
-#include "app/texts/texts.h"
+#include "texts/texts.h"
 #include "switching/second_installation.h"
 
 namespace korvelle::app {

@@ -4,7 +4,7 @@
 
 #include <optional>
 
-#include "app/command_line/utf8.h"
+#include "command_line/utf8.h"
 #include "platform/win32/error_text.h"
 
 namespace korvelle::app {

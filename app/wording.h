@@ -4,8 +4,8 @@
 
 #include <string>
 
-#include "app/texts/script.h"
-#include "app/texts/texts.h"
+#include "texts/script.h"
+#include "texts/texts.h"
 
 namespace korvelle::app {
 

@@ -1,5 +1,6 @@
 # The tiers, enforced by the build: a portable library (digest, switching,
-# shell, the texts, the in-memory platform) builds natively and reaches the OS
+# shell, texts, command_line, operations, elevation, colour_scheme, the
+# in-memory platform) builds natively and reaches the OS
 # only through the interfaces in platform/. Declaring a library portable makes
 # configuring fail when it links the Win32 layer or one of its sources
 # includes windows.h or a Win32-layer header.
@@ -31,8 +32,6 @@ function(korvelle_check_portable target)
             continue()  # generated at build time
         endif()
         file(STRINGS ${source} includes REGEX "^[ \t]*#[ \t]*include[ \t]*[<\"]([Ww]indows\\.h|platform/win32/|app/)")
-        # The texts and the command line's own part live under app/ and are portable.
-        list(FILTER includes EXCLUDE REGEX "app/(texts|command_line)/")
         if(includes)
             list(GET includes 0 first)
             string(STRIP "${first}" first)

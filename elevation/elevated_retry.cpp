@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "app/command_line/utf8.h"
+#include "command_line/utf8.h"
 
 namespace korvelle::elevation {
 

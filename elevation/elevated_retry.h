@@ -9,8 +9,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/texts/texts.h"
-#include "elevation/child_command_line.h"
+#include "texts/texts.h"
+#include "command_line/child_command_line.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
 #include "switching/backup.h"

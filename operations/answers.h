@@ -5,8 +5,7 @@
 
 #include <optional>
 
-#include "elevation/child_command_line.h"
-#include "elevation/elevation_offer.h"
+#include "operations/elevation_offer.h"
 #include "switching/backup_before_conversion.h"
 #include "switching/registry_import.h"
 

@@ -6,7 +6,7 @@
 #include <optional>
 #include <string>
 
-#include "app/texts/texts.h"
+#include "texts/texts.h"
 #include "operations/result.h"
 
 namespace korvelle::operations {

@@ -20,7 +20,7 @@ work=$state/work
 rm -rf "$work"
 mkdir -p "$work"
 echo "$(nproc) cores"
-wine "$bench_dir/payload/bench/korvelle_conversion_bench.exe" \
+wine "$bench_dir/bench/korvelle_conversion_bench.exe" \
     "$(to_windows_path "$bench_dir/payload/files")" "$(to_windows_path "$work")" "$rounds"
 
 echo
@@ -28,5 +28,5 @@ echo "== The whole click: a conversion button to its message box =="
 game=$work/click-game
 bench_game_folder "$game" 8
 cp "$bench_dir/app/korvelle.exe" "$game/"
-wine "$bench_dir/payload/bench/korvelle_click_bench.exe" \
+wine "$bench_dir/bench/korvelle_click_bench.exe" \
     "$(to_windows_path "$game/korvelle.exe")" "$(( rounds / 2 ))"

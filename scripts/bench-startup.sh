@@ -24,10 +24,10 @@ bench_wine_start startup
 game=$state/work/game
 rm -rf "$state/work"
 bench_game_folder "$game" 12
-cp "$bench_dir/app/korvelle.exe" "$bench_dir/payload/bench/korvelle_empty_window.exe" \
-    "$bench_dir/payload/bench/korvelle_skeleton_window.exe" "$game/"
+cp "$bench_dir/app/korvelle.exe" "$bench_dir/bench/korvelle_empty_window.exe" \
+    "$bench_dir/bench/korvelle_skeleton_window.exe" "$game/"
 echo "korvelle.exe: $(stat -c %s "$game/korvelle.exe") bytes; StarCraft.exe: $(stat -c %s "$game/StarCraft.exe") bytes; $(nproc) cores"
-wine "$bench_dir/payload/bench/korvelle_startup_bench.exe" "$rounds" \
+wine "$bench_dir/bench/korvelle_startup_bench.exe" "$rounds" \
     "$(to_windows_path "$game/korvelle.exe")" TForm1 \
     "$(to_windows_path "$game/korvelle_empty_window.exe")" KorvelleEmptyWindow \
     "$(to_windows_path "$game/korvelle_skeleton_window.exe")" KorvelleEmptyWindow
@@ -38,6 +38,6 @@ checked=$state/work/checked
 bench_game_folder "$checked" 6
 cp "$bench_dir/app/korvelle.exe" "$bench_dir/app/korvelle_executable_only.exe" "$checked/"
 echo "the five files of 1.13F: $(cat "$checked"/{BATTLE.SNP,Patch_rt.mpq,STANDARD.SNP,StarCraft.exe,STORM.DLL} | wc -c) bytes"
-wine "$bench_dir/payload/bench/korvelle_startup_bench.exe" "$rounds" \
+wine "$bench_dir/bench/korvelle_startup_bench.exe" "$rounds" \
     "$(to_windows_path "$checked/korvelle.exe")" TForm1 \
     "$(to_windows_path "$checked/korvelle_executable_only.exe")" TForm1

@@ -6,7 +6,7 @@
 
 #include <string>
 
-#include "app/controls/colour_scheme.h"
+#include "colour_scheme/colour_scheme.h"
 #include "app/controls/font.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"

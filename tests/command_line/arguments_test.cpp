@@ -1,12 +1,12 @@
-#include "app/command_line/command_arguments.h"
+#include "command_line/command_arguments.h"
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
-#include "app/command_line/level_spellings.h"
-#include "app/command_line/utf8.h"
+#include "command_line/level_spellings.h"
+#include "command_line/utf8.h"
 
 namespace korvelle::app::command_line {
 namespace {

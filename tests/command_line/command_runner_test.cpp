@@ -1,6 +1,6 @@
 // Each outcome of a command, run on the in-memory platform: the exit code, the
 // JSON's result and reason, and what the folder holds afterwards.
-#include "app/command_line/command_runner.h"
+#include "command_line/command_runner.h"
 
 #include <gtest/gtest.h>
 
@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line/utf8.h"
-#include "app/texts/language.h"
+#include "command_line/utf8.h"
+#include "texts/language.h"
 #include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/registry_import.h"

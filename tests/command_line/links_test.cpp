@@ -9,9 +9,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line/command_runner.h"
-#include "app/texts/language.h"
-#include "elevation/elevation_offer.h"
+#include "command_line/command_runner.h"
+#include "texts/language.h"
+#include "operations/elevation_offer.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/conversion/game_folder.h"
 

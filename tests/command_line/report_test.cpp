@@ -1,13 +1,13 @@
-#include "app/command_line/command_report.h"
+#include "command_line/command_report.h"
 
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
 #include <set>
 
-#include "app/command_line/level_spellings.h"
-#include "app/command_line/utf8.h"
-#include "app/texts/language.h"
+#include "command_line/level_spellings.h"
+#include "command_line/utf8.h"
+#include "texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {

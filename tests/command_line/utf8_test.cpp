@@ -1,4 +1,4 @@
-#include "app/command_line/utf8.h"
+#include "command_line/utf8.h"
 
 #include <gtest/gtest.h>
 

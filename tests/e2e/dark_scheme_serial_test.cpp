@@ -11,7 +11,7 @@
 #include <string>
 
 #include "app/control_ids.h"
-#include "app/controls/colour_scheme.h"
+#include "colour_scheme/colour_scheme.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/game_folder.h"

@@ -12,8 +12,8 @@
 #include "app/controls/font.h"
 #include "app/dpi.h"  // scaleToDpi, inline
 #include "app/form_fonts.h"
-#include "app/texts/script.h"
-#include "app/texts/texts.h"
+#include "texts/script.h"
+#include "texts/texts.h"
 #include "switching/identification.h"
 #include "switching/level_table.h"
 #include "tests/e2e/support/child_windows.h"

@@ -21,8 +21,8 @@
 
 #include <gtest/gtest.h>
 
-#include "app/texts/script.h"
-#include "app/texts/texts.h"
+#include "texts/script.h"
+#include "texts/texts.h"
 #include "digest/md5.h"
 #include "platform/error.h"
 #include "platform/win32/error_text.h"

@@ -6,9 +6,9 @@
 #include <string>
 #include <vector>
 
-#include "app/command_line/command_arguments.h"
-#include "app/command_line/command_runner.h"
-#include "app/command_line/level_spellings.h"
+#include "command_line/command_arguments.h"
+#include "command_line/command_runner.h"
+#include "command_line/level_spellings.h"
 #include "elevation/elevated_retry.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/conversion/game_folder.h"

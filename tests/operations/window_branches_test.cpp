@@ -10,7 +10,7 @@
 #include <string>
 #include <vector>
 
-#include "app/texts/language.h"
+#include "texts/language.h"
 #include "operations/operations.h"
 #include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"

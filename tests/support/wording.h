@@ -5,7 +5,7 @@
 #include <optional>
 #include <string>
 
-#include "app/texts/texts.h"
+#include "texts/texts.h"
 
 namespace korvelle::test_wording {
 

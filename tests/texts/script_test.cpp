@@ -1,4 +1,4 @@
-#include "app/texts/script.h"
+#include "texts/script.h"
 
 #include <gtest/gtest.h>
 

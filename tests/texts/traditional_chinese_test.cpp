@@ -7,8 +7,8 @@
 #include <string>
 #include <string_view>
 
-#include "app/texts/language.h"
-#include "app/texts/texts.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 #include "switching/level_table.h"
 #include "tests/support/wording.h"
 

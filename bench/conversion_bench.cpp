@@ -1,0 +1,259 @@
+// One conversion (payloads from this program's resources, written beside the
+// targets, flushed, swapped in by renames) against the floor for a durable
+// write of the same five files: a plain copy of each followed by a flush.
+// Each round times a conversion and the flushed copies as a pair, in
+// alternating order, and the ratio is taken per pair, so that drift in the
+// machine hits both alike. Under Wine a rename or delete costs about ten
+// times what it costs on Windows, hence the split of the time by call.
+//
+// Usage: korvelle_conversion_bench <payload folder> <work folder> [rounds]
+#include <windows.h>
+
+#include <cstdio>
+#include <cwchar>
+#include <map>
+#include <string>
+#include <vector>
+
+#include "payload/active_catalogue.h"
+#include "bench/bench_stats.h"
+#include "platform/win32/win32_file_system.h"
+#include "platform/win32/win32_payload_store.h"
+#include "switching/conversion.h"
+
+namespace {
+
+using namespace korvelle;
+using payload::bench::nowMs;
+using payload::bench::summarise;
+
+// The two largest levels, alternated so every round really rewrites the files.
+constexpr int kLevels[] = {6, 8};
+
+std::wstring payloadPath(const std::wstring& folder, int index, int number) {
+    return folder + L"\\" + switching::payloadName(index, number);
+}
+
+bool copyFiveFiles(const std::wstring& payloads, const std::wstring& target, int index,
+                   bool flush) {
+    for (int number = 1; number <= 5; ++number) {
+        const std::wstring to = target + switching::kConversionFileNames[number - 1];
+        if (!CopyFileW(payloadPath(payloads, index, number).c_str(), to.c_str(), FALSE))
+            return false;
+        if (!flush) continue;
+        HANDLE file = CreateFileW(to.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                  OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr);
+        if (file == INVALID_HANDLE_VALUE) return false;
+        const bool flushed = FlushFileBuffers(file) != 0;
+        CloseHandle(file);
+        if (!flushed) return false;
+    }
+    return true;
+}
+
+// Passes every call on and adds up the time spent per kind of call, to show
+// where a conversion's time goes.
+class TimedFileSystem : public platform::FileSystem {
+public:
+    explicit TimedFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+
+    // The median cost of each kind of call in a conversion, and what is
+    // left of the median conversion (reading the payloads, our own work).
+    void print(double conversionMs) const {
+        std::wprintf(L"  conversion by call, median ms a conversion:");
+        double calls = 0;
+        for (const auto& [name, samples] : rounds_) {
+            const double ms = summarise(samples).median;
+            std::wprintf(L" %ls %.2f,", name.c_str(), ms);
+            calls += ms;
+        }
+        std::wprintf(L" rest %.2f\n", conversionMs - calls);
+    }
+    void reset() { rounds_.clear(); }
+    void startRound() { round_.clear(); }
+    // Keeps the round's figures for print().
+    void endRound() {
+        for (const auto& [name, ms] : round_) rounds_[name].push_back(ms);
+    }
+    double roundMs(const std::wstring& name) const {
+        const auto found = round_.find(name);
+        return found == round_.end() ? 0 : found->second;
+    }
+
+    std::wstring ownExeDirectory() override { return inner_.ownExeDirectory(); }
+    std::wstring currentDirectory() override { return inner_.currentDirectory(); }
+    bool fileExists(const std::wstring& p) override {
+        return timed(L"exists", [&] { return inner_.fileExists(p); });
+    }
+    bool directoryExists(const std::wstring& p) override { return inner_.directoryExists(p); }
+    platform::ErrorCode createDirectoryPath(const std::wstring& p) override {
+        return inner_.createDirectoryPath(p);
+    }
+    platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
+        const std::wstring& p) override {
+        return inner_.mapReadOnly(p);
+    }
+    platform::Result<std::uint32_t> getAttributes(const std::wstring& p) override {
+        return timed(L"attributes", [&] { return inner_.getAttributes(p); });
+    }
+    platform::ErrorCode setAttributes(const std::wstring& p, std::uint32_t a) override {
+        return timed(L"attributes", [&] { return inner_.setAttributes(p, a); });
+    }
+    platform::ErrorCode deleteFile(const std::wstring& p) override {
+        return timed(L"delete", [&] { return inner_.deleteFile(p); });
+    }
+    platform::ErrorCode writeNewFile(const std::wstring& p,
+                                     std::span<const std::uint8_t> b) override {
+        return timed(L"write+flush", [&] { return inner_.writeNewFile(p, b); });
+    }
+    platform::ErrorCode copyFile(const std::wstring& f, const std::wstring& t, bool o,
+                                 bool fl) override {
+        return inner_.copyFile(f, t, o, fl);
+    }
+    platform::ErrorCode moveFile(const std::wstring& f, const std::wstring& t) override {
+        return timed(L"move", [&] { return inner_.moveFile(f, t); });
+    }
+    platform::ErrorCode checkNotInUse(const std::wstring& p) override {
+        return timed(L"in-use check", [&] { return inner_.checkNotInUse(p); });
+    }
+    platform::ErrorCode checkOwnName(const std::wstring& p) override {
+        return timed(L"name check", [&] { return inner_.checkOwnName(p); });
+    }
+    platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
+        const std::wstring& p) override {
+        return timed(L"lock", [&] { return inner_.lockFolder(p); });
+    }
+    platform::ErrorCode removeDirectory(const std::wstring& p) override {
+        return inner_.removeDirectory(p);
+    }
+    platform::Result<std::vector<platform::DirectoryEntry>> listDirectory(
+        const std::wstring& p) override {
+        return inner_.listDirectory(p);
+    }
+    platform::ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
+        return inner_.createHardLink(e, l);
+    }
+    bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
+    platform::Result<std::unique_ptr<platform::FolderLock>> tryLockFolder(
+        const std::wstring& p) override {
+        return timed(L"lock", [&] { return inner_.tryLockFolder(p); });
+    }
+    platform::ErrorCode appendLocked(const std::wstring& p,
+                                     std::span<const std::uint8_t> b) override {
+        return inner_.appendLocked(p, b);
+    }
+
+private:
+    template <class F>
+    auto timed(const wchar_t* name, F call) -> decltype(call()) {
+        const double start = nowMs();
+        auto result = call();
+        const double ms = nowMs() - start;
+        round_[name] += ms;
+        return result;
+    }
+    platform::FileSystem& inner_;
+    std::map<std::wstring, double> round_;
+    std::map<std::wstring, std::vector<double>> rounds_;
+};
+
+}  // namespace
+
+int wmain(int argc, wchar_t** argv) {
+    if (argc < 3) {
+        std::fwprintf(stderr, L"usage: %ls <payload folder> <work folder> [rounds]\n", argv[0]);
+        return 2;
+    }
+    const std::wstring payloads = argv[1];
+    const std::wstring work = argv[2];
+    const int rounds = argc > 3 ? _wtoi(argv[3]) : 40;
+    const std::wstring game = work + L"\\game\\";
+    const std::wstring flushedCopies = work + L"\\copies-flushed\\";
+    const std::wstring plainCopies = work + L"\\copies-plain\\";
+    for (const std::wstring& folder : {work, game, flushedCopies, plainCopies})
+        CreateDirectoryW(folder.c_str(), nullptr);
+
+    platform::win32::Win32FileSystem win32Files;
+    TimedFileSystem files(win32Files);
+    platform::win32::Win32PayloadStore store;
+    const switching::GameState state{game, true};
+
+    std::uint64_t bytes = 0;
+    for (int number = 1; number <= 5; ++number) {
+        const auto found = store.find(L"myexe", switching::payloadName(kLevels[0], number));
+        if (!found) {
+            std::fwprintf(stderr, L"payload %ls missing\n",
+                          switching::payloadName(kLevels[0], number).c_str());
+            return 1;
+        }
+        bytes += found->size();
+    }
+    // Every target starts out holding a level's files, as an installation does.
+    if (!copyFiveFiles(payloads, game, kLevels[1], true) ||
+        !copyFiveFiles(payloads, flushedCopies, kLevels[1], true) ||
+        !copyFiveFiles(payloads, plainCopies, kLevels[1], true)) {
+        std::fwprintf(stderr, L"cannot set up the folders in %ls\n", work.c_str());
+        return 1;
+    }
+
+    std::vector<double> conversion, flushed, plain, ratios, ratiosWithoutDeletes;
+    for (int round = 0; round <= rounds; ++round) {
+        const int level = kLevels[round % 2];
+        double converted = 0;
+        double copiedFlushed = 0;
+        files.startRound();
+        // The pair's order alternates: whichever goes second finds the disk
+        // busy with what the first left, and each is second every other round.
+        for (int step = 0; step < 2; ++step) {
+            if ((round + step) % 2 == 0) {
+                const double start = nowMs();
+                const switching::ReplaceOutcome outcome = switching::convertToVersion(
+                    files, store, state, level, payload::activeCatalogue());
+                converted = nowMs() - start;
+                if (!outcome.ok()) {
+                    std::fwprintf(stderr, L"conversion failed at %ls (error %lu)\n",
+                                  outcome.fileName.c_str(),
+                                  static_cast<unsigned long>(outcome.code));
+                    return 1;
+                }
+            } else {
+                const double start = nowMs();
+                if (!copyFiveFiles(payloads, flushedCopies, level, true)) return 1;
+                copiedFlushed = nowMs() - start;
+            }
+        }
+        const double start = nowMs();
+        if (!copyFiveFiles(payloads, plainCopies, level, false)) return 1;
+        const double copiedPlain = nowMs() - start;
+        // Untimed: dirty data left behind would be written by the next
+        // round's flushes and charged to them.
+        if (!copyFiveFiles(payloads, plainCopies, level, true)) return 1;
+        if (round == 0) continue;  // warm-up
+        files.endRound();
+        conversion.push_back(converted);
+        flushed.push_back(copiedFlushed);
+        plain.push_back(copiedPlain);
+        ratios.push_back(converted / copiedFlushed);
+        ratiosWithoutDeletes.push_back((converted - files.roundMs(L"delete")) / copiedFlushed);
+    }
+
+    const auto c = summarise(conversion);
+    const auto f = summarise(flushed);
+    const auto p = summarise(plain);
+    const auto r = summarise(ratios);
+    const auto d = summarise(ratiosWithoutDeletes);
+    std::wprintf(L"five files, about %.1f MB a level, %d rounds (min / median / max ms)\n",
+                 bytes / 1e6, rounds);
+    std::wprintf(L"  conversion            %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
+    std::wprintf(
+        L"  copies + flush        %8.2f %8.2f %8.2f   (the floor: same bytes, one flush a file)\n",
+        f.min, f.median, f.max);
+    std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
+                 p.median, p.max);
+    files.print(c.median);
+    std::wprintf(L"  without the deletes of the set-aside originals: %.3f (min %.3f, max %.3f)\n",
+                 d.median, d.min, d.max);
+    std::wprintf(L"ratio %.3f (conversion / copies + flush, per-round pairs: min %.3f, max %.3f)\n",
+                 r.median, r.min, r.max);
+    return 0;
+}

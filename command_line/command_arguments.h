@@ -1,0 +1,116 @@
+// What the command line asks for: one command with its options, a request for
+// help, or a usage error saying what is wrong. Portable: the arguments arrive
+// as UTF-8 (the Windows entry converts them) and relative paths are made full
+// by the function the caller passes.
+#pragma once
+
+#include <functional>
+#include <optional>
+#include <span>
+#include <string>
+#include <string_view>
+#include <variant>
+#include <vector>
+
+#include "texts/script.h"
+
+namespace korvelle::app::command_line {
+
+// Start: --start given alone (with any other command it is a step after it).
+enum class CommandKind { Identify, To, Restore, ImportRegistry, ExportRegistry, Start };
+
+// The option that names the command, e.g. "--to".
+std::wstring_view commandOption(CommandKind kind);
+// The English code scripts read, e.g. "import-registry".
+std::string_view commandCode(CommandKind kind);
+
+// One level as the command line may name it.
+struct LevelSpelling {
+    int index;                  // version index, 0..12
+    std::wstring_view label;    // the level table's label, "1.13E"
+    std::wstring_view caption;  // the button caption's form, "1.13e"; may equal the label
+};
+
+// ASCII letters compared without case, every other character as it is.
+bool equalIgnoringAsciiCase(std::wstring_view a, std::wstring_view b);
+
+// The level of that spelling: its label or its caption's form, ASCII case ignored.
+std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels);
+
+// A relative or '/'-separated path made full, as GetFullPathNameW does.
+using MakeFullPath = std::function<std::wstring(const std::wstring&)>;
+
+// The game folder a --game value names, ending with a backslash: a trailing
+// backslash is optional and a path to StarCraft.exe names its folder.
+std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPath& makeFull);
+
+struct CommandRequest {
+    CommandKind kind = CommandKind::Identify;
+    std::optional<std::wstring> gameDir;  // from --game, full, with a trailing backslash
+    bool json = false;
+    std::optional<std::wstring> resultFile;  // full path
+    // Internal, from the window to its elevated copy: the pipe its result
+    // goes to, and the identity ("SERIAL:INDEX") the game folder must have.
+    std::optional<std::wstring> resultPipe;
+    std::optional<std::wstring> expectFolder;
+    std::optional<std::wstring> logFile;  // --log, full path
+    bool noBackupOk = false;
+    bool uncheckedOk = false;  // restore a backup that cannot be checked
+    int levelIndex = -1;       // --to only
+    // --to only: the new folder to make at the level, full, with a trailing backslash.
+    std::optional<std::wstring> intoDir;
+    std::optional<std::wstring> exportFile;  // --export-registry only, full
+    // --start: the game is started after the command, when it succeeded.
+    bool start = false;
+    // --dry-run (with --to or --restore): every check, nothing written.
+    bool dryRun = false;
+    std::optional<texts::Script> script;  // from --lang
+};
+
+enum class UsageProblem {
+    NoCommand,
+    SeveralCommands,
+    UnknownArgument,
+    MissingValue,
+    RepeatedOption,
+    UnknownLevel,
+    QuoteInPath,
+    UnknownLanguage,
+    IntoWithoutTo,        // --into with a command other than --to
+    DryRunWithoutChange,  // --dry-run without --to or --restore
+    Other,                // the parser's own complaint, in its words
+};
+
+// English code of a usage problem, for scripts.
+std::string_view usageProblemCode(UsageProblem problem);
+
+struct UsageError {
+    UsageProblem problem = UsageProblem::Other;
+    std::wstring subject = {};  // the argument, option or level concerned
+    std::wstring detail = {};  // QuoteInPath: the value; SeveralCommands: the commands; Other: text
+    // What could still be read, so the error reaches a script the way it asked.
+    std::optional<CommandKind> kind = std::nullopt;
+    bool json = false;
+    std::optional<std::wstring> resultFile = std::nullopt;
+    std::optional<std::wstring> logFile = std::nullopt;
+};
+
+struct HelpRequest {};
+struct VersionRequest {};
+
+using ParsedArguments = std::variant<HelpRequest, VersionRequest, UsageError, CommandRequest>;
+
+// The script "--lang zh-Hans|zh-Hant" names, wherever it stands (the last one
+// when repeated): read before anything is worded, so that even a usage error
+// speaks it. Nothing when --lang is absent or names no script.
+std::optional<texts::Script> requestedScript(std::span<const std::string> arguments);
+
+// The arguments are "--lang" with a script and nothing else: the window, in
+// that script.
+bool asksOnlyForTheWindowIn(std::span<const std::string> arguments);
+
+// arguments: without the program's own name. Never throws for bad input.
+ParsedArguments parseArguments(std::span<const std::string> arguments,
+                               std::span<const LevelSpelling> levels, const MakeFullPath& makeFull);
+
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,278 @@
+#include "command_line/command_report.h"
+
+#include <nlohmann/json.hpp>
+
+#include "command_line/utf8.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+nlohmann::ordered_json textOrNull(const std::optional<std::wstring>& text) {
+    if (!text) return nullptr;
+    return toUtf8(*text);
+}
+
+std::vector<std::wstring> splitLines(const std::wstring& text) {
+    std::vector<std::wstring> lines;
+    for (size_t start = 0; start < text.size();) {
+        size_t end = text.find(L'\n', start);
+        if (end == std::wstring::npos) end = text.size();
+        lines.push_back(text.substr(start, end - start));
+        start = end + 1;
+    }
+    return lines;
+}
+
+std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling> levels,
+                          const texts::Texts& texts) {
+    using texts::fill;
+    using enum texts::TextId;
+    switch (error.problem) {
+        case UsageProblem::NoCommand:
+            return texts.text(CommandLineNoCommand);
+        case UsageProblem::SeveralCommands:
+            return fill(texts[CommandLineSeveralCommands], {error.detail});
+        case UsageProblem::UnknownArgument:
+            return fill(texts[CommandLineUnknownArgument], {error.subject});
+        case UsageProblem::MissingValue:
+            return fill(texts[CommandLineMissingValue], {error.subject});
+        case UsageProblem::RepeatedOption:
+            return fill(texts[CommandLineRepeatedOption], {error.subject});
+        case UsageProblem::UnknownLevel:
+            return fill(texts[CommandLineUnknownLevel], {error.subject, levelList(levels, texts)});
+        case UsageProblem::QuoteInPath:
+            return fill(texts[CommandLineQuoteInPath], {error.subject, error.detail});
+        case UsageProblem::UnknownLanguage:
+            return fill(texts[CommandLineUnknownLanguage], {error.subject});
+        case UsageProblem::IntoWithoutTo:
+            return texts.text(CommandLineIntoWithoutTo);
+        case UsageProblem::DryRunWithoutChange:
+            return texts.text(CommandLineDryRunWithoutChange);
+        case UsageProblem::Other:
+            break;
+    }
+    return fill(texts[CommandLineOtherUsageError], {error.detail});
+}
+
+}  // namespace
+
+std::string_view resultCode(ExitCode code) {
+    switch (code) {
+        case ExitCode::Done:
+            return "done";
+        case ExitCode::Refused:
+            return "refused";
+        case ExitCode::UsageError:
+            return "usage-error";
+        case ExitCode::GameNotFound:
+            return "game-not-found";
+        case ExitCode::UndoIncomplete:
+            return "undo-incomplete";
+        case ExitCode::NothingToRestore:
+            return "nothing-to-restore";
+        case ExitCode::MixedOrUnknown:
+            return "mixed-or-unknown";
+        case ExitCode::RegistryPartial:
+            return "registry-partial";
+        case ExitCode::StartFailed:
+            return "start-failed";
+        case ExitCode::Unexpected:
+            break;
+    }
+    return "unexpected-error";
+}
+
+namespace {
+
+nlohmann::ordered_json jsonObject(const CommandReport& report) {
+    nlohmann::ordered_json files = nlohmann::ordered_json::array();
+    for (const FileReport& file : report.files) {
+        nlohmann::ordered_json levels = nlohmann::ordered_json::array();
+        for (const std::wstring& level : file.levels) levels.push_back(toUtf8(level));
+        nlohmann::ordered_json md5 = nullptr;
+        if (file.md5) md5 = *file.md5;
+        files.push_back({{"name", toUtf8(file.name)},
+                         {"md5", md5},
+                         {"level", textOrNull(file.level)},
+                         {"levels", levels},
+                         {"present", file.present},
+                         {"readable", file.readable}});
+    }
+    nlohmann::ordered_json command = nullptr;
+    if (report.command) command = std::string(commandCode(*report.command));
+    nlohmann::ordered_json reason = nullptr;
+    if (!report.reason.empty()) reason = report.reason;
+
+    nlohmann::ordered_json backup = nullptr;
+    if (report.backup) {
+        backup = {{"taken", report.backup->taken}};
+        if (!report.backup->taken) backup["reason"] = report.backup->reason;
+    }
+    std::wstring message = report.message;
+    if (!report.startMessage.empty()) {
+        if (!message.empty()) message += L"\n";
+        message += report.startMessage;
+    }
+    nlohmann::ordered_json wouldReplace = nullptr;
+    if (report.wouldReplace) {
+        wouldReplace = nlohmann::ordered_json::array();
+        for (const std::wstring& name : *report.wouldReplace) wouldReplace.push_back(toUtf8(name));
+    }
+    const auto boolOrNull = [](const std::optional<bool>& value) {
+        return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
+    };
+
+    nlohmann::ordered_json object{
+        {"version", report.version},
+        {"command", command},
+        {"result", std::string(resultCode(report.exitCode))},
+        {"reason", reason},
+        {"exit_code", static_cast<int>(report.exitCode)},
+        {"message", toUtf8(message)},
+        {"folder", textOrNull(report.folder)},
+        {"game_found", report.gameFound},
+        {"edition", report.remastered ? "remastered" : "classic"},
+        {"level", textOrNull(report.level)},
+        {"changed", boolOrNull(report.changed)},
+        {"started", boolOrNull(report.started)},
+        {"dry_run", report.dryRun},
+        {"would_replace", wouldReplace},
+        {"would_take_backup", boolOrNull(report.wouldTakeBackup)},
+        {"files", files},
+        {"backup", backup},
+        {"into", textOrNull(report.into)},
+    };
+    if (report.into) {
+        nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
+        for (const std::wstring& name : report.leftOut) leftOut.push_back(toUtf8(name));
+        object["left_out"] = leftOut;
+        object["linked_files"] = report.linkedFiles;
+        object["copied_files"] = report.copiedFiles;
+        for (auto [key, names] : {std::pair{"would_link", &report.wouldLink},
+                                  std::pair{"would_copy", &report.wouldCopy}}) {
+            nlohmann::ordered_json list = nullptr;
+            if (*names) {
+                list = nlohmann::ordered_json::array();
+                for (const std::wstring& name : **names) list.push_back(toUtf8(name));
+            }
+            object[key] = list;
+        }
+    }
+    return object;
+}
+
+// ASCII only: PowerShell 5.1 reads a pipe in the OEM code page.
+std::string dumped(const nlohmann::ordered_json& object) {
+    return object.dump(-1, ' ', true, nlohmann::ordered_json::error_handler_t::replace);
+}
+
+}  // namespace
+
+std::string toJson(const CommandReport& report) { return dumped(jsonObject(report)); }
+
+std::string toLogLine(const CommandReport& report, const LogStamp& stamp) {
+    // Who and when first: a log is read by its lines' beginnings.
+    nlohmann::ordered_json line{{"time", toUtf8(stamp.time)},
+                                {"computer", toUtf8(stamp.computer)},
+                                {"user", toUtf8(stamp.user)}};
+    const nlohmann::ordered_json object = jsonObject(report);
+    for (const auto& [key, value] : object.items()) line[key] = value;
+    return dumped(line) + "\n";
+}
+
+PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
+    using texts::fill;
+    using enum texts::TextId;
+    PlainLines lines;
+    const bool failed =
+        report.exitCode == ExitCode::UsageError || report.exitCode == ExitCode::Unexpected;
+    if (failed) {
+        lines.errors = splitLines(report.message);
+        if (report.exitCode == ExitCode::UsageError)
+            lines.errors.push_back(texts.text(CommandLineSeeHelp));
+        return lines;
+    }
+    if (report.folder && (report.gameFound || report.remastered)) {
+        lines.output.push_back(fill(texts[CommandLineFolder], {*report.folder}));
+    }
+    // A refusal's or an error's words go to standard error; what --identify
+    // found (its level line) is output whatever the exit code.
+    const bool commandDone =
+        report.exitCode == ExitCode::Done || report.exitCode == ExitCode::StartFailed ||
+        (report.command == CommandKind::Identify && report.exitCode == ExitCode::MixedOrUnknown);
+    std::vector<std::wstring>& messageLines = commandDone ? lines.output : lines.errors;
+    for (std::wstring& line : splitLines(report.message)) messageLines.push_back(std::move(line));
+    std::vector<std::wstring>& startLines =
+        report.started.value_or(false) ? lines.output : lines.errors;
+    for (std::wstring& line : splitLines(report.startMessage))
+        startLines.push_back(std::move(line));
+    if (report.command == CommandKind::Identify) {
+        for (const FileReport& file : report.files) {
+            std::wstring matched;
+            if (!file.present) {
+                matched = texts[CommandLineFileMissing];
+            } else if (!file.readable) {
+                matched = texts[CommandLineFileUnreadable];
+            } else if (file.levels.empty()) {
+                matched = texts[UnknownVersion];
+            } else {
+                for (const std::wstring& level : file.levels) {
+                    if (!matched.empty()) matched += texts[LevelListSeparator];
+                    matched += level;
+                }
+            }
+            const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
+            lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
+        }
+    } else if (report.into && !report.dryRun &&
+               (report.exitCode == ExitCode::Done || report.exitCode == ExitCode::StartFailed)) {
+        lines.output.push_back(fill(texts[CommandLineIntoFolder], {*report.into}));
+        lines.output.push_back(fill(texts[CommandLineLevel],
+                                    {report.level ? *report.level : texts.text(UnknownVersion)}));
+        for (const std::wstring& name : report.leftOut)
+            lines.output.push_back(fill(texts[CommandLineIntoLeftOut], {name}));
+    } else if ((report.gameFound || report.remastered) &&
+               (report.command == CommandKind::To || report.command == CommandKind::Restore)) {
+        // What is installed now, whatever the command did.
+        const std::wstring level = report.remastered ? texts.text(RemasteredVersion)
+                                   : report.level    ? *report.level
+                                                     : texts.text(UnknownVersion);
+        lines.output.push_back(fill(texts[CommandLineLevel], {level}));
+    }
+    // A dry run names the links it would leave out as the copy itself would.
+    if (report.into && report.dryRun && report.exitCode == ExitCode::Done) {
+        for (const std::wstring& name : report.leftOut)
+            lines.output.push_back(fill(texts[CommandLineIntoLeftOut], {name}));
+    }
+    return lines;
+}
+
+CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
+                          const texts::Texts& texts) {
+    CommandReport report;
+    report.command = error.kind;
+    report.exitCode = ExitCode::UsageError;
+    report.reason = usageProblemCode(error.problem);
+    report.message = usageMessage(error, levels, texts);
+    return report;
+}
+
+std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts) {
+    using enum texts::TextId;
+    std::wstring list;
+    for (const LevelSpelling& level : levels) {
+        if (!list.empty()) list += texts[LevelListSeparator];
+        list += equalIgnoringAsciiCase(level.label, level.caption)
+                    ? std::wstring(level.label)
+                    : texts::fill(texts[LevelWithButtonName], {level.label, level.caption});
+    }
+    return list;
+}
+
+std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
+                                    const texts::Texts& texts) {
+    return splitLines(
+        texts::fill(texts[texts::TextId::CommandLineHelp], {levelList(levels, texts)}));
+}
+
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,111 @@
+// What one command-line run tells its caller: the exit code, the JSON object
+// and the plain lines, all from one report.
+#pragma once
+
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <vector>
+
+#include "command_line/command_arguments.h"
+#include "command_line/program_version.h"
+#include "texts/texts.h"
+#include "operations/exit_code.h"
+
+namespace korvelle::app::command_line {
+
+using ExitCode = operations::ExitCode;
+
+// The English word for an exit code, the JSON's "result": "done", "refused", ...
+std::string_view resultCode(ExitCode code);
+
+// One game file as identification saw it.
+struct FileReport {
+    std::wstring name;
+    bool present = true;
+    bool readable = true;
+    std::optional<std::string> md5 = std::nullopt;     // when present and readable
+    std::optional<std::wstring> level = std::nullopt;  // the level it is taken as, if any
+    std::vector<std::wstring> levels = {};             // every level whose file it equals
+};
+
+// --to: what became of the first-time backup before the conversion.
+struct BackupReport {
+    bool taken = false;
+    std::string reason = {};  // why it could not be taken, as a code; empty when taken
+};
+
+struct CommandReport {
+    // versionName(): "1.0.0", or "1.0.0-sample" for a sample build (the entry knows which).
+    std::string version = std::string(programVersion());
+    std::optional<CommandKind> command;
+    ExitCode exitCode = ExitCode::Done;
+    std::string reason;  // English code; empty: none
+    std::wstring message;
+    // The folder looked at; gameFound tells whether StarCraft.exe was there.
+    std::optional<std::wstring> folder;
+    bool gameFound = false;
+    // The folder is a StarCraft: Remastered installation (JSON "edition").
+    bool remastered = false;
+    std::optional<std::wstring> level;  // the installed level's label, when known
+    // --to and --restore: whether the five game files were replaced (true too
+    // when an undo could not finish); nullopt for the other commands.
+    std::optional<bool> changed;
+    // --start: whether the game was started; nullopt without --start.
+    std::optional<bool> started;
+    // What the start step said (started, or why not); JSON "message" holds it
+    // after the command's own.
+    std::wstring startMessage;
+    // --dry-run: the game files the command would replace and whether it
+    // would take the first-time backup, for a check it passed.
+    bool dryRun = false;
+    std::optional<std::vector<std::wstring>> wouldReplace;
+    std::optional<bool> wouldTakeBackup;
+    // --into --dry-run: the names that would be hard-linked (copied where the
+    // volume refuses) and copied, inside the game folder.
+    std::optional<std::vector<std::wstring>> wouldLink;
+    std::optional<std::vector<std::wstring>> wouldCopy;
+    std::vector<FileReport> files;
+    // nullopt: a backup was there already, or the command takes none.
+    std::optional<BackupReport> backup = std::nullopt;
+    // --into: the new folder (level and files are its own once it is made),
+    // the links left out of it, and how its files were made.
+    std::optional<std::wstring> into;
+    std::vector<std::wstring> leftOut;
+    std::uint64_t linkedFiles = 0;
+    std::uint64_t copiedFiles = 0;
+};
+
+// One JSON object, ASCII only (everything else as \u escapes), no line break.
+std::string toJson(const CommandReport& report);
+
+// Where and when a run happened, for its log line.
+struct LogStamp {
+    std::wstring time;  // UTC, ISO 8601: "2026-12-20T20:15:00Z"
+    std::wstring computer;
+    std::wstring user;
+};
+
+// The object of toJson with time, computer and user first, as one line of a
+// JSON Lines log (ending with "\n").
+std::string toLogLine(const CommandReport& report, const LogStamp& stamp);
+
+struct PlainLines {
+    std::vector<std::wstring> output;  // standard output
+    std::vector<std::wstring> errors;  // standard error
+};
+PlainLines plainLines(const CommandReport& report, const texts::Texts& texts);
+
+// The report of arguments that could not be used.
+CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
+                          const texts::Texts& texts);
+
+// "1.08（1.08B）、1.09、…" for the help and the unknown-level error.
+std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts);
+
+// --help, one line each.
+std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
+                                    const texts::Texts& texts);
+
+}  // namespace korvelle::app::command_line

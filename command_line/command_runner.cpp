@@ -1,0 +1,514 @@
+#include "command_line/command_runner.h"
+
+#include <exception>
+
+#include "command_line/utf8.h"
+#include "operations/operations.h"
+#include "operations/reasons.h"
+#include "switching/game_paths.h"
+#include "switching/game_session.h"
+
+namespace korvelle::app::command_line {
+namespace {
+
+using operations::copyReason;
+using switching::ReplaceFailure;
+using switching::ReplaceOutcome;
+using texts::fill;
+using enum texts::TextId;
+
+// What a dry run found: done, refused with nothing changed, or an undo that
+// could not finish, as the command would say it.
+void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
+    if (outcome.ok()) {
+        report.exitCode = ExitCode::Done;
+        return;
+    }
+    report.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+    report.reason = operations::replaceReason(outcome);
+}
+
+// The command line's answers: its flags. It never retries as administrator:
+// it is what the window runs elevated, with the answers the window was given.
+class FlagAnswers : public operations::Answers {
+public:
+    explicit FlagAnswers(const CommandRequest& request) : request_(request) {}
+    bool convertWithoutBackup(const switching::BackupCheck&) override {
+        return request_.noBackupOk;
+    }
+    bool restoreUnchecked() override { return request_.uncheckedOk; }
+    bool retryAsAdministrator(const operations::RetryOffer&) override { return false; }
+
+private:
+    const CommandRequest& request_;
+};
+
+class CommandRun {
+public:
+    CommandRun(const CommandRequest& request, const CommandEnvironment& environment)
+        : request_(request),
+          texts_(environment.texts),
+          progress_(environment.progress),
+          writeExportFile_(environment.writeExportFile),
+          session_(environment.platform.files, environment.platform.registry,
+                   environment.platform.payloads, environment.platform.shell,
+                   environment.catalogue) {
+        report_.command = request.kind;
+    }
+
+    // The command, then the start of the game as a step of its own.
+    CommandReport run() {
+        // A second installation: --start then starts the new installation's game.
+        if (request_.kind == CommandKind::To && request_.intoDir) {
+            copyInto(*request_.intoDir);
+            if (request_.start) startGame();
+            return report_;
+        }
+        runCommand();
+        if (request_.start) startGame();
+        return report_;
+    }
+
+private:
+    void runCommand() {
+        report_.dryRun = request_.dryRun;
+        // Until they replace the five files, nothing was changed.
+        if (request_.kind == CommandKind::To || request_.kind == CommandKind::Restore)
+            report_.changed = false;
+        // As the window finds it at start-up, or the folder given; the session
+        // puts the folder right before anything reads it; a dry run only looks
+        // (no recovery, nothing written).
+        switching::StartOutcome opened;
+        if (request_.dryRun) {
+            opened.identification = session_.look(request_.gameDir);
+        } else {
+            opened = session_.start({request_.gameDir, false, switching::LockWait::AFewSeconds});
+        }
+        show(opened.identification);
+        if (opened.folderBusy) {
+            refuseBusyFolder();
+            return;
+        }
+        // Whether or not a StarCraft.exe stands there.
+        if (report_.remastered && request_.kind != CommandKind::ImportRegistry) {
+            refuseRemastered();
+            return;
+        }
+        if (!opened.identification.backupOf.empty()) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "backup-folder";
+            report_.message = fill(texts_[BackupFolderRefused],
+                                   {opened.identification.gameDir, opened.identification.backupOf});
+            return;
+        }
+        if (!report_.gameFound) {
+            report_.exitCode = ExitCode::GameNotFound;
+            report_.reason = "game-not-found";
+            report_.message = texts_.text(GameNotFound) + L"\n" +
+                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            return;
+        }
+        switch (request_.kind) {
+            case CommandKind::Identify:
+                identify();
+                break;
+            case CommandKind::To:
+                if (request_.dryRun) {
+                    planConversion();
+                } else {
+                    convert();
+                }
+                break;
+            case CommandKind::Restore:
+                if (request_.dryRun) {
+                    planRestore();
+                } else {
+                    restore();
+                }
+                break;
+            case CommandKind::ImportRegistry:
+                importRegistry();
+                break;
+            case CommandKind::ExportRegistry:
+                exportRegistry();
+                break;
+            case CommandKind::Start:
+                break;
+        }
+    }
+
+    // After a command that succeeded, or alone; a dry run starts nothing.
+    void startGame() {
+        report_.started = false;
+        if (request_.dryRun || report_.exitCode != ExitCode::Done) return;
+        const platform::ErrorCode code = session_.startGame();
+        if (code == platform::error::kSuccess) {
+            report_.started = true;
+            report_.startMessage =
+                fill(texts_[CommandLineGameStarted], {session_.gameExecutablePath()});
+            return;
+        }
+        // The command's own outcome stands: only the start failed.
+        report_.exitCode = ExitCode::StartFailed;
+        report_.reason = "start-failed";
+        report_.startMessage = texts_.gameStartFailure(session_.gameExecutablePath(), code);
+    }
+
+    // What --to would do: the refusals a look can tell, the files it would
+    // replace, whether it would take the backup.
+    void planConversion() {
+        report_.changed = false;
+        const switching::ConversionPlan plan = session_.planConversion(request_.levelIndex);
+        report_.wouldReplace = plan.filesToReplace;
+        report_.wouldTakeBackup = plan.backupToTake;
+        if (plan.outcome.failure == ReplaceFailure::FolderBusy) {
+            refuseBusyFolder();
+            return;
+        }
+        if (plan.backupWouldAsk && !request_.noBackupOk) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "no-backup";
+            report_.message =
+                fill(texts_[CommandLineNoBackupRefused], {texts_.text(BackupReasonBackupIsAFile)});
+            return;
+        }
+        setReplaceResult(report_, plan.outcome);
+        if (!plan.outcome.ok()) {
+            report_.message = texts_.conversionMessage(plan.outcome);
+            return;
+        }
+        const std::wstring_view level =
+            switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
+        report_.message =
+            plan.filesToReplace.empty()
+                ? fill(texts_[CommandLineDryRunAlreadyAtLevel], {level})
+                : fill(texts_[CommandLineDryRunConversion], {level, fileList(plan.filesToReplace)});
+        if (plan.backupToTake) report_.message += L"\n" + texts_.text(CommandLineDryRunBackup);
+    }
+
+    // What --restore would do, the same way.
+    void planRestore() {
+        report_.changed = false;
+        const switching::RestorePlan plan = session_.planRestore(request_.uncheckedOk);
+        report_.wouldReplace = plan.filesToReplace;
+        report_.wouldTakeBackup = false;
+        const switching::BackupOutcome& outcome = plan.outcome;
+        switch (outcome.result) {
+            case switching::BackupResult::Restored:
+                report_.message =
+                    fill(texts_[CommandLineDryRunRestore], {fileList(plan.filesToReplace)});
+                break;
+            case switching::BackupResult::RestoreFailed:
+                if (outcome.replace.failure == ReplaceFailure::FolderBusy) {
+                    refuseBusyFolder();
+                    break;
+                }
+                report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
+                setReplaceResult(report_, outcome.replace);
+                break;
+            case switching::BackupResult::RestoreUnchecked:
+                report_.exitCode = ExitCode::Refused;
+                report_.reason = "backup-unchecked";
+                report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+                break;
+            default:
+                report_.exitCode = ExitCode::NothingToRestore;
+                report_.reason = "no-backup";
+                report_.message = texts_.text(CommandLineNothingToRestore);
+                break;
+        }
+    }
+
+    std::wstring fileList(const std::vector<std::wstring>& names) const {
+        std::wstring list;
+        for (const std::wstring& name : names) {
+            if (!list.empty()) list += texts_[LevelListSeparator];
+            list += name;
+        }
+        return list;
+    }
+
+    // The folder, the level and the per-file facts of an identification.
+    void show(const switching::Identification& facts) {
+        report_.folder = facts.gameDir;
+        report_.gameFound = facts.gameFound;
+        report_.remastered = facts.edition == switching::Edition::Remastered;
+        report_.level.reset();
+        report_.files.clear();
+        mixed_ = false;
+        versionText_ = texts_.identification(facts).versionText;
+        if (!facts.gameFound) return;
+        if (facts.levelIndex) report_.level = facts.levelLabel;
+        mixed_ = facts.filesNotMatching() > 0;
+
+        for (const switching::GameFileFacts& file : facts.files) {
+            FileReport entry{file.name};
+            entry.present = file.check != switching::FileCheck::Missing;
+            entry.readable = file.check != switching::FileCheck::Unreadable;
+            if (!file.md5.empty()) entry.md5 = file.md5;
+            entry.levels = file.levelLabels;
+            // The installed level where the file is its own, else the first level it is.
+            if (file.check == switching::FileCheck::Matches && facts.levelIndex) {
+                entry.level = facts.levelLabel;
+            } else if (!file.levelLabels.empty()) {
+                entry.level = file.levelLabels.front();
+            }
+            report_.files.push_back(std::move(entry));
+        }
+    }
+
+    void identify() {
+        // As the version display says it, with the note on files that do not belong.
+        report_.message = fill(texts_[CommandLineLevel], {versionText_});
+        // Done only when all five files are the named level's.
+        if (!report_.level) {
+            report_.exitCode = ExitCode::MixedOrUnknown;
+            report_.reason = "unknown-executable";
+        } else if (mixed_) {
+            report_.exitCode = ExitCode::MixedOrUnknown;
+            report_.reason = "mixed-files";
+        }
+    }
+
+    // Nothing is converted, restored or started in a Remastered folder.
+    void refuseRemastered() {
+        report_.reason = "remastered";
+        const ReplaceOutcome refusal = switching::remasteredRefusal();
+        switch (request_.kind) {
+            case CommandKind::Identify:
+                report_.exitCode = ExitCode::MixedOrUnknown;
+                report_.message = fill(texts_[CommandLineLevel], {texts_[RemasteredVersion]}) +
+                                  L"\n" + texts_.text(RemasteredHint);
+                return;
+            case CommandKind::Restore:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = texts_
+                                      .restoreMessage(switching::BackupOutcome{
+                                          switching::BackupResult::RestoreFailed, refusal})
+                                      .value_or(std::wstring());
+                return;
+            case CommandKind::Start:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = fill(texts_[CommandLineStartRefused], {texts_[ReasonRemastered]});
+                return;
+            default:
+                report_.exitCode = ExitCode::Refused;
+                report_.message = texts_.conversionMessage(refusal);
+                return;
+        }
+    }
+
+    // Another copy of the tool works on the folder: nothing was done here.
+    void refuseBusyFolder() {
+        report_.exitCode = ExitCode::Refused;
+        report_.reason = "folder-locked";
+        report_.message = texts_.text(ReasonFolderBusy);
+    }
+
+    void convert() {
+        report_.changed = false;
+        // The first-time backup, as the window takes it at start-up; without
+        // one, files found nowhere else are replaced only when the caller said so.
+        FlagAnswers answers(request_);
+        const operations::Result result =
+            operations::convert(session_, request_.levelIndex, answers, nullptr);
+        const switching::BackupCheck& check = result.backup;
+        switch (check.status) {
+            case switching::BackupBeforeConversion::Taken:
+                report_.backup = BackupReport{true};
+                break;
+            case switching::BackupBeforeConversion::NotNeeded:
+            case switching::BackupBeforeConversion::Ask:
+                report_.backup = BackupReport{false, operations::backupFailureCode(check.attempt)};
+                break;
+            default:
+                break;
+        }
+        if (result.stage == operations::Stage::Backup) {
+            if (result.outcome == operations::Outcome::Declined) {
+                report_.exitCode = result.exitCode;
+                report_.reason = result.reason;
+                report_.message = fill(texts_[CommandLineNoBackupRefused],
+                                       {texts_.backupFailureReason(check.attempt)});
+            } else if (result.replace.failure == switching::ReplaceFailure::LockBlocked) {
+                report_.exitCode = result.exitCode;
+                report_.reason = result.reason;
+                report_.message = texts_.conversionMessage(result.replace);
+            } else {
+                refuseBusyFolder();
+            }
+            return;
+        }
+        const ReplaceOutcome& outcome = result.replace;
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        report_.changed = outcome.replaced || outcome.rollbackIncomplete;
+        report_.message =
+            outcome.ok() && !outcome.replaced
+                ? fill(texts_[CommandLineAlreadyAtLevel],
+                       {switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label})
+                : texts_.conversionMessage(outcome, check);
+        if (result.after) show(*result.after);
+    }
+
+    // A second installation: the game folder is only looked at, never recovered or locked.
+    void copyInto(const std::wstring& target) {
+        report_.dryRun = request_.dryRun;
+        show(session_.look(request_.gameDir));
+        report_.into = target;
+        if (session_.remastered()) {
+            switching::CopyOutcome remastered;
+            remastered.failure = switching::CopyFailure::Remastered;
+            refuseCopy(remastered);
+            return;
+        }
+        if (!report_.gameFound) {
+            report_.exitCode = ExitCode::GameNotFound;
+            report_.reason = "game-not-found";
+            report_.message = texts_.text(GameNotFound) + L"\n" +
+                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            return;
+        }
+        if (request_.dryRun) {
+            planCopy(target);
+            return;
+        }
+        const switching::IntoOutcome outcome =
+            session_.copyInto(target, request_.levelIndex, progress_);
+        if (!outcome.copy.ok()) {
+            refuseCopy(outcome.copy);
+            return;
+        }
+        // The level and files of the new folder; the folder stays the one copied from.
+        const std::optional<std::wstring> gameFolder = report_.folder;
+        show(outcome.there);
+        report_.folder = gameFolder;
+        report_.gameFound = true;
+        // What --start starts from here on.
+        session_.look(target);
+        report_.leftOut = outcome.copy.leftOut;
+        report_.linkedFiles = outcome.copy.linkedFiles;
+        report_.copiedFiles = outcome.copy.copiedFiles;
+        report_.message = fill(
+            texts_[CommandLineIntoDone],
+            {target, report_.level.value_or(texts_.text(UnknownVersion)),
+             std::to_wstring(outcome.copy.linkedFiles), std::to_wstring(outcome.copy.copiedFiles)});
+    }
+
+    // What copyInto would make, with the exit code the copy would give.
+    void planCopy(const std::wstring& target) {
+        const switching::CopyPlan plan = session_.planCopy(target, request_.levelIndex);
+        report_.leftOut = plan.leftOut;
+        if (plan.refusal != switching::CopyFailure::None) {
+            switching::CopyOutcome refusal;
+            refusal.failure = plan.refusal;
+            refusal.fileName = plan.fileName;
+            refusal.code = plan.code;
+            refuseCopy(refusal);
+            return;
+        }
+        std::vector<std::wstring> link, copy;
+        for (const switching::CopyItem& item : plan.items) {
+            if (item.mode == switching::CopyMode::HardLink) link.push_back(item.relative);
+            if (item.mode == switching::CopyMode::Copy) copy.push_back(item.relative);
+        }
+        const std::wstring_view level =
+            switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
+        report_.message = fill(texts_[CommandLineDryRunInto],
+                               {target, level, std::to_wstring(link.size()),
+                                std::to_wstring(copy.size()), fileList(plan.replaced)});
+        report_.wouldLink = std::move(link);
+        report_.wouldCopy = std::move(copy);
+        report_.wouldReplace = plan.replaced;
+    }
+
+    void refuseCopy(const switching::CopyOutcome& outcome) {
+        report_.exitCode = outcome.removeIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+        report_.reason = copyReason(outcome);
+        const std::wstring why = texts_.copyFailureReason(outcome, *report_.into);
+        report_.message = outcome.removeIncomplete
+                              ? fill(texts_[CommandLineIntoNotRemoved], {*report_.into, why})
+                              : fill(texts_[CommandLineIntoNotDone], {why});
+    }
+
+    void restore() {
+        FlagAnswers answers(request_);
+        const operations::Result result = operations::restore(session_, answers, nullptr);
+        const switching::BackupOutcome& outcome = result.restore;
+        report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        if (result.outcome == operations::Outcome::Declined) {
+            report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+        } else if (outcome.result == switching::BackupResult::NoBackupToRestore) {
+            report_.message = texts_.text(NoBackupToRestore);
+        } else if (result.outcome == operations::Outcome::NothingToRestore) {
+            report_.message = texts_.text(CommandLineNothingToRestore);
+        } else {
+            report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
+        }
+        show(result.after ? *result.after : session_.identify());
+    }
+
+    void exportRegistry() {
+        const std::wstring& path = *request_.exportFile;
+        const platform::ErrorCode code = writeExportFile_
+                                             ? writeExportFile_(path, session_.registryFile())
+                                             : session_.exportRegistry(path);
+        if (code == platform::error::kSuccess) {
+            report_.message = fill(texts_[CommandLineRegistryExported], {path});
+            return;
+        }
+        report_.exitCode = ExitCode::Refused;
+        report_.reason = "export-file-unwritable";
+        report_.message =
+            fill(texts_[CommandLineRegistryExportFailed], {path, texts_.systemError(code)});
+    }
+
+    void importRegistry() {
+        FlagAnswers answers(request_);
+        const operations::Result result = operations::importRegistry(session_, answers, nullptr);
+        const switching::RegistryImportOutcome& outcome = result.registry;
+        if (outcome.ok) {
+            report_.message = texts_.text(CommandLineRegistryWritten);
+            return;
+        }
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        report_.message = fill(texts_[CommandLineRegistryFailed],
+                               {texts_.registryFailure(outcome), texts_.systemError(outcome.code)});
+    }
+
+    const CommandRequest& request_;
+    const texts::Texts& texts_;
+    const switching::CopyProgressSink& progress_;
+    const decltype(CommandEnvironment::writeExportFile)& writeExportFile_;
+    switching::GameSession session_;
+    CommandReport report_;
+    bool mixed_ = false;  // some file is not the named level's
+    std::wstring versionText_;
+};
+
+CommandReport unexpected(const CommandRequest& request, const texts::Texts& texts,
+                         const std::wstring& what) {
+    CommandReport report;
+    report.command = request.kind;
+    report.exitCode = ExitCode::Unexpected;
+    report.reason = "exception";
+    report.message = fill(texts[CommandLineUnexpectedError], {what});
+    return report;
+}
+
+}  // namespace
+
+CommandReport runCommand(const CommandRequest& request, const CommandEnvironment& environment) {
+    try {
+        return CommandRun(request, environment).run();
+    } catch (const std::exception& e) {
+        return unexpected(request, environment.texts, fromUtf8(e.what()));
+    } catch (...) {
+        return unexpected(request, environment.texts, environment.texts.text(UnexpectedError));
+    }
+}
+
+}  // namespace korvelle::app::command_line

@@ -1,0 +1,23 @@
+#include "command_line/program_version.h"
+
+#include "command_line/utf8.h"
+#include "korvelle_version.h"
+
+namespace korvelle::app::command_line {
+
+std::string_view programVersion() { return KORVELLE_VERSION_TEXT; }
+
+std::string versionName(bool sampleBuild) {
+    std::string name(programVersion());
+    if (sampleBuild) name += "-sample";
+    return name;
+}
+
+std::vector<std::wstring> versionLines(bool sampleBuild, const texts::Texts& texts) {
+    using enum texts::TextId;
+    const std::wstring version = fromUtf8(programVersion());
+    return {
+        texts::fill(texts[sampleBuild ? CommandLineSampleVersion : CommandLineVersion], {version})};
+}
+
+}  // namespace korvelle::app::command_line
