@@ -106,12 +106,15 @@ TEST_P(LinkTable, RefusesOrGoesOnAndLeavesTheOutsideUntouched) {
 
     EXPECT_EQ(report.exitCode, c.exit) << report.message;
     EXPECT_EQ(report.reason, c.reason ? c.reason : "") << report.message;
-    if (c.named) EXPECT_NE(report.message.find(c.named), std::wstring::npos) << report.message;
+    if (c.named) {
+        EXPECT_NE(report.message.find(c.named), std::wstring::npos) << report.message;
+    }
     EXPECT_EQ(outsideFiles(os), before) << "a file outside the game folder changed";
     EXPECT_EQ(run(os, CommandKind::Identify).level.value_or(L""), c.levelAfter);
     EXPECT_FALSE(os.folderLocked(kGameDir));
-    if (std::string(c.name).rfind("lock_", 0) != 0)
+    if (std::string(c.name).rfind("lock_", 0) != 0) {
         EXPECT_FALSE(os.hasFile(kGameDir + L"korvelle.lock")) << "the lock file stays behind";
+    }
 }
 
 const auto kBackupLinkedOut = [](MemoryPlatform& os) {

@@ -144,7 +144,8 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
         {L"STORM.DLL", [&](const std::wstring& temp) {
              return files.writeNewFile(
                  temp, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
-         }}};
+         },
+         {}}};
 
     {
         e2e::ImmutableFolder immutable(game.path());

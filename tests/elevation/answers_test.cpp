@@ -147,7 +147,7 @@ TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
          UnansweredQuestion::None},
         {"conversion refused for a file in use", ElevatedOperation::Convert,
          finished("file-in-use"), {}, UnansweredQuestion::None},
-        {"no result", ElevatedOperation::Convert, RetryOutcome{RetryStatus::Finished}, {},
+        {"no result", ElevatedOperation::Convert, RetryOutcome{RetryStatus::Finished, {}, 0, std::nullopt}, {},
          UnansweredQuestion::None},
     };
     for (const Case& c : cases) {

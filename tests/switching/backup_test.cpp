@@ -162,7 +162,7 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
         {"disk full at the third copy",
          [](MemoryPlatform& os) {
              std::uint64_t room = 0;
-             for (const std::wstring& name : {L"StarCraft.exe", L"BATTLE.SNP"})
+             for (const wchar_t* name : {L"StarCraft.exe", L"BATTLE.SNP"})
                  room += original(name).size();
              os.setFreeSpace(room + 3);
          }},
