@@ -16,7 +16,7 @@
 #include "platform/memory/memory_platform.h"
 #include "switching/registry_import.h"
 #include "switching/version_catalogue.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::app::command_line {
 namespace {

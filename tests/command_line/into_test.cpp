@@ -13,7 +13,7 @@
 #include "command_line/utf8.h"
 #include "texts/language.h"
 #include "platform/memory/memory_platform.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::app::command_line {
 namespace {

@@ -13,7 +13,7 @@
 #include "texts/language.h"
 #include "operations/elevation_offer.h"
 #include "platform/memory/memory_platform.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::app::command_line {
 namespace {

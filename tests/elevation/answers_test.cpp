@@ -11,7 +11,7 @@
 #include "command_line/level_spellings.h"
 #include "elevation/elevated_retry.h"
 #include "platform/memory/memory_platform.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::elevation {

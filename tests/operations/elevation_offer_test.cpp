@@ -9,7 +9,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "switching/game_session.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::elevation {
 namespace {

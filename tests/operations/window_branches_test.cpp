@@ -14,7 +14,7 @@
 #include "operations/operations.h"
 #include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::operations {
 namespace {

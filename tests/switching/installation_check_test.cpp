@@ -10,7 +10,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "switching/identification.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching {

@@ -10,7 +10,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "switching/level_table.h"
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::switching {
 namespace {

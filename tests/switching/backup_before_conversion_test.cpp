@@ -8,9 +8,9 @@
 #include <functional>
 #include <string>
 
-#include "game_folder.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {

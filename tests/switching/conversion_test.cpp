@@ -5,9 +5,9 @@
 #include <ostream>
 #include <string>
 
-#include "game_folder.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/conversion.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {

@@ -1,5 +1,5 @@
 // A game folder in memory holding an installed set of the five game files,
-// and a build's payloads, for the conversion tests.
+// and a build's payloads, for every native test that converts or identifies one.
 #pragma once
 
 #include <gtest/gtest.h>

@@ -6,9 +6,9 @@
 #include <functional>
 #include <string>
 
-#include "game_folder.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/game_session.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {

@@ -1,8 +1,8 @@
 #include <gtest/gtest.h>
 
-#include "game_folder.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/extract_res.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::switching::testing {
 namespace {

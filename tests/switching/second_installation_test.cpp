@@ -11,7 +11,7 @@
 #include <string>
 #include <vector>
 
-#include "tests/conversion/game_folder.h"
+#include "tests/support/game_folder.h"
 
 namespace korvelle::switching::testing {
 namespace {

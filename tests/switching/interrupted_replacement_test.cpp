@@ -9,12 +9,12 @@
 #include <ostream>
 #include <vector>
 
-#include "game_folder.h"
 #include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
 #include "switching/conversion.h"
 #include "switching/file_replacement.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching::testing {
