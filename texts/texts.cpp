@@ -2,6 +2,9 @@
 
 #include <cwchar>
 #include <utility>
+#include <variant>
+
+#include "texts/say.h"
 
 namespace korvelle::texts {
 
@@ -125,172 +128,110 @@ std::wstring Texts::fileFinding(const switching::GameFileFacts& file) const {
 }
 
 std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcome) const {
-    using switching::ReplaceFailure;
-    const std::wstring file =
-        outcome.fileName.empty() ? L"" : fill((*this)[TextId::QuotedFileName], {outcome.fileName});
-    switch (outcome.failure) {
-        case ReplaceFailure::None:
-            return L"";
-        case ReplaceFailure::FileInUse:
-            return fill((*this)[TextId::ReasonFileInUse], {file});
-        case ReplaceFailure::AccessDenied:
-            return fill((*this)[TextId::ReasonAccessDenied], {file});
-        case ReplaceFailure::DiskFull:
-            return fill((*this)[TextId::ReasonDiskFull], {file});
-        case ReplaceFailure::PayloadMissing:
-            return fill((*this)[TextId::ReasonPayloadMissing], {file});
-        case ReplaceFailure::FolderBusy:
-            return text(TextId::ReasonFolderBusy);
-        case ReplaceFailure::BackupInUse:
-            return fill((*this)[TextId::ReasonBackupInUse], {outcome.fileName});
-        case ReplaceFailure::BackupDamaged:
-            return fill((*this)[TextId::ReasonBackupDamaged], {outcome.fileName});
-        case ReplaceFailure::BackupListDamaged:
-            return fill((*this)[TextId::ReasonBackupListDamaged], {outcome.fileName});
-        case ReplaceFailure::WrittenFileDiffered:
-            return fill((*this)[TextId::ReasonWrittenFileDiffered], {file});
-        case ReplaceFailure::Remastered:
-            return text(TextId::ReasonRemastered);
-        case ReplaceFailure::LinkRefused:
-            return fill((*this)[TextId::ReasonLinkRefused], {file});
-        case ReplaceFailure::BackupLink:
-            return text(TextId::ReasonBackupLink);
-        case ReplaceFailure::LockBlocked:
-            return text(TextId::ReasonLockBlocked);
-        case ReplaceFailure::Other:
-            break;
-    }
-    return fill((*this)[TextId::ReasonOther], {file, withoutFullStop(systemError(outcome.code))});
+    return render(say::replaceFailureReason(outcome));
 }
 
 std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) const {
-    if (outcome.ok()) return text(TextId::ConversionDone);
-    const TextId pattern =
-        outcome.rollbackIncomplete ? TextId::ConversionIncomplete : TextId::ConversionNotDone;
-    return fill((*this)[pattern], {replaceFailureReason(outcome)});
+    return render(say::conversion(outcome));
 }
 
 std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome,
                                       const switching::BackupCheck& backup) const {
-    using switching::BackupBeforeConversion;
-    std::wstring message = conversionMessage(outcome);
-    const bool withoutBackup = backup.status == BackupBeforeConversion::NotNeeded ||
-                               backup.status == BackupBeforeConversion::Ask;
-    if (outcome.ok() && withoutBackup) {
-        message += L"\n";
-        message += fill((*this)[TextId::ConversionBackupNotTaken],
-                        {backupFailureReason(backup.attempt)});
-    }
-    return message;
+    return render(say::conversion(outcome, backup));
 }
 
 std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome& outcome) const {
-    using switching::BackupResult;
-    switch (outcome.result) {
-        case BackupResult::Restored: {
-            if (outcome.leftAsTheyAre.empty()) return text(TextId::Restored);
-            std::wstring names;
-            for (const std::wstring& name : outcome.leftAsTheyAre) {
-                if (!names.empty()) names += (*this)[TextId::LevelSeparator];
-                names += fill((*this)[TextId::QuotedFileName], {name});
-            }
-            return fill((*this)[TextId::RestoredLeavingFiles], {names});
-        }
-        case BackupResult::RestoreFailed: {
-            const TextId pattern = outcome.replace.rollbackIncomplete ? TextId::RestoreIncomplete
-                                                                      : TextId::RestoreNotDone;
-            return fill((*this)[pattern], {replaceFailureReason(outcome.replace)});
-        }
-        case BackupResult::NoBackupToRestore:
-            return text(TextId::NoBackupToRestore);
-        default:
-            return std::nullopt;
-    }
+    const Message message = say::restore(outcome);
+    if (message.empty()) return std::nullopt;
+    return render(message);
 }
 
 std::wstring Texts::copyFailureReason(const switching::CopyOutcome& outcome,
                                       const std::wstring& target) const {
-    using switching::CopyFailure;
-    switch (outcome.failure) {
-        case CopyFailure::None:
-            return L"";
-        case CopyFailure::SourceBusy:
-            return outcome.fileName.empty()
-                       ? text(TextId::ReasonFolderBusy)
-                       : fill((*this)[TextId::IntoReasonLeftover], {outcome.fileName});
-        case CopyFailure::Remastered:
-            return text(TextId::ReasonRemastered);
-        case CopyFailure::TargetInsideGame:
-            return fill((*this)[TextId::IntoReasonTargetInsideGame], {target});
-        case CopyFailure::GameInsideTarget:
-            return fill((*this)[TextId::IntoReasonGameInsideTarget], {target});
-        case CopyFailure::TargetNotEmpty:
-            return fill((*this)[TextId::IntoReasonTargetNotEmpty], {target});
-        case CopyFailure::PayloadMissing:
-            return fill((*this)[TextId::ReasonPayloadMissing],
-                        {fill((*this)[TextId::QuotedFileName], {outcome.fileName})});
-        case CopyFailure::ConversionFailed:
-            return replaceFailureReason(outcome.replace);
-        case CopyFailure::CopyFailed:
-            break;
-    }
-    return fill((*this)[TextId::IntoReasonCopyFailed],
-                {outcome.fileName, withoutFullStop(systemError(outcome.code))});
+    return render(say::copyFailureReason(outcome, target));
 }
 
 std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
-    return fill((*this)[TextId::RegistryWriteFailed], {outcome.failedValueName});
+    return render(say::registryFailure(outcome));
 }
 
 std::wstring Texts::backupFailureReason(const switching::BackupOutcome& outcome) const {
-    namespace error = platform::error;
-    const switching::ReplaceOutcome& failure = outcome.replace;
-    if (failure.failure == switching::ReplaceFailure::FolderBusy)
-        return text(TextId::FolderBusyDisplay);
-    if (failure.failure == switching::ReplaceFailure::BackupLink)
-        return text(TextId::BackupReasonBackupLink);
-    if (failure.failure == switching::ReplaceFailure::LockBlocked)
-        return text(TextId::BackupReasonLockBlocked);
-    const platform::ErrorCode code = failure.code;
-    const std::wstring file =
-        failure.fileName.empty() ? L"" : fill((*this)[TextId::QuotedFileName], {failure.fileName});
-    if (error::isDiskFull(code)) return text(TextId::BackupReasonDiskFull);
-    if (code == error::kAccessDenied) return text(TextId::BackupReasonAccessDenied);
-    // Creating "备份" where a file has that name.
-    if (code == error::kAlreadyExists || code == error::kFileExists)
-        return text(TextId::BackupReasonBackupIsAFile);
-    if (error::isInUse(code)) return fill((*this)[TextId::BackupReasonFileInUse], {file});
-    return fill((*this)[TextId::BackupReasonOther], {file, withoutFullStop(systemError(code))});
+    return render(say::backupFailureReason(outcome));
 }
 
 std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck& check) const {
-    return fill((*this)[TextId::ConversionWithoutBackupQuestion],
-                {backupFailureReason(check.attempt)});
+    return render(say::conversionWithoutBackupQuestion(check));
 }
 
 std::wstring Texts::gameStartFailure(std::wstring_view program, platform::ErrorCode code) const {
-    // Some system texts name their object as "%1" (193: "%1 is not a valid Win32
-    // application"): the file name goes there, the full path is in the pattern.
-    std::wstring reason = systemError(code);
-    const std::wstring_view name = program.substr(program.find_last_of(L"\\/") + 1);
-    for (std::size_t at = reason.find(L"%1"); at != std::wstring::npos;
-         at = reason.find(L"%1", at + name.size()))
-        reason.replace(at, 2, name);
-    return fill((*this)[TextId::GameStartFailed], {program, reason});
+    return render(say::gameStartFailure(program, code));
 }
 
 std::wstring Texts::elevationQuestion(bool registry, const std::wstring& gameDir) const {
-    const TextId pattern =
-        registry ? TextId::ElevationRegistryQuestion : TextId::ElevationFilesQuestion;
-    return fill((*this)[pattern], {gameDir});
+    return render(say::elevationQuestion(registry, gameDir));
 }
 
 std::wstring Texts::elevationNotStarted(platform::ErrorCode code) const {
-    return fill((*this)[TextId::ElevationNotStarted], {withoutFullStop(systemError(code))});
+    return render(say::elevationNotStarted(code));
 }
 
 std::wstring Texts::elevatedNoResult(std::uint32_t exitCode) const {
-    return fill((*this)[TextId::ElevatedNoResult], {std::to_wstring(exitCode)});
+    return render(say::elevatedNoResult(exitCode));
+}
+
+std::wstring Texts::render(const Message& message) const {
+    std::wstring words;
+    for (const Said& line : message) {
+        if (&line != &message.front()) words += L"\n";
+        words += render(line);
+    }
+    return words;
+}
+
+std::wstring Texts::render(const Said& said) const {
+    const std::wstring_view pattern = (*this)[said.id];
+    std::wstring words;
+    words.reserve(pattern.size());
+    for (std::size_t i = 0; i < pattern.size(); ++i) {
+        if (pattern[i] == L'{' && i + 2 < pattern.size() && pattern[i + 2] == L'}' &&
+            pattern[i + 1] >= L'0' && pattern[i + 1] <= L'9') {
+            const auto index = static_cast<std::size_t>(pattern[i + 1] - L'0');
+            if (index < said.values.size()) words += render(said.values[index]);
+            i += 2;
+            continue;
+        }
+        words += pattern[i];
+    }
+    return words;
+}
+
+std::wstring Texts::render(const Value& value) const {
+    struct Words {
+        const Texts& texts;
+        std::wstring operator()(const std::wstring& text) const { return text; }
+        std::wstring operator()(const Number& number) const {
+            return std::to_wstring(number.value);
+        }
+        std::wstring operator()(const Said& said) const { return texts.render(said); }
+        std::wstring operator()(const List& list) const {
+            std::wstring words;
+            for (const Value& item : list.items) {
+                if (&item != &list.items.front()) words += texts[list.separator];
+                words += texts.render(item);
+            }
+            return words;
+        }
+        std::wstring operator()(const SystemError& error) const {
+            std::wstring reason = texts.systemError(error.code);
+            if (error.object) {
+                for (std::size_t at = reason.find(L"%1"); at != std::wstring::npos;
+                     at = reason.find(L"%1", at + error.object->size()))
+                    reason.replace(at, 2, *error.object);
+            }
+            return error.inSentence ? withoutFullStop(std::move(reason)) : reason;
+        }
+    };
+    return std::visit(Words{*this}, value.content);
 }
 
 std::wstring Texts::systemError(platform::ErrorCode code) const {

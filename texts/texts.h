@@ -11,6 +11,7 @@
 #include <string_view>
 
 #include "texts/language.h"
+#include "texts/said.h"
 #include "platform/error.h"
 #include "switching/backup.h"
 #include "switching/backup_before_conversion.h"
@@ -48,6 +49,12 @@ public:
     }
     std::wstring text(TextId id) const { return std::wstring((*this)[id]); }
 
+    // The words of what to say: each value in its place, an error code in the
+    // formatter's words, a message's lines joined by "\n".
+    std::wstring render(const Message& message) const;
+    std::wstring render(const Said& said) const;
+    std::wstring render(const Value& value) const;
+
     std::wstring windowCaption(bool sampleBuild) const;
     // "转换为 <the level's button name>".
     std::wstring conversionButton(const switching::Level& level) const;
@@ -57,6 +64,8 @@ public:
     IdentificationTexts identification(const switching::Identification& facts) const;
     // What one installed file is: the levels it belongs to, "缺失", "未知", "无法读取".
     std::wstring fileFinding(const switching::GameFileFacts& file) const;
+
+    // The words of texts/say.h's messages, for callers that want them at once.
     // After a conversion attempt.
     std::wstring conversionMessage(const switching::ReplaceOutcome& outcome) const;
     // The same, with a line saying so when it went ahead without a backup.

@@ -7,6 +7,7 @@
 
 #include "switching/level_table.h"
 #include "tests/support/wording.h"
+#include "texts/say.h"
 
 namespace korvelle::texts {
 namespace {
@@ -80,8 +81,7 @@ TEST(Words, ACodeTheSystemHasNoTextForIsWordedByItsNumber) {
     const auto none = [](platform::ErrorCode) { return std::wstring(); };
     EXPECT_EQ(Texts(simplifiedChinese(), none).systemError(0x2BADF00Du),
               L"错误代码 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
-    EXPECT_EQ(Texts(traditionalChinese(), none).systemError(5),
-              L"錯誤碼 0x00000005 (5)");
+    EXPECT_EQ(Texts(traditionalChinese(), none).systemError(5), L"錯誤碼 0x00000005 (5)");
     const switching::ReplaceOutcome outcome{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
     EXPECT_EQ(Texts(simplifiedChinese(), none).replaceFailureReason(outcome),
               L"写入游戏文件“STORM.DLL”时出错（错误代码 0x0000045D (1117)）。");
@@ -141,6 +141,57 @@ TEST(Words, GameStartFailureNamesTheProgramAndTheSystemsReason) {
     };
     for (const auto& [code, expected] : cases)
         EXPECT_EQ(texts.gameStartFailure(program, code), expected) << code;
+}
+
+// What an outcome says before any words: which texts, with which values.
+TEST(Say, ARefusalSaysItsReasonWithTheQuotedFileAndTheCode) {
+    using switching::ReplaceFailure;
+    const Said inUse = say::conversion({ReplaceFailure::FileInUse, L"STORM.DLL", 32});
+    EXPECT_EQ(
+        inUse,
+        (Said{TextId::ConversionNotDone,
+              {Said{TextId::ReasonFileInUse, {Said{TextId::QuotedFileName, {L"STORM.DLL"}}}}}}));
+    EXPECT_EQ(wording().render(inUse),
+              wording().conversionMessage({ReplaceFailure::FileInUse, L"STORM.DLL", 32}));
+
+    // No file named: its place is empty; an unnamed failure carries its code.
+    switching::ReplaceOutcome other{ReplaceFailure::Other, L"", 1117};
+    other.rollbackIncomplete = true;
+    EXPECT_EQ(say::conversion(other),
+              (Said{TextId::ConversionIncomplete,
+                    {Said{TextId::ReasonOther, {L"", SystemError{1117, true, std::nullopt}}}}}));
+    EXPECT_EQ(say::replaceFailureReason({}), Value(L""));
+}
+
+TEST(Say, AConversionWithoutABackupSaysSoOnASecondLine) {
+    switching::BackupCheck check;
+    check.status = switching::BackupBeforeConversion::Ask;
+    check.attempt.replace = {switching::ReplaceFailure::Other, L"STORM.DLL", 112};
+    const Message message = say::conversion({}, check);
+    EXPECT_EQ(message, (Message{say::text(TextId::ConversionDone),
+                                Said{TextId::ConversionBackupNotTaken,
+                                     {say::text(TextId::BackupReasonDiskFull)}}}));
+    EXPECT_EQ(wording().render(message),
+              L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！\n"
+              L"没有备份转换前的游戏文件（磁盘空间不足）。");
+    // With the backup there, one line.
+    check.status = switching::BackupBeforeConversion::Present;
+    EXPECT_EQ(say::conversion({}, check), Message{say::text(TextId::ConversionDone)});
+}
+
+TEST(Say, ARestoreLeavingFilesNamesEachQuoted) {
+    switching::BackupOutcome outcome{switching::BackupResult::Restored, {}, {L"a.mpq", L"b.dll"}};
+    const Message message = say::restore(outcome);
+    ASSERT_EQ(message.size(), 1u);
+    EXPECT_EQ(message[0], (Said{TextId::RestoredLeavingFiles,
+                                {List{TextId::LevelSeparator,
+                                      {Said{TextId::QuotedFileName, {L"a.mpq"}},
+                                       Said{TextId::QuotedFileName, {L"b.dll"}}}}}}));
+    EXPECT_EQ(wording().restoreMessage(outcome),
+              std::optional<std::wstring>(
+                  L"还原成功。备份中没有“a.mpq”、“b.dll”，这些游戏文件保持原样。"));
+    outcome.result = switching::BackupResult::NothingDone;
+    EXPECT_TRUE(say::restore(outcome).empty());
 }
 
 TEST(Words, RegistryFailureNamesTheValue) {
