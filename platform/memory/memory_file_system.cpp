@@ -494,11 +494,12 @@ ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
-    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete) {
+    // A view's file handle shares reading and writing, not deleting.
+    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete ||
+        entry->mapped()) {
         return error::kSharingViolation;
     }
-    if (entry->lock == FileLock::RunningImage || entry->mapped() ||
-        (entry->attrs & attributes::kReadOnly)) {
+    if (entry->lock == FileLock::RunningImage || (entry->attrs & attributes::kReadOnly)) {
         return error::kAccessDenied;
     }
     releaseSpace(*entry);
@@ -560,8 +561,9 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
 
     if (Entry* existing = findFile(target); existing && overwrite && namesOf(*existing) > 1) {
         // Overwritten in place only with one name: this name goes and a new
-        // file takes its place.
-        if (existing->lock != FileLock::None) return error::kSharingViolation;
+        // file takes its place (opened for writing, then deleted).
+        if (existing->lock != FileLock::None && existing->lock != FileLock::OpenWithShareDelete)
+            return error::kSharingViolation;
         files_.erase(target.key);
         Entry& entry = files_[target.key];
         entry.listed = listedFor(target);
@@ -572,11 +574,13 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     if (Entry* existing = findFile(target)) {
         if (!overwrite) return error::kFileExists;
         if (target.key == source.key) return error::kSharingViolation;
-        if (existing->lock != FileLock::None) return error::kSharingViolation;
+        // Opened for writing only: a holder that shares writing does not stop it.
+        if (existing->lock == FileLock::ExclusiveOpen || existing->lock == FileLock::RunningImage)
+            return error::kSharingViolation;
         if (existing->mapped()) return windows_error::kUserMappedFile;
-        // As CopyFile: a read-only or hidden target is not overwritten.
-        if (existing->attrs & (attributes::kReadOnly | attributes::kHidden))
-            return error::kAccessDenied;
+        // Opened for writing as it is: a read-only target refuses that; a
+        // hidden one does not (only creating over it would be refused).
+        if (existing->attrs & attributes::kReadOnly) return error::kAccessDenied;
         releaseSpace(*existing);
         existing->bytes.clear();
         existing->attrs = attrs;
@@ -604,7 +608,8 @@ ErrorCode MemoryFileSystem::moveFile(const std::wstring& from, const std::wstrin
     }
     Entry* entry = findFile(source);
     if (!entry) return missingCode(source);
-    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete) {
+    if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete ||
+        entry->mapped()) {
         return error::kSharingViolation;
     }
     if (target.trailingSeparator) return windows_error::kInvalidName;

@@ -25,9 +25,13 @@ enum class FileLock {
     // The game is running from it (executable or loaded module): cannot be
     // written or deleted (5), but can be read and renamed.
     RunningImage,
-    // Open elsewhere with FILE_SHARE_READ | FILE_SHARE_WRITE only: readable,
-    // but writing, deleting and renaming are sharing violations (32).
+    // Open elsewhere with FILE_SHARE_READ | FILE_SHARE_WRITE only: readable
+    // and writable in place (a copy onto it), but deleting and renaming are
+    // sharing violations (32).
     OpenWithoutShareDelete,
+    // Open elsewhere sharing read, write and delete: only an exclusive open
+    // (checkNotInUse) is refused.
+    OpenWithShareDelete,
     // Open elsewhere with no sharing at all: even reading is refused (32).
     ExclusiveOpen,
 };
@@ -277,7 +281,7 @@ private:
     std::uint64_t nextLinkGroup_ = 1;
 
     bool requireFolderLock_ = false;
-    std::map<std::wstring, std::wstring> links_;      // folded name -> target
+    std::map<std::wstring, std::wstring> links_;  // folded name -> target
     // Held locks: the folder's folded final path -> its folded spelling.
     std::map<std::wstring, std::wstring> heldFolders_;
     // Lets a lock that outlives this object do nothing at release.

@@ -34,6 +34,7 @@
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/platform/contract/file_system_contract.h"
 
 namespace {
 
@@ -41,6 +42,7 @@ using korvelle::platform::ErrorCode;
 using korvelle::platform::RegistryAccess;
 using korvelle::platform::win32::KernelHandle;
 namespace error = korvelle::platform::error;
+namespace contract = korvelle::platform::contract;
 
 // ---------------------------------------------------------------------------
 // Helper process side.
@@ -176,176 +178,136 @@ ChildProcess startHelperAndWait(const std::wstring& arguments, const std::wstrin
 }
 
 // ---------------------------------------------------------------------------
-// Files held by other processes.
+// The file system's contract (tests/platform/contract/) against this system:
+// other processes hold the files.
 
-enum class Lock {
-    None,
-    OpenShareReadWrite,        // another process has it open, no delete sharing
-    OpenShareReadWriteDelete,  // another process has it open with delete sharing
-    OpenExclusive,             // another process has it open sharing nothing
-    ReadOnly,                  // read-only attribute, nobody holds it
-    RunningExe,                // it is the image of a running process
-    ReadOnlyRunningExe,        // the same, read-only
-    LoadedModule,              // another process has it loaded as a module
-};
-
-const char* lockName(Lock lock) {
-    switch (lock) {
-        case Lock::None:
-            return "None";
-        case Lock::OpenShareReadWrite:
-            return "OpenShareReadWrite";
-        case Lock::OpenShareReadWriteDelete:
-            return "OpenShareReadWriteDelete";
-        case Lock::OpenExclusive:
-            return "OpenExclusive";
-        case Lock::ReadOnly:
-            return "ReadOnly";
-        case Lock::RunningExe:
-            return "RunningExe";
-        case Lock::ReadOnlyRunningExe:
-            return "ReadOnlyRunningExe";
-        case Lock::LoadedModule:
-            return "LoadedModule";
-    }
-    return "?";
+bool underWine() {
+    return GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version") != nullptr;
 }
 
-// A file in the given state, with whatever process keeps it so.
-struct LockedFile {
-    std::wstring path;
-    ChildProcess holder;
-};
-
-LockedFile makeLockedFile(Lock lock, const std::wstring& folder) {
-    LockedFile locked;
-    const bool isImage =
-        lock == Lock::RunningExe || lock == Lock::ReadOnlyRunningExe || lock == Lock::LoadedModule;
-    locked.path = folder + (lock == Lock::LoadedModule ? L"\\module.dll"
-                            : isImage                  ? L"\\running.exe"
-                                                       : L"\\held.dat");
-    if (isImage) {
-        EXPECT_TRUE(CopyFileW(ownPath().c_str(), locked.path.c_str(), FALSE));
-    } else {
-        writeBytes(locked.path, "original");
-    }
-    if (lock == Lock::ReadOnly || lock == Lock::ReadOnlyRunningExe) {
-        EXPECT_TRUE(SetFileAttributesW(locked.path.c_str(), FILE_ATTRIBUTE_READONLY));
-    }
-
-    const std::wstring ready = folder + L"\\ready.txt";
-    auto hold = [&](DWORD share) {
-        locked.holder = startHelperAndWait(L"--helper=hold \"" + locked.path + L"\" " +
-                                               std::to_wstring(share) + L" \"" + ready + L"\"",
-                                           ready);
-    };
-    switch (lock) {
-        case Lock::None:
-        case Lock::ReadOnly:
-            break;
-        case Lock::OpenShareReadWrite:
-            hold(FILE_SHARE_READ | FILE_SHARE_WRITE);
-            break;
-        case Lock::OpenShareReadWriteDelete:
-            hold(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
-            break;
-        case Lock::OpenExclusive:
-            hold(0);
-            break;
-        case Lock::RunningExe:
-        case Lock::ReadOnlyRunningExe:
-            locked.holder = ChildProcess::start(locked.path, L"--helper=sleep");
-            korvelle::e2e::waitUntil([&] { return locked.holder.running(); }, L"running copy");
-            break;
-        case Lock::LoadedModule:
-            locked.holder = startHelperAndWait(
-                L"--helper=load \"" + locked.path + L"\" \"" + ready + L"\"", ready);
-            break;
-    }
-    return locked;
-}
-
-enum class Operation { CheckNotInUse, Delete, Move, Overwrite };
-
-struct LockCase {
-    Lock lock;
-    ErrorCode checkNotInUse;
-    ErrorCode deleteFile;
-    ErrorCode moveFile;
-    // copyFile over it, overwrite=true. Not checked where it depends on whether
-    // the file system enforces read-only for this user (Wine run as root does not).
-    std::optional<ErrorCode> overwrite;
-};
-
-class HeldFileTest : public ::testing::TestWithParam<LockCase> {
-protected:
-    ErrorCode run(Operation operation) {
-        const std::wstring folder =
-            korvelle::e2e::freshTestFolder(std::to_wstring(static_cast<int>(operation)));
-        auto lock = files_.lockFolder(folder);  // every change needs the folder's lock
+class Win32FileSystemFixture final : public contract::FileSystemFixture {
+public:
+    Win32FileSystemFixture()
+        : folder_(korvelle::e2e::freshTestFolder(L"f")),
+          markers_(korvelle::e2e::freshTestFolder(L"m")) {
+        auto lock = files_.lockFolder(folder_);  // every change needs the folder's lock
         EXPECT_TRUE(lock.ok()) << lock.error();
-        LockedFile locked = makeLockedFile(GetParam().lock, folder);
-        const std::wstring source = folder + L"\\new.dat";
-        writeBytes(source, "replacement");
-        ErrorCode result = error::kSuccess;
-        switch (operation) {
-            case Operation::CheckNotInUse: {
-                const DWORD before = GetFileAttributesW(locked.path.c_str());
-                result = files_.checkNotInUse(locked.path);
-                EXPECT_EQ(GetFileAttributesW(locked.path.c_str()), before)
-                    << "the check must leave the file as it was";
+        if (lock.ok()) lock_ = std::move(lock.value());
+    }
+    ~Win32FileSystemFixture() override {
+        release();
+        lock_.reset();
+        for (const auto& [name, state] : state()) {
+            SetFileAttributesW((folder_ + L"\\" + name).c_str(), FILE_ATTRIBUTE_NORMAL);
+        }
+    }
+
+    korvelle::platform::FileSystem& files() override { return files_; }
+    const std::wstring& folder() const override { return folder_; }
+
+    void putFile(const std::wstring& name, const std::string& bytes, std::uint32_t attrs,
+                 bool runnable) override {
+        const std::wstring path = folder_ + L"\\" + name;
+        if (runnable) {
+            EXPECT_TRUE(CopyFileW(ownPath().c_str(), path.c_str(), FALSE)) << GetLastError();
+        } else {
+            writeBytes(path, bytes);
+        }
+        EXPECT_TRUE(SetFileAttributesW(path.c_str(), attrs)) << GetLastError();
+    }
+
+    void hold(const std::wstring& name, contract::Holder holder) override {
+        const std::wstring path = folder_ + L"\\" + name;
+        const std::wstring ready = markers_ + L"\\ready" + std::to_wstring(holders_.size());
+        auto holdShared = [&](DWORD share) {
+            holders_.push_back(startHelperAndWait(L"--helper=hold \"" + path + L"\" " +
+                                                      std::to_wstring(share) + L" \"" + ready +
+                                                      L"\"",
+                                                  ready));
+        };
+        using contract::Holder;
+        switch (holder) {
+            case Holder::None:
+            case Holder::MappedHere:
+                break;
+            case Holder::OpenShareReadWrite:
+                holdShared(FILE_SHARE_READ | FILE_SHARE_WRITE);
+                break;
+            case Holder::OpenShareReadWriteDelete:
+                holdShared(FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE);
+                break;
+            case Holder::OpenExclusive:
+                holdShared(0);
+                break;
+            case Holder::RunningImage: {
+                holders_.push_back(ChildProcess::start(path, L"--helper=sleep"));
+                const ChildProcess& child = holders_.back();
+                korvelle::e2e::waitUntil([&] { return child.running(); }, L"running copy");
                 break;
             }
-            case Operation::Delete:
-                result = files_.deleteFile(locked.path);
-                break;
-            case Operation::Move:
-                result = files_.moveFile(locked.path, folder + L"\\aside.dat");
-                break;
-            case Operation::Overwrite:
-                result = files_.copyFile(source, locked.path, true, false);
+            case Holder::LoadedModule:
+                holders_.push_back(startHelperAndWait(
+                    L"--helper=load \"" + path + L"\" \"" + ready + L"\"", ready));
                 break;
         }
-        locked.holder.stop();
-        SetFileAttributesW(locked.path.c_str(), FILE_ATTRIBUTE_NORMAL);
-        return result;
     }
 
+    void release() override { holders_.clear(); }
+
+    contract::FolderState state() override {
+        contract::FolderState state;
+        WIN32_FIND_DATAW found{};
+        HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+        if (search == INVALID_HANDLE_VALUE) return state;
+        do {
+            const std::wstring name = found.cFileName;
+            if ((found.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) != 0 ||
+                name == korvelle::platform::win32::kFolderLockFileName) {
+                continue;
+            }
+            state[name] =
+                contract::FileState{readBytes(folder_ + L"\\" + name),
+                                    found.dwFileAttributes & contract::kComparedAttributes};
+        } while (FindNextFileW(search, &found));
+        FindClose(search);
+        return state;
+    }
+
+    bool wine() const override { return underWine(); }
+
+    bool readOnlyEnforced() const override {
+        static const bool enforced = [this] {
+            const std::wstring probe = markers_ + L"\\read-only probe";
+            writeBytes(probe, "x");
+            SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_READONLY);
+            KernelHandle opened(
+                CreateFileW(probe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+            const bool refused = !opened.valid();
+            opened.reset();
+            SetFileAttributesW(probe.c_str(), FILE_ATTRIBUTE_NORMAL);
+            DeleteFileW(probe.c_str());
+            return refused;
+        }();
+        return enforced;
+    }
+
+private:
     korvelle::platform::win32::Win32FileSystem files_;
+    std::wstring folder_;
+    std::wstring markers_;
+    std::unique_ptr<korvelle::platform::FolderLock> lock_;
+    std::vector<ChildProcess> holders_;
 };
 
-TEST_P(HeldFileTest, OperationsReportTheLock) {
-    const LockCase& expected = GetParam();
-    EXPECT_EQ(run(Operation::CheckNotInUse), expected.checkNotInUse) << "checkNotInUse";
-    EXPECT_EQ(run(Operation::Delete), expected.deleteFile) << "deleteFile";
-    EXPECT_EQ(run(Operation::Move), expected.moveFile) << "moveFile";
-    if (expected.overwrite) {
-        EXPECT_EQ(run(Operation::Overwrite), *expected.overwrite) << "copyFile over it";
-    }
-}
+}  // namespace
 
-// What the conversion relies on: checkNotInUse names exactly the files another
-// process holds, although a running program's image can still be renamed.
-INSTANTIATE_TEST_SUITE_P(
-    Locks, HeldFileTest,
-    ::testing::Values(
-        // lock, checkNotInUse, deleteFile, moveFile, copyFile over it
-        LockCase{Lock::None, error::kSuccess, error::kSuccess, error::kSuccess, error::kSuccess},
-        LockCase{Lock::OpenShareReadWrite, error::kSharingViolation, error::kSharingViolation,
-                 error::kSharingViolation, error::kSuccess},
-        LockCase{Lock::OpenShareReadWriteDelete, error::kSharingViolation, error::kSuccess,
-                 error::kSuccess, error::kSuccess},
-        LockCase{Lock::OpenExclusive, error::kSharingViolation, error::kSharingViolation,
-                 error::kSharingViolation, error::kSharingViolation},
-        LockCase{Lock::ReadOnly, error::kSuccess, error::kAccessDenied, error::kSuccess,
-                 std::nullopt},
-        LockCase{Lock::RunningExe, error::kSharingViolation, error::kAccessDenied, error::kSuccess,
-                 error::kSharingViolation},
-        LockCase{Lock::ReadOnlyRunningExe, error::kSharingViolation, error::kAccessDenied,
-                 error::kSuccess, std::nullopt},
-        LockCase{Lock::LoadedModule, error::kSharingViolation, error::kAccessDenied,
-                 error::kSuccess, error::kSharingViolation}),
-    [](const ::testing::TestParamInfo<LockCase>& info) { return lockName(info.param.lock); });
+namespace korvelle::platform::contract {
+std::unique_ptr<FileSystemFixture> makeFileSystemFixture() {
+    return std::make_unique<Win32FileSystemFixture>();
+}
+}  // namespace korvelle::platform::contract
+
+namespace {
 
 TEST(Win32FileSystemTest, CheckNotInUseTreatsAMissingFileAsFree) {
     korvelle::platform::win32::Win32FileSystem files;

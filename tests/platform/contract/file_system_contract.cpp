@@ -1,0 +1,211 @@
+#include "tests/platform/contract/file_system_contract.h"
+
+#include <gtest/gtest.h>
+
+#include <optional>
+#include <ostream>
+#include <string>
+
+namespace korvelle::platform::contract {
+namespace {
+
+const std::wstring kTarget = L"held.exe";  // runnable where a case starts or loads it
+const std::wstring kSource = L"new.dat";
+const std::wstring kCopy = L"copy.exe";
+const std::wstring kAside = L"aside.dat";
+
+enum class Step { CheckNotInUse, Map, Delete, CopyOnto, CopyFrom, MoveAway, SetAttributes };
+
+// Where Wine does otherwise than Windows.
+enum class WineDiffers {
+    No,
+    // Only where read-only is not enforced for this user (Wine run as root).
+    AsRoot,
+    Always,
+};
+
+struct HeldFileCase {
+    const char* name;
+    Holder holder;
+    std::uint32_t attrs;
+    Step step;
+    ErrorCode windows;  // what Windows does, and the in-memory platform with it
+    WineDiffers wineDiffers = WineDiffers::No;
+    ErrorCode wine = 0;  // what Wine does instead, where it differs
+    const char* why = "";
+};
+
+void PrintTo(const HeldFileCase& c, std::ostream* out) { *out << c.name; }
+
+std::wstring in(const FileSystemFixture& f, const std::wstring& name) {
+    return f.folder() + L"\\" + name;
+}
+
+ErrorCode runStep(FileSystemFixture& f, Step step) {
+    FileSystem& fs = f.files();
+    const std::wstring target = in(f, kTarget);
+    switch (step) {
+        case Step::CheckNotInUse:
+            return fs.checkNotInUse(target);
+        case Step::Map:
+            return fs.mapReadOnly(target).error();
+        case Step::Delete:
+            return fs.deleteFile(target);
+        case Step::CopyOnto:
+            return fs.copyFile(in(f, kSource), target, true, true);
+        case Step::CopyFrom:
+            return fs.copyFile(target, in(f, kCopy), false, true);
+        case Step::MoveAway:
+            return fs.moveFile(target, in(f, kAside));
+        case Step::SetAttributes:
+            return fs.setAttributes(target, attributes::kNormal);
+    }
+    return error::kInvalidParameter;
+}
+
+// The folder after a step that succeeded.
+FolderState afterSuccess(FolderState state, Step step) {
+    switch (step) {
+        case Step::CheckNotInUse:
+        case Step::Map:
+            break;
+        case Step::Delete:
+            state.erase(kTarget);
+            break;
+        case Step::CopyOnto:
+            state[kTarget] = state[kSource];  // as CopyFile: the source's attributes too
+            break;
+        case Step::CopyFrom:
+            state[kCopy] = state[kTarget];
+            break;
+        case Step::MoveAway:
+            state[kAside] = state[kTarget];
+            state.erase(kTarget);
+            break;
+        case Step::SetAttributes:
+            state[kTarget].attrs = 0;
+            break;
+    }
+    return state;
+}
+
+class HeldFile : public testing::TestWithParam<HeldFileCase> {};
+
+// A step on a file another process holds gives Windows' result; a refused step
+// changes nothing, one that succeeds does all it says.
+TEST_P(HeldFile, GivesTheWindowsResultAndChangesNothingOnFailure) {
+    const HeldFileCase& c = GetParam();
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    const bool image = c.holder == Holder::RunningImage || c.holder == Holder::LoadedModule;
+    f.putFile(kTarget, "original", c.attrs, image);
+    f.putFile(kSource, "replacement", attributes::kArchive, false);
+    const FolderState before = f.state();
+
+    ErrorCode expected = c.windows;
+    const bool differs =
+        f.wine() && (c.wineDiffers == WineDiffers::Always ||
+                     (c.wineDiffers == WineDiffers::AsRoot && !f.readOnlyEnforced()));
+    if (differs) expected = c.wine;
+
+    f.hold(kTarget, c.holder);
+    std::optional<Result<std::unique_ptr<MappedFile>>> view;
+    if (c.holder == Holder::MappedHere) {
+        view.emplace(f.files().mapReadOnly(in(f, kTarget)));
+        ASSERT_TRUE(view->ok()) << view->error();
+    }
+    const ErrorCode result = runStep(f, c.step);
+    view.reset();
+    f.release();
+
+    EXPECT_EQ(result, expected) << (differs ? "Wine: " : "") << (differs ? c.why : "");
+    EXPECT_EQ(f.state(), result == error::kSuccess ? afterSuccess(before, c.step) : before);
+}
+
+using enum Holder;
+using enum Step;
+constexpr std::uint32_t kArc = attributes::kArchive;
+constexpr std::uint32_t kRO = attributes::kReadOnly | attributes::kArchive;
+constexpr std::uint32_t kHid = attributes::kHidden | attributes::kArchive;
+constexpr const char* kRootIgnoresReadOnly =
+    "as root, Wine's file system lets a read-only file be opened for writing (the Unix "
+    "permission bits do not stop root), so the copy replaces it";
+
+// What the conversion relies on: checkNotInUse names exactly the files another
+// process holds, although a running program's image can still be renamed.
+INSTANTIATE_TEST_SUITE_P(
+    Holders, HeldFile,
+    testing::Values(
+        HeldFileCase{"free_check", None, kArc, CheckNotInUse, 0},
+        HeldFileCase{"free_map", None, kArc, Map, 0},
+        HeldFileCase{"free_delete", None, kArc, Delete, 0},
+        HeldFileCase{"free_copy_onto", None, kArc, CopyOnto, 0},
+        HeldFileCase{"free_copy_from", None, kArc, CopyFrom, 0},
+        HeldFileCase{"free_move", None, kArc, MoveAway, 0},
+        HeldFileCase{"free_attrs", None, kArc, SetAttributes, 0},
+
+        // Open elsewhere sharing read and write: written in place, since the
+        // copy opens it for writing only; deleting and renaming need delete sharing.
+        HeldFileCase{"open_rw_check", OpenShareReadWrite, kArc, CheckNotInUse, 32},
+        HeldFileCase{"open_rw_map", OpenShareReadWrite, kArc, Map, 0},
+        HeldFileCase{"open_rw_delete", OpenShareReadWrite, kArc, Delete, 32},
+        HeldFileCase{"open_rw_copy_onto", OpenShareReadWrite, kArc, CopyOnto, 0},
+        HeldFileCase{"open_rw_copy_from", OpenShareReadWrite, kArc, CopyFrom, 0},
+        HeldFileCase{"open_rw_move", OpenShareReadWrite, kArc, MoveAway, 32},
+        HeldFileCase{"open_rw_attrs", OpenShareReadWrite, kArc, SetAttributes, 0},
+
+        HeldFileCase{"open_rwd_check", OpenShareReadWriteDelete, kArc, CheckNotInUse, 32},
+        HeldFileCase{"open_rwd_map", OpenShareReadWriteDelete, kArc, Map, 0},
+        HeldFileCase{"open_rwd_delete", OpenShareReadWriteDelete, kArc, Delete, 0},
+        HeldFileCase{"open_rwd_copy_onto", OpenShareReadWriteDelete, kArc, CopyOnto, 0},
+        HeldFileCase{"open_rwd_move", OpenShareReadWriteDelete, kArc, MoveAway, 0},
+
+        HeldFileCase{"exclusive_check", OpenExclusive, kArc, CheckNotInUse, 32},
+        HeldFileCase{"exclusive_map", OpenExclusive, kArc, Map, 32},
+        HeldFileCase{"exclusive_delete", OpenExclusive, kArc, Delete, 32},
+        HeldFileCase{"exclusive_copy_onto", OpenExclusive, kArc, CopyOnto, 32},
+        HeldFileCase{"exclusive_copy_from", OpenExclusive, kArc, CopyFrom, 32},
+        HeldFileCase{"exclusive_move", OpenExclusive, kArc, MoveAway, 32},
+        // Attribute access is not subject to sharing.
+        HeldFileCase{"exclusive_attrs", OpenExclusive, kArc, SetAttributes, 0},
+
+        HeldFileCase{"running_check", RunningImage, kArc, CheckNotInUse, 32},
+        HeldFileCase{"running_map", RunningImage, kArc, Map, 0},
+        HeldFileCase{"running_delete", RunningImage, kArc, Delete, 5},
+        HeldFileCase{"running_copy_onto", RunningImage, kArc, CopyOnto, 32},
+        HeldFileCase{"running_copy_from", RunningImage, kArc, CopyFrom, 0},
+        HeldFileCase{"running_move", RunningImage, kArc, MoveAway, 0},
+        HeldFileCase{"running_attrs", RunningImage, kArc, SetAttributes, 0},
+
+        HeldFileCase{"readonly_running_check", RunningImage, kRO, CheckNotInUse, 32},
+        HeldFileCase{"readonly_running_delete", RunningImage, kRO, Delete, 5},
+        HeldFileCase{"readonly_running_move", RunningImage, kRO, MoveAway, 0},
+
+        HeldFileCase{"module_check", LoadedModule, kArc, CheckNotInUse, 32},
+        HeldFileCase{"module_delete", LoadedModule, kArc, Delete, 5},
+        HeldFileCase{"module_copy_onto", LoadedModule, kArc, CopyOnto, 32},
+        HeldFileCase{"module_move", LoadedModule, kArc, MoveAway, 0},
+
+        HeldFileCase{"readonly_check", None, kRO, CheckNotInUse, 0},
+        HeldFileCase{"readonly_delete", None, kRO, Delete, 5},
+        HeldFileCase{"readonly_copy_onto", None, kRO, CopyOnto, 5, WineDiffers::AsRoot, 0,
+                     kRootIgnoresReadOnly},
+        HeldFileCase{"readonly_copy_from", None, kRO, CopyFrom, 0},
+        HeldFileCase{"readonly_move", None, kRO, MoveAway, 0},
+        HeldFileCase{"readonly_attrs", None, kRO, SetAttributes, 0},
+
+        // Written in place, opened as it is: only creating over a hidden file is refused.
+        HeldFileCase{"hidden_copy_onto", None, kHid, CopyOnto, 0},
+        HeldFileCase{"hidden_delete", None, kHid, Delete, 0},
+
+        // The view keeps its file open sharing read and write, not delete.
+        HeldFileCase{"mapped_check", MappedHere, kArc, CheckNotInUse, 32},
+        HeldFileCase{"mapped_map", MappedHere, kArc, Map, 0},
+        HeldFileCase{"mapped_delete", MappedHere, kArc, Delete, 32},
+        HeldFileCase{"mapped_copy_onto", MappedHere, kArc, CopyOnto, 1224},
+        HeldFileCase{"mapped_copy_from", MappedHere, kArc, CopyFrom, 0},
+        HeldFileCase{"mapped_move", MappedHere, kArc, MoveAway, 32}),
+    [](const testing::TestParamInfo<HeldFileCase>& info) { return std::string(info.param.name); });
+
+}  // namespace
+}  // namespace korvelle::platform::contract
