@@ -63,14 +63,18 @@ bool endsWithNoCase(const std::wstring& text, const std::wstring& tail) {
                                 static_cast<int>(tail.size()), TRUE) == CSTR_EQUAL;
 }
 
+// Written under another name and renamed into place: a reader that sees the
+// marker finds it whole and closed.
 void writeText(const std::wstring& path, const std::wstring& text) {
-    HANDLE file = CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
+    const std::wstring part = path + L".part";
+    HANDLE file = CreateFileW(part.c_str(), GENERIC_WRITE, 0, nullptr, CREATE_ALWAYS,
                               FILE_ATTRIBUTE_NORMAL, nullptr);
     if (file == INVALID_HANDLE_VALUE) return;
     DWORD written = 0;
     WriteFile(file, text.data(), static_cast<DWORD>(text.size() * sizeof(wchar_t)), &written,
               nullptr);
     CloseHandle(file);
+    MoveFileExW(part.c_str(), path.c_str(), MOVEFILE_REPLACE_EXISTING);
 }
 
 // Actions:
