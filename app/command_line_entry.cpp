@@ -10,17 +10,16 @@
 #include <variant>
 #include <vector>
 
-#include "command_line/command_arguments.h"
-#include "command_line/command_report.h"
-#include "command_line/command_runner.h"
-#include "command_line/level_spellings.h"
-#include "command_line/program_version.h"
-#include "command_line/utf8.h"
 #include "app/console_output.h"
 #include "app/progress_line.h"
 #include "app/result_file.h"
 #include "app/text_conversion.h"
 #include "app/wording.h"
+#include "command_line/command_arguments.h"
+#include "command_line/command_report.h"
+#include "command_line/command_runner.h"
+#include "command_line/level_spellings.h"
+#include "command_line/program_version.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
@@ -145,21 +144,14 @@ cl::LogStamp logStamp() {
     return stamp;
 }
 
-std::vector<std::string> utf8ArgumentsOf(int count, wchar_t** arguments) {
-    std::vector<std::string> utf8Arguments;
-    for (int i = 1; i < count; ++i) utf8Arguments.push_back(cl::toUtf8(arguments[i]));
-    return utf8Arguments;
-}
-
-int runCommand(int count, wchar_t** arguments) {
-    const std::vector<std::string> utf8Arguments = utf8ArgumentsOf(count, arguments);
+int runCommand(const cl::Arguments& arguments) {
     // Before the first text: a usage error speaks the chosen script too.
-    if (auto chosen = cl::requestedScript(utf8Arguments)) chooseScript(*chosen);
+    if (auto chosen = cl::requestedScript(arguments)) chooseScript(*chosen);
     const texts::Texts& texts = wording();
     const auto levels = cl::levelSpellings();
 
     ConsoleOutput console;
-    const cl::ParsedArguments parsed = cl::parseArguments(utf8Arguments, levels, &fullPath);
+    const cl::ParsedArguments parsed = cl::parseArguments(arguments, levels, &fullPath);
     if (std::holds_alternative<cl::HelpRequest>(parsed)) {
         console.writeLines(Stream::Output, cl::helpLines(levels, texts));
         return 0;
@@ -233,6 +225,7 @@ int runCommand(int count, wchar_t** arguments) {
         } else {
             ProgressLine progress(console, texts);
             cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts};
+            environment.exceptionText = &fromExceptionText;
             // Outside the game folder's lock, as the result file (its guard checked above).
             environment.writeExportFile = [](const std::wstring& path,
                                              const std::vector<std::uint8_t>& bytes) {
@@ -254,23 +247,28 @@ int runCommand(int count, wchar_t** arguments) {
     }
 
     report.version = cl::versionName(payload::isSampleBuild());
-    const std::string jsonText = cl::toJson(report);
-    if (resultPipe.isOpen()) resultPipe.write(jsonText + "\n");
+    // Made once; each way out below writes its part as it is.
+    cl::CommandOutput output = cl::commandOutput(report, texts);
+    if (resultPipe.isOpen()) resultPipe.write(output.json + "\n");
     if (resultFile.isOpen()) {
-        const platform::ErrorCode written = resultFile.write(jsonText + "\n");
+        const platform::ErrorCode written = resultFile.write(output.json + "\n");
         if (written != platform::error::kSuccess) {
             console.writeLines(Stream::Error,
                                {texts::fill(texts[texts::TextId::CommandLineResultFileNotWritten],
                                             {*resultPath, texts.systemError(written)})});
-            // A script that reads the file must not take silence for success.
-            if (report.exitCode == cl::ExitCode::Done) report.exitCode = cl::ExitCode::Unexpected;
+            // A script that reads the file must not take silence for success;
+            // the log and the console then tell the run as it ended.
+            if (report.exitCode == cl::ExitCode::Done) {
+                report.exitCode = cl::ExitCode::Unexpected;
+                output = cl::commandOutput(report, texts);
+            }
         }
     }
     if (logPath) {
         // A log that cannot be written leaves the command's outcome as it is.
         const std::optional<std::wstring> guarded =
             guardedOtherFile(*logPath, guardedFolders(gameDirOf(parsed)), texts);
-        const std::string line = cl::toLogLine(report, logStamp());
+        const std::string line = cl::toLogLine(output.json, logStamp());
         const platform::ErrorCode logged =
             guarded ? platform::error::kAccessDenied
                     : win32.platform().files.appendLocked(
@@ -284,29 +282,27 @@ int runCommand(int count, wchar_t** arguments) {
         }
     }
     if (json) {
-        console.writeUtf8(Stream::Output, jsonText + "\r\n");
+        console.writeUtf8(Stream::Output, output.json + "\r\n");
     } else {
-        const cl::PlainLines lines = cl::plainLines(report, texts);
-        if (!lines.output.empty()) console.writeLines(Stream::Output, lines.output);
-        if (!lines.errors.empty()) console.writeLines(Stream::Error, lines.errors);
+        if (!output.lines.output.empty()) console.writeLines(Stream::Output, output.lines.output);
+        if (!output.lines.errors.empty()) console.writeLines(Stream::Error, output.lines.errors);
     }
     return static_cast<int>(report.exitCode);
 }
 
 }  // namespace
 
-bool chooseWindowScript(int count, wchar_t** arguments) {
-    const std::vector<std::string> utf8Arguments = utf8ArgumentsOf(count, arguments);
-    if (!cl::asksOnlyForTheWindowIn(utf8Arguments)) return false;
-    chooseScript(*cl::requestedScript(utf8Arguments));
+bool chooseWindowScript(const command_line::Arguments& arguments) {
+    if (!cl::asksOnlyForTheWindowIn(arguments)) return false;
+    chooseScript(*cl::requestedScript(arguments));
     return true;
 }
 
-int runCommandLine(int count, wchar_t** arguments) {
+int runCommandLine(const command_line::Arguments& arguments) {
     // What the command's own report did not catch (out of memory, a parser
     // fault) still ends with its exit code and a word on standard error.
     try {
-        return runCommand(count, arguments);
+        return runCommand(arguments);
     } catch (const std::exception& e) {
         ConsoleOutput console;
         console.writeLines(Stream::Error,

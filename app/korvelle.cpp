@@ -4,6 +4,9 @@
 
 #include <stdlib.h>
 
+#include <string>
+#include <vector>
+
 #include "app/application.h"
 #include "app/command_line_entry.h"
 #include "app/error_reporting.h"
@@ -20,8 +23,12 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     platform::win32::searchDllsInSystemFolderOnly();
     // With arguments: one command for a script, no window; "--lang" alone is the
     // window in that script.
-    if (__argc > 1 && __wargv && !app::chooseWindowScript(__argc, __wargv))
-        return app::runCommandLine(__argc, __wargv);
+    if (__argc > 1 && __wargv) {
+        // Converted for the parser once, here.
+        const app::command_line::Arguments arguments(
+            std::vector<std::wstring>(__wargv + 1, __wargv + __argc));
+        if (!app::chooseWindowScript(arguments)) return app::runCommandLine(arguments);
+    }
     int exitCode = 0;
     bool started = app::runGuarded(nullptr, [&] {
         platform::win32::Win32Platform win32;

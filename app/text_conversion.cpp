@@ -2,27 +2,25 @@
 
 #include <windows.h>
 
-#include <cstring>
+#include <string_view>
+
+#include "command_line/utf8.h"
 
 namespace korvelle::app {
-namespace {
-
-bool convert(UINT codePage, DWORD flags, const char* text, int length, std::wstring& out) {
-    int needed = MultiByteToWideChar(codePage, flags, text, length, nullptr, 0);
-    if (needed <= 0) return false;
-    out.resize(static_cast<size_t>(needed));
-    return MultiByteToWideChar(codePage, flags, text, length, out.data(), needed) == needed;
-}
-
-}  // namespace
 
 std::wstring fromExceptionText(const char* text) {
     if (!text || !*text) return {};
-    int length = static_cast<int>(std::strlen(text));
-    std::wstring out;
-    if (convert(CP_UTF8, MB_ERR_INVALID_CHARS, text, length, out)) return out;
-    if (convert(CP_ACP, 0, text, length, out)) return out;
-    return std::wstring(text, text + length);
+    const std::string_view narrow(text);
+    if (command_line::isUtf8(narrow)) return command_line::fromUtf8(narrow);
+    // A different job from UTF-8: the runtime's and the system's narrow texts
+    // are in the ANSI code page, which only Windows can read.
+    const int length = static_cast<int>(narrow.size());
+    const int needed = MultiByteToWideChar(CP_ACP, 0, text, length, nullptr, 0);
+    if (needed > 0) {
+        std::wstring out(static_cast<size_t>(needed), L'\0');
+        if (MultiByteToWideChar(CP_ACP, 0, text, length, out.data(), needed) == needed) return out;
+    }
+    return std::wstring(narrow.begin(), narrow.end());
 }
 
 }  // namespace korvelle::app

@@ -39,6 +39,9 @@ constexpr std::array<std::string_view, 5> kPathOptions{"--game", "--result-file"
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
+// An option's name as the texts say it; the names are ASCII.
+std::wstring nameOf(std::string_view option) { return {option.begin(), option.end()}; }
+
 // Only the window's own pipe: "\\.\pipe\korvelle-" and 32 hexadecimal digits,
 // so that the option can name nothing else to write to.
 bool isResultPipeName(const std::string& name) {
@@ -59,76 +62,113 @@ bool equalIgnoringAsciiCase(std::wstring_view a, std::wstring_view b) {
 
 namespace {
 
+// Where a value stands: its argument, and where in it the value starts
+// (after "--option=", which is ASCII in both forms).
+struct ValueAt {
+    size_t index;
+    size_t offset;
+};
+
+std::string_view utf8Value(const Arguments& arguments, ValueAt at) {
+    return std::string_view(arguments.utf8(at.index)).substr(at.offset);
+}
+
+std::wstring givenValue(const Arguments& arguments, ValueAt at) {
+    return arguments.given(at.index).substr(at.offset);
+}
+
 // Every value given to `option`, as "--option value" or "--option=value".
 // A value option at the very end has none: nullopt in its place.
-std::vector<std::optional<std::string>> valuesOf(std::span<const std::string> arguments,
-                                                 std::string_view option) {
-    std::vector<std::optional<std::string>> values;
+std::vector<std::optional<ValueAt>> valuesOf(const Arguments& arguments, std::string_view option) {
+    std::vector<std::optional<ValueAt>> values;
     const std::string withEquals = std::string(option) + "=";
     for (size_t i = 0; i < arguments.size(); ++i) {
-        const std::string& argument = arguments[i];
+        const std::string& argument = arguments.utf8(i);
         if (argument == option) {
             if (i + 1 < arguments.size()) {
-                values.emplace_back(arguments[++i]);
+                values.emplace_back(ValueAt{++i, 0});
             } else {
                 values.emplace_back(std::nullopt);
             }
         } else if (argument.rfind(withEquals, 0) == 0) {
-            values.emplace_back(argument.substr(withEquals.size()));
+            values.emplace_back(ValueAt{i, withEquals.size()});
         }
     }
     return values;
 }
 
+// The value the parser took for an option it counted once: the same
+// argument, as given. (The parser succeeded, so the option stands once and
+// no value begins with "--": the scan cannot read the arguments otherwise.)
+std::wstring givenValueOf(const Arguments& arguments, std::string_view option) {
+    for (const auto& at : valuesOf(arguments, option)) {
+        if (at) return givenValue(arguments, *at);
+    }
+    return {};
+}
+
+// The argument the parser left over, as given.
+std::wstring givenArgument(const Arguments& arguments, const std::string& utf8) {
+    const auto& all = arguments.utf8();
+    const auto found = std::find(all.begin(), all.end(), utf8);
+    return found != all.end() ? arguments.given(static_cast<size_t>(found - all.begin()))
+                              : fromUtf8(utf8);
+}
+
 // What can be read of the arguments whatever else is wrong with them.
-UsageError usageError(UsageProblem problem, std::wstring subject,
-                      std::span<const std::string> arguments, std::wstring detail = {}) {
+UsageError usageError(UsageProblem problem, std::wstring subject, const Arguments& arguments,
+                      std::wstring detail = {}) {
     UsageError error{problem, std::move(subject), std::move(detail)};
-    error.json = std::find(arguments.begin(), arguments.end(), "--json") != arguments.end();
+    const auto& all = arguments.utf8();
+    error.json = std::find(all.begin(), all.end(), "--json") != all.end();
     int commands = 0;
     for (const CommandOption& command : kCommands) {
-        const bool given =
-            std::any_of(arguments.begin(), arguments.end(), [&](const std::string& a) {
-                return a == command.name || a.rfind(std::string(command.name) + "=", 0) == 0;
-            });
+        const bool given = std::any_of(all.begin(), all.end(), [&](const std::string& a) {
+            return a == command.name || a.rfind(std::string(command.name) + "=", 0) == 0;
+        });
         if (given) {
             ++commands;
             error.kind = command.kind;
         }
     }
     if (commands != 1) error.kind.reset();
-    auto resultFiles = valuesOf(arguments, "--result-file");
-    if (resultFiles.size() == 1 && resultFiles[0] && !resultFiles[0]->empty() &&
-        resultFiles[0]->find('"') == std::string::npos) {
-        error.resultFile = fromUtf8(*resultFiles[0]);
+    const auto resultFiles = valuesOf(arguments, "--result-file");
+    if (resultFiles.size() == 1 && resultFiles[0]) {
+        const std::string_view value = utf8Value(arguments, *resultFiles[0]);
+        if (!value.empty() && value.find('"') == std::string_view::npos)
+            error.resultFile = givenValue(arguments, *resultFiles[0]);
     }
-    auto logFiles = valuesOf(arguments, "--log");
-    if (logFiles.size() == 1 && logFiles[0] && !logFiles[0]->empty() &&
-        logFiles[0]->rfind("--", 0) != 0 && logFiles[0]->find('"') == std::string::npos) {
-        error.logFile = fromUtf8(*logFiles[0]);
+    const auto logFiles = valuesOf(arguments, "--log");
+    if (logFiles.size() == 1 && logFiles[0]) {
+        const std::string_view value = utf8Value(arguments, *logFiles[0]);
+        if (!value.empty() && value.rfind("--", 0) != 0 &&
+            value.find('"') == std::string_view::npos)
+            error.logFile = givenValue(arguments, *logFiles[0]);
     }
     return error;
 }
 
 // The parser refused the arguments: name the fault in our words where we can.
-UsageError explainParseFailure(std::span<const std::string> arguments, const CLI::ParseError& e) {
+UsageError explainParseFailure(const Arguments& arguments, const CLI::ParseError& e) {
     for (std::string_view option : kValueOptions) {
         for (const auto& value : valuesOf(arguments, option)) {
-            if (!value || value->empty()) {
-                return usageError(UsageProblem::MissingValue, fromUtf8(option), arguments);
+            if (!value || utf8Value(arguments, *value).empty()) {
+                return usageError(UsageProblem::MissingValue, nameOf(option), arguments);
             }
         }
     }
     // A flag given a value: "--json=1".
-    for (const std::string& argument : arguments) {
+    for (size_t i = 0; i < arguments.size(); ++i) {
+        const std::string& argument = arguments.utf8(i);
         if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
-            return usageError(UsageProblem::UnknownArgument, fromUtf8(argument), arguments);
+            return usageError(UsageProblem::UnknownArgument, arguments.given(i), arguments);
         }
     }
+    // The parser's own words, in UTF-8.
     return usageError(UsageProblem::Other, {}, arguments, fromUtf8(e.what()));
 }
 
-bool isAbsentOrOptionLike(const std::string& value) {
+bool isAbsentOrOptionLike(std::string_view value) {
     return value.empty() || value.rfind("--", 0) == 0;
 }
 
@@ -201,36 +241,45 @@ std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPat
     return folder + L'\\';
 }
 
-std::optional<texts::Script> requestedScript(std::span<const std::string> arguments) {
-    const auto values = valuesOf(arguments, "--lang");
-    if (values.empty() || !values.back()) return std::nullopt;
-    return texts::scriptForTag(*values.back());
+Arguments::Arguments(std::vector<std::wstring> given) : given_(std::move(given)) {
+    utf8_.reserve(given_.size());
+    for (const std::wstring& argument : given_) utf8_.push_back(toUtf8(argument));
 }
 
-bool asksOnlyForTheWindowIn(std::span<const std::string> arguments) {
-    const bool onlyLang = (arguments.size() == 2 && arguments[0] == "--lang") ||
-                          (arguments.size() == 1 && arguments[0].rfind("--lang=", 0) == 0);
+Arguments::Arguments(const std::vector<std::string>& utf8) : utf8_(utf8) {
+    given_.reserve(utf8_.size());
+    for (const std::string& argument : utf8_) given_.push_back(fromUtf8(argument));
+}
+
+std::optional<texts::Script> requestedScript(const Arguments& arguments) {
+    const auto values = valuesOf(arguments, "--lang");
+    if (values.empty() || !values.back()) return std::nullopt;
+    return texts::scriptForTag(utf8Value(arguments, *values.back()));
+}
+
+bool asksOnlyForTheWindowIn(const Arguments& arguments) {
+    const auto& all = arguments.utf8();
+    const bool onlyLang = (all.size() == 2 && all[0] == "--lang") ||
+                          (all.size() == 1 && all[0].rfind("--lang=", 0) == 0);
     return onlyLang && requestedScript(arguments).has_value();
 }
 
-ParsedArguments parseArguments(std::span<const std::string> arguments,
-                               std::span<const LevelSpelling> levels,
+ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,
                                const MakeFullPath& makeFull) {
+    const auto& all = arguments.utf8();
     // "/?" is no option the parser knows; help wins over whatever else is there.
-    for (const std::string& argument : arguments) {
+    for (const std::string& argument : all) {
         if (argument == "/?" || argument == "-h" || argument == "--help") return HelpRequest{};
     }
     // Like help, whatever else is there: a script asks which tool it has.
-    if (std::find(arguments.begin(), arguments.end(), "--version") != arguments.end()) {
-        return VersionRequest{};
-    }
+    if (std::find(all.begin(), all.end(), "--version") != all.end()) return VersionRequest{};
     // Checked first: the quote swallows the arguments after it, so anything
     // else reported would mislead.
     for (std::string_view option : kPathOptions) {
         for (const auto& value : valuesOf(arguments, option)) {
-            if (value && value->find('"') != std::string::npos) {
-                return usageError(UsageProblem::QuoteInPath, fromUtf8(option), arguments,
-                                  fromUtf8(*value));
+            if (value && utf8Value(arguments, *value).find('"') != std::string_view::npos) {
+                return usageError(UsageProblem::QuoteInPath, nameOf(option), arguments,
+                                  givenValue(arguments, *value));
             }
         }
     }
@@ -276,22 +325,21 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
 
     try {
         // CLI11 takes its vector in reverse order.
-        std::vector<std::string> reversed(arguments.rbegin(), arguments.rend());
+        std::vector<std::string> reversed(all.rbegin(), all.rend());
         parser.parse(reversed);
     } catch (const CLI::ParseError& e) {
         return explainParseFailure(arguments, e);
     }
 
     if (!parser.remaining().empty()) {
-        return usageError(UsageProblem::UnknownArgument, fromUtf8(parser.remaining().front()),
-                          arguments);
+        return usageError(UsageProblem::UnknownArgument,
+                          givenArgument(arguments, parser.remaining().front()), arguments);
     }
     for (CLI::Option* option :
          {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, logOption,
           jsonFlag, noBackupFlag, uncheckedFlag, startFlag, dryRunFlag}) {
         if (option->count() > 1) {
-            return usageError(UsageProblem::RepeatedOption, fromUtf8(option->get_name()),
-                              arguments);
+            return usageError(UsageProblem::RepeatedOption, nameOf(option->get_name()), arguments);
         }
     }
     // The parser hands "--game --identify" the next option as the value.
@@ -307,7 +355,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
 
     if (pipeOption->count() && !isResultPipeName(resultPipe)) {
         return usageError(UsageProblem::Other, L"--result-pipe", arguments,
-                          L"--result-pipe " + fromUtf8(resultPipe));
+                          L"--result-pipe " + givenValueOf(arguments, "--result-pipe"));
     }
     if (expectOption->count() && isAbsentOrOptionLike(expectFolder)) {
         return usageError(UsageProblem::MissingValue, L"--expect-folder", arguments);
@@ -317,7 +365,8 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
             return usageError(UsageProblem::MissingValue, L"--lang", arguments);
         }
         if (!texts::scriptForTag(language)) {
-            return usageError(UsageProblem::UnknownLanguage, fromUtf8(language), arguments);
+            return usageError(UsageProblem::UnknownLanguage, givenValueOf(arguments, "--lang"),
+                              arguments);
         }
     }
 
@@ -349,15 +398,16 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         if (isAbsentOrOptionLike(level)) {
             return usageError(UsageProblem::MissingValue, L"--to", arguments);
         }
-        auto index = findLevel(fromUtf8(level), levels);
-        if (!index) return usageError(UsageProblem::UnknownLevel, fromUtf8(level), arguments);
+        const std::wstring given = givenValueOf(arguments, "--to");
+        auto index = findLevel(given, levels);
+        if (!index) return usageError(UsageProblem::UnknownLevel, given, arguments);
         request.levelIndex = *index;
     }
     if (intoOption->count()) {
         if (request.kind != CommandKind::To) {
             return usageError(UsageProblem::IntoWithoutTo, L"--into", arguments);
         }
-        std::wstring folder = makeFull(fromUtf8(into));
+        std::wstring folder = makeFull(givenValueOf(arguments, "--into"));
         while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
         request.intoDir = folder + L'\\';
     }
@@ -365,7 +415,7 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
         if (isAbsentOrOptionLike(exportFile)) {
             return usageError(UsageProblem::MissingValue, L"--export-registry", arguments);
         }
-        request.exportFile = makeFull(fromUtf8(exportFile));
+        request.exportFile = makeFull(givenValueOf(arguments, "--export-registry"));
     }
     request.dryRun = dryRunFlag->count() > 0;
     if (request.dryRun && request.kind != CommandKind::To && request.kind != CommandKind::Restore) {
@@ -377,11 +427,13 @@ ParsedArguments parseArguments(std::span<const std::string> arguments,
     request.json = jsonFlag->count() > 0;
     request.noBackupOk = noBackupFlag->count() > 0;
     request.uncheckedOk = uncheckedFlag->count() > 0;
-    if (gameOption->count()) request.gameDir = gameFolderFromArgument(fromUtf8(game), makeFull);
-    if (resultOption->count()) request.resultFile = makeFull(fromUtf8(resultFile));
-    if (pipeOption->count()) request.resultPipe = fromUtf8(resultPipe);
-    if (expectOption->count()) request.expectFolder = fromUtf8(expectFolder);
-    if (logOption->count()) request.logFile = makeFull(fromUtf8(logFile));
+    if (gameOption->count())
+        request.gameDir = gameFolderFromArgument(givenValueOf(arguments, "--game"), makeFull);
+    if (resultOption->count())
+        request.resultFile = makeFull(givenValueOf(arguments, "--result-file"));
+    if (pipeOption->count()) request.resultPipe = givenValueOf(arguments, "--result-pipe");
+    if (expectOption->count()) request.expectFolder = givenValueOf(arguments, "--expect-folder");
+    if (logOption->count()) request.logFile = makeFull(givenValueOf(arguments, "--log"));
     return request;
 }
 

@@ -1,7 +1,7 @@
 // What the command line asks for: one command with its options, a request for
 // help, or a usage error saying what is wrong. Portable: the arguments arrive
-// as UTF-8 (the Windows entry converts them) and relative paths are made full
-// by the function the caller passes.
+// as Windows gives them (UTF-16) and relative paths are made full by the
+// function the caller passes.
 #pragma once
 
 #include <functional>
@@ -100,17 +100,37 @@ struct VersionRequest {};
 
 using ParsedArguments = std::variant<HelpRequest, VersionRequest, UsageError, CommandRequest>;
 
+// The arguments (without the program's own name) as given, and their UTF-8
+// copies, made once, for the parser (CLI11 reads UTF-8). Every value the
+// request and its errors hold is cut from the given ones, so a path reaches
+// the command exactly as it was typed, even one no UTF-8 can hold.
+class Arguments {
+public:
+    Arguments(std::vector<std::wstring> given);
+    // Arguments held as UTF-8 already (a test, a script's line).
+    Arguments(const std::vector<std::string>& utf8);
+
+    size_t size() const { return given_.size(); }
+    const std::wstring& given(size_t i) const { return given_[i]; }
+    const std::string& utf8(size_t i) const { return utf8_[i]; }
+    const std::vector<std::string>& utf8() const { return utf8_; }
+
+private:
+    std::vector<std::wstring> given_;
+    std::vector<std::string> utf8_;
+};
+
 // The script "--lang zh-Hans|zh-Hant" names, wherever it stands (the last one
 // when repeated): read before anything is worded, so that even a usage error
 // speaks it. Nothing when --lang is absent or names no script.
-std::optional<texts::Script> requestedScript(std::span<const std::string> arguments);
+std::optional<texts::Script> requestedScript(const Arguments& arguments);
 
 // The arguments are "--lang" with a script and nothing else: the window, in
 // that script.
-bool asksOnlyForTheWindowIn(std::span<const std::string> arguments);
+bool asksOnlyForTheWindowIn(const Arguments& arguments);
 
-// arguments: without the program's own name. Never throws for bad input.
-ParsedArguments parseArguments(std::span<const std::string> arguments,
-                               std::span<const LevelSpelling> levels, const MakeFullPath& makeFull);
+// Never throws for bad input.
+ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,
+                               const MakeFullPath& makeFull);
 
 }  // namespace korvelle::app::command_line

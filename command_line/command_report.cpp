@@ -171,13 +171,20 @@ std::string dumped(const nlohmann::ordered_json& object) {
 std::string toJson(const CommandReport& report) { return dumped(jsonObject(report)); }
 
 std::string toLogLine(const CommandReport& report, const LogStamp& stamp) {
+    return toLogLine(toJson(report), stamp);
+}
+
+std::string toLogLine(std::string_view json, const LogStamp& stamp) {
     // Who and when first: a log is read by its lines' beginnings.
-    nlohmann::ordered_json line{{"time", toUtf8(stamp.time)},
-                                {"computer", toUtf8(stamp.computer)},
-                                {"user", toUtf8(stamp.user)}};
-    const nlohmann::ordered_json object = jsonObject(report);
-    for (const auto& [key, value] : object.items()) line[key] = value;
-    return dumped(line) + "\n";
+    const nlohmann::ordered_json first{{"time", toUtf8(stamp.time)},
+                                       {"computer", toUtf8(stamp.computer)},
+                                       {"user", toUtf8(stamp.user)}};
+    const std::string who = dumped(first);
+    // Both are one object: "{...}" and "{...}" join as "{who,...}".
+    std::string line = who.substr(0, who.size() - 1);
+    if (json.size() > 2) line += ',';
+    line += json.substr(1);
+    return line + "\n";
 }
 
 PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
@@ -221,7 +228,9 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
                     matched += level;
                 }
             }
-            const std::wstring md5 = file.md5 ? fromUtf8(*file.md5) : std::wstring(L"-");
+            // Hexadecimal digits: ASCII.
+            const std::wstring md5 =
+                file.md5 ? std::wstring(file.md5->begin(), file.md5->end()) : std::wstring(L"-");
             lines.output.push_back(fill(texts[CommandLineFile], {file.name, md5, matched}));
         }
     } else if (report.into && !report.dryRun &&
@@ -245,6 +254,10 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             lines.output.push_back(fill(texts[CommandLineIntoLeftOut], {name}));
     }
     return lines;
+}
+
+CommandOutput commandOutput(const CommandReport& report, const texts::Texts& texts) {
+    return {toJson(report), plainLines(report, texts)};
 }
 
 CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,

@@ -1,5 +1,6 @@
 // What one command-line run tells its caller: the exit code, the JSON object
-// and the plain lines, all from one report.
+// and the plain lines, all from one report. The report holds its words in
+// UTF-16; they become UTF-8 once, where the JSON object is made.
 #pragma once
 
 #include <cstdint>
@@ -90,12 +91,22 @@ struct LogStamp {
 // The object of toJson with time, computer and user first, as one line of a
 // JSON Lines log (ending with "\n").
 std::string toLogLine(const CommandReport& report, const LogStamp& stamp);
+// The same from the object toJson made.
+std::string toLogLine(std::string_view json, const LogStamp& stamp);
 
 struct PlainLines {
     std::vector<std::wstring> output;  // standard output
     std::vector<std::wstring> errors;  // standard error
 };
 PlainLines plainLines(const CommandReport& report, const texts::Texts& texts);
+
+// What a run says, made once from its report; the result file, the pipe,
+// the log and the console each take their part of it as it is.
+struct CommandOutput {
+    std::string json;  // toJson
+    PlainLines lines;  // plainLines
+};
+CommandOutput commandOutput(const CommandReport& report, const texts::Texts& texts);
 
 // The report of arguments that could not be used.
 CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,

@@ -505,7 +505,9 @@ CommandReport runCommand(const CommandRequest& request, const CommandEnvironment
     try {
         return CommandRun(request, environment).run();
     } catch (const std::exception& e) {
-        return unexpected(request, environment.texts, fromUtf8(e.what()));
+        return unexpected(
+            request, environment.texts,
+            environment.exceptionText ? environment.exceptionText(e.what()) : fromUtf8(e.what()));
     } catch (...) {
         return unexpected(request, environment.texts, environment.texts.text(UnexpectedError));
     }

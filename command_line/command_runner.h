@@ -27,6 +27,9 @@ struct CommandEnvironment {
     std::function<platform::ErrorCode(const std::wstring& path,
                                       const std::vector<std::uint8_t>& bytes)>
         writeExportFile = {};
+    // What an exception's what() says; empty: read as UTF-8 (the runtime's
+    // own texts may be in another code page, which only the caller can read).
+    std::function<std::wstring(const char*)> exceptionText = {};
 };
 
 // Never throws: an exception becomes an unexpected-error report.

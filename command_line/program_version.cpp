@@ -1,6 +1,5 @@
 #include "command_line/program_version.h"
 
-#include "command_line/utf8.h"
 #include "korvelle_version.h"
 
 namespace korvelle::app::command_line {
@@ -15,7 +14,8 @@ std::string versionName(bool sampleBuild) {
 
 std::vector<std::wstring> versionLines(bool sampleBuild, const texts::Texts& texts) {
     using enum texts::TextId;
-    const std::wstring version = fromUtf8(programVersion());
+    const std::string_view ascii = programVersion();
+    const std::wstring version(ascii.begin(), ascii.end());
     return {
         texts::fill(texts[sampleBuild ? CommandLineSampleVersion : CommandLineVersion], {version})};
 }

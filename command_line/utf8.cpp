@@ -48,9 +48,11 @@ std::string toUtf8(std::wstring_view text) {
     return out;
 }
 
-std::wstring fromUtf8(std::string_view text) {
-    std::wstring out;
-    out.reserve(text.size());
+namespace {
+
+// Decodes into out (when given); false at the first invalid sequence when
+// strict, else that sequence's lead byte becomes U+FFFD.
+bool decode(std::string_view text, std::wstring* out, bool strict) {
     size_t i = 0;
     while (i < text.size()) {
         const auto lead = static_cast<std::uint8_t>(text[i]);
@@ -78,21 +80,34 @@ std::wstring fromUtf8(std::string_view text) {
         if (valid && (point < minimum || point > 0x10FFFF || (point >= 0xD800 && point <= 0xDFFF)))
             valid = false;
         if (!valid) {
+            if (strict) return false;
             // Skip the lead byte alone and resynchronise on the next one.
-            out += static_cast<wchar_t>(kReplacement);
+            if (out) *out += static_cast<wchar_t>(kReplacement);
             ++i;
             continue;
         }
+        i += length;
+        if (!out) continue;
         if (point >= 0x10000) {
             point -= 0x10000;
-            out += static_cast<wchar_t>(0xD800 + (point >> 10));
-            out += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
+            *out += static_cast<wchar_t>(0xD800 + (point >> 10));
+            *out += static_cast<wchar_t>(0xDC00 + (point & 0x3FF));
         } else {
-            out += static_cast<wchar_t>(point);
+            *out += static_cast<wchar_t>(point);
         }
-        i += length;
     }
+    return true;
+}
+
+}  // namespace
+
+std::wstring fromUtf8(std::string_view text) {
+    std::wstring out;
+    out.reserve(text.size());
+    decode(text, &out, false);
     return out;
 }
+
+bool isUtf8(std::string_view text) { return decode(text, nullptr, true); }
 
 }  // namespace korvelle::app::command_line

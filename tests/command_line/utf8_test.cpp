@@ -31,5 +31,15 @@ TEST(Utf8Test, BrokenInputBecomesReplacementCharacters) {
     EXPECT_EQ(fromUtf8("\xED\xA0\x80"), replacement + replacement + replacement);
 }
 
+// What an exception's text is read as: UTF-8, or else the ANSI code page.
+TEST(Utf8Test, IsUtf8OnlyWhereNothingWouldBeReplaced) {
+    EXPECT_TRUE(isUtf8(""));
+    EXPECT_TRUE(isUtf8("std::bad_alloc"));
+    EXPECT_TRUE(isUtf8("\xE6\xB8\xB8 \xF0\x9F\x98\x80"));
+    // GBK's "游戏", a truncated sequence, an encoded surrogate, an overlong form.
+    for (const char* broken : {"\xD3\xCE\xCF\xB7", "\xE6\xB8", "\xED\xA0\x80", "\xC0\xAF"})
+        EXPECT_FALSE(isUtf8(broken)) << broken;
+}
+
 }  // namespace
 }  // namespace korvelle::app::command_line
