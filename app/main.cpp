@@ -366,27 +366,28 @@ void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
     if (soFar.located && !shownLocated_) {
         shownLocated_ = true;
         form_.showIdentification(*soFar.located);
-        if (auto refusal = operations::backupFolderRefusal(*soFar.located, form_.words_))
-            showMessage(form_.handle(), refusal->text, MessageTone::Warning);
+        if (auto refusal = operations::backupFolderRefusal(*soFar.located))
+            showMessage(form_.handle(), form_.words_.render(refusal->message),
+                        MessageTone::Warning);
     }
 }
 
 void TForm1::report(operations::Operation operation, const operations::Result& result,
                     bool registryFailureShown) {
     const operations::WindowReport said =
-        operations::windowReport(operation, result, words_, registryFailureShown);
+        operations::windowReport(operation, result, registryFailureShown);
     if (result.after && said.displayFirst) showIdentification(*result.after);
-    if (said.message) {
-        const operations::WindowMessage& message = *said.message;
-        switch (message.tone) {
+    if (said.box) {
+        const std::wstring text = words_.render(said.box->message);
+        switch (said.box->tone) {
             case operations::Tone::Plain:
-                showMessage(handle(), message.text);
+                showMessage(handle(), text);
                 break;
             case operations::Tone::Warning:
-                showMessage(handle(), message.text, MessageTone::Warning);
+                showMessage(handle(), text, MessageTone::Warning);
                 break;
             case operations::Tone::Error:
-                showErrorBox(handle(), message.text);
+                showErrorBox(handle(), text);
                 break;
         }
     }

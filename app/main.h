@@ -26,6 +26,7 @@
 #include "platform/platform.h"
 #include "switching/game_session.h"
 #include "switching/identification.h"
+#include "texts/texts.h"
 
 namespace korvelle::app {
 

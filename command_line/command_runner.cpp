@@ -7,6 +7,7 @@
 #include "operations/reasons.h"
 #include "switching/game_paths.h"
 #include "switching/game_session.h"
+#include "texts/say.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -14,8 +15,9 @@ namespace {
 using operations::copyReason;
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
-using texts::fill;
+using texts::Said;
 using enum texts::TextId;
+namespace say = texts::say;
 
 // What a dry run found: done, refused with nothing changed, or an undo that
 // could not finish, as the command would say it.
@@ -97,15 +99,14 @@ private:
         if (!opened.identification.backupOf.empty()) {
             report_.exitCode = ExitCode::Refused;
             report_.reason = "backup-folder";
-            report_.message = fill(texts_[BackupFolderRefused],
-                                   {opened.identification.gameDir, opened.identification.backupOf});
+            saying({say::backupFolderRefused(opened.identification.gameDir,
+                                             opened.identification.backupOf)});
             return;
         }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";
-            report_.message = texts_.text(GameNotFound) + L"\n" +
-                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            saying(notFound());
             return;
         }
         switch (request_.kind) {
@@ -145,13 +146,14 @@ private:
         if (code == platform::error::kSuccess) {
             report_.started = true;
             report_.startMessage =
-                fill(texts_[CommandLineGameStarted], {session_.gameExecutablePath()});
+                texts_.render(Said{CommandLineGameStarted, {session_.gameExecutablePath()}});
             return;
         }
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
         report_.reason = "start-failed";
-        report_.startMessage = texts_.gameStartFailure(session_.gameExecutablePath(), code);
+        report_.startMessage =
+            texts_.render(say::gameStartFailure(session_.gameExecutablePath(), code));
     }
 
     // What --to would do: the refusals a look can tell, the files it would
@@ -168,22 +170,22 @@ private:
         if (plan.backupWouldAsk && !request_.noBackupOk) {
             report_.exitCode = ExitCode::Refused;
             report_.reason = "no-backup";
-            report_.message =
-                fill(texts_[CommandLineNoBackupRefused], {texts_.text(BackupReasonBackupIsAFile)});
+            saying({Said{CommandLineNoBackupRefused, {say::text(BackupReasonBackupIsAFile)}}});
             return;
         }
         setReplaceResult(report_, plan.outcome);
         if (!plan.outcome.ok()) {
-            report_.message = texts_.conversionMessage(plan.outcome);
+            saying({say::conversion(plan.outcome)});
             return;
         }
         const std::wstring_view level =
             switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
-        report_.message =
+        texts::Message message{
             plan.filesToReplace.empty()
-                ? fill(texts_[CommandLineDryRunAlreadyAtLevel], {level})
-                : fill(texts_[CommandLineDryRunConversion], {level, fileList(plan.filesToReplace)});
-        if (plan.backupToTake) report_.message += L"\n" + texts_.text(CommandLineDryRunBackup);
+                ? Said{CommandLineDryRunAlreadyAtLevel, {level}}
+                : Said{CommandLineDryRunConversion, {level, fileList(plan.filesToReplace)}}};
+        if (plan.backupToTake) message.push_back(say::text(CommandLineDryRunBackup));
+        saying(message);
     }
 
     // What --restore would do, the same way.
@@ -195,38 +197,41 @@ private:
         const switching::BackupOutcome& outcome = plan.outcome;
         switch (outcome.result) {
             case switching::BackupResult::Restored:
-                report_.message =
-                    fill(texts_[CommandLineDryRunRestore], {fileList(plan.filesToReplace)});
+                saying({Said{CommandLineDryRunRestore, {fileList(plan.filesToReplace)}}});
                 break;
             case switching::BackupResult::RestoreFailed:
                 if (outcome.replace.failure == ReplaceFailure::FolderBusy) {
                     refuseBusyFolder();
                     break;
                 }
-                report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
+                saying(say::restore(outcome));
                 setReplaceResult(report_, outcome.replace);
                 break;
             case switching::BackupResult::RestoreUnchecked:
                 report_.exitCode = ExitCode::Refused;
                 report_.reason = "backup-unchecked";
-                report_.message = texts_.text(CommandLineUncheckedBackupRefused);
+                saying({say::text(CommandLineUncheckedBackupRefused)});
                 break;
             default:
                 report_.exitCode = ExitCode::NothingToRestore;
                 report_.reason = "no-backup";
-                report_.message = texts_.text(CommandLineNothingToRestore);
+                saying({say::text(CommandLineNothingToRestore)});
                 break;
         }
     }
 
-    std::wstring fileList(const std::vector<std::wstring>& names) const {
-        std::wstring list;
-        for (const std::wstring& name : names) {
-            if (!list.empty()) list += texts_[LevelListSeparator];
-            list += name;
-        }
+    static texts::List fileList(const std::vector<std::wstring>& names) {
+        texts::List list{LevelListSeparator, {}};
+        for (const std::wstring& name : names) list.items.push_back(name);
         return list;
     }
+
+    // The game looked for and not found.
+    texts::Message notFound() const {
+        return {say::text(GameNotFound), Said{CommandLineNoGameIn, {session_.state().GameDir}}};
+    }
+
+    void saying(const texts::Message& message) { report_.message = texts_.render(message); }
 
     // The folder, the level and the per-file facts of an identification.
     void show(const switching::Identification& facts) {
@@ -259,7 +264,7 @@ private:
 
     void identify() {
         // As the version display says it, with the note on files that do not belong.
-        report_.message = fill(texts_[CommandLineLevel], {versionText_});
+        saying({Said{CommandLineLevel, {versionText_}}});
         // Done only when all five files are the named level's.
         if (!report_.level) {
             report_.exitCode = ExitCode::MixedOrUnknown;
@@ -277,23 +282,21 @@ private:
         switch (request_.kind) {
             case CommandKind::Identify:
                 report_.exitCode = ExitCode::MixedOrUnknown;
-                report_.message = fill(texts_[CommandLineLevel], {texts_[RemasteredVersion]}) +
-                                  L"\n" + texts_.text(RemasteredHint);
+                saying({Said{CommandLineLevel, {say::text(RemasteredVersion)}},
+                        say::text(RemasteredHint)});
                 return;
             case CommandKind::Restore:
                 report_.exitCode = ExitCode::Refused;
-                report_.message = texts_
-                                      .restoreMessage(switching::BackupOutcome{
-                                          switching::BackupResult::RestoreFailed, refusal})
-                                      .value_or(std::wstring());
+                saying(say::restore(
+                    switching::BackupOutcome{switching::BackupResult::RestoreFailed, refusal}));
                 return;
             case CommandKind::Start:
                 report_.exitCode = ExitCode::Refused;
-                report_.message = fill(texts_[CommandLineStartRefused], {texts_[ReasonRemastered]});
+                saying({Said{CommandLineStartRefused, {say::text(ReasonRemastered)}}});
                 return;
             default:
                 report_.exitCode = ExitCode::Refused;
-                report_.message = texts_.conversionMessage(refusal);
+                saying({say::conversion(refusal)});
                 return;
         }
     }
@@ -302,7 +305,7 @@ private:
     void refuseBusyFolder() {
         report_.exitCode = ExitCode::Refused;
         report_.reason = "folder-locked";
-        report_.message = texts_.text(ReasonFolderBusy);
+        saying({say::text(ReasonFolderBusy)});
     }
 
     void convert() {
@@ -325,15 +328,11 @@ private:
                 break;
         }
         if (result.stage == operations::Stage::Backup) {
-            if (result.outcome == operations::Outcome::Declined) {
+            if (result.outcome == operations::Outcome::Declined ||
+                result.replace.failure == switching::ReplaceFailure::LockBlocked) {
                 report_.exitCode = result.exitCode;
                 report_.reason = result.reason;
-                report_.message = fill(texts_[CommandLineNoBackupRefused],
-                                       {texts_.backupFailureReason(check.attempt)});
-            } else if (result.replace.failure == switching::ReplaceFailure::LockBlocked) {
-                report_.exitCode = result.exitCode;
-                report_.reason = result.reason;
-                report_.message = texts_.conversionMessage(result.replace);
+                saying(result.message);
             } else {
                 refuseBusyFolder();
             }
@@ -343,11 +342,7 @@ private:
         report_.exitCode = result.exitCode;
         report_.reason = result.reason;
         report_.changed = outcome.replaced || outcome.rollbackIncomplete;
-        report_.message =
-            outcome.ok() && !outcome.replaced
-                ? fill(texts_[CommandLineAlreadyAtLevel],
-                       {switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label})
-                : texts_.conversionMessage(outcome, check);
+        saying(result.message);
         if (result.after) show(*result.after);
     }
 
@@ -365,8 +360,7 @@ private:
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";
-            report_.message = texts_.text(GameNotFound) + L"\n" +
-                              fill(texts_[CommandLineNoGameIn], {session_.state().GameDir});
+            saying(notFound());
             return;
         }
         if (request_.dryRun) {
@@ -389,10 +383,11 @@ private:
         report_.leftOut = outcome.copy.leftOut;
         report_.linkedFiles = outcome.copy.linkedFiles;
         report_.copiedFiles = outcome.copy.copiedFiles;
-        report_.message = fill(
-            texts_[CommandLineIntoDone],
-            {target, report_.level.value_or(texts_.text(UnknownVersion)),
-             std::to_wstring(outcome.copy.linkedFiles), std::to_wstring(outcome.copy.copiedFiles)});
+        saying({Said{
+            CommandLineIntoDone,
+            {target,
+             report_.level ? texts::Value(*report_.level) : texts::Value(say::text(UnknownVersion)),
+             texts::Number{outcome.copy.linkedFiles}, texts::Number{outcome.copy.copiedFiles}}}});
     }
 
     // What copyInto would make, with the exit code the copy would give.
@@ -414,9 +409,9 @@ private:
         }
         const std::wstring_view level =
             switching::levels()[static_cast<std::size_t>(request_.levelIndex)].label;
-        report_.message = fill(texts_[CommandLineDryRunInto],
-                               {target, level, std::to_wstring(link.size()),
-                                std::to_wstring(copy.size()), fileList(plan.replaced)});
+        saying({Said{CommandLineDryRunInto,
+                     {target, level, texts::Number{link.size()}, texts::Number{copy.size()},
+                      fileList(plan.replaced)}}});
         report_.wouldLink = std::move(link);
         report_.wouldCopy = std::move(copy);
         report_.wouldReplace = plan.replaced;
@@ -425,10 +420,9 @@ private:
     void refuseCopy(const switching::CopyOutcome& outcome) {
         report_.exitCode = outcome.removeIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
         report_.reason = copyReason(outcome);
-        const std::wstring why = texts_.copyFailureReason(outcome, *report_.into);
-        report_.message = outcome.removeIncomplete
-                              ? fill(texts_[CommandLineIntoNotRemoved], {*report_.into, why})
-                              : fill(texts_[CommandLineIntoNotDone], {why});
+        const texts::Value why = say::copyFailureReason(outcome, *report_.into);
+        saying({outcome.removeIncomplete ? Said{CommandLineIntoNotRemoved, {*report_.into, why}}
+                                         : Said{CommandLineIntoNotDone, {why}}});
     }
 
     void restore() {
@@ -438,15 +432,7 @@ private:
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         report_.exitCode = result.exitCode;
         report_.reason = result.reason;
-        if (result.outcome == operations::Outcome::Declined) {
-            report_.message = texts_.text(CommandLineUncheckedBackupRefused);
-        } else if (outcome.result == switching::BackupResult::NoBackupToRestore) {
-            report_.message = texts_.text(NoBackupToRestore);
-        } else if (result.outcome == operations::Outcome::NothingToRestore) {
-            report_.message = texts_.text(CommandLineNothingToRestore);
-        } else {
-            report_.message = texts_.restoreMessage(outcome).value_or(std::wstring());
-        }
+        saying(result.message);
         show(result.after ? *result.after : session_.identify());
     }
 
@@ -456,27 +442,22 @@ private:
                                              ? writeExportFile_(path, session_.registryFile())
                                              : session_.exportRegistry(path);
         if (code == platform::error::kSuccess) {
-            report_.message = fill(texts_[CommandLineRegistryExported], {path});
+            saying({Said{CommandLineRegistryExported, {path}}});
             return;
         }
         report_.exitCode = ExitCode::Refused;
         report_.reason = "export-file-unwritable";
-        report_.message =
-            fill(texts_[CommandLineRegistryExportFailed], {path, texts_.systemError(code)});
+        saying({Said{CommandLineRegistryExportFailed,
+                     {path, texts::SystemError{code, false, std::nullopt}}}});
     }
 
     void importRegistry() {
         FlagAnswers answers(request_);
         const operations::Result result = operations::importRegistry(session_, answers, nullptr);
-        const switching::RegistryImportOutcome& outcome = result.registry;
-        if (outcome.ok) {
-            report_.message = texts_.text(CommandLineRegistryWritten);
-            return;
-        }
+        saying(result.message);
+        if (result.registry.ok) return;
         report_.exitCode = result.exitCode;
         report_.reason = result.reason;
-        report_.message = fill(texts_[CommandLineRegistryFailed],
-                               {texts_.registryFailure(outcome), texts_.systemError(outcome.code)});
     }
 
     const CommandRequest& request_;
@@ -495,7 +476,7 @@ CommandReport unexpected(const CommandRequest& request, const texts::Texts& text
     report.command = request.kind;
     report.exitCode = ExitCode::Unexpected;
     report.reason = "exception";
-    report.message = fill(texts[CommandLineUnexpectedError], {what});
+    report.message = texts.render(Said{CommandLineUnexpectedError, {what}});
     return report;
 }
 

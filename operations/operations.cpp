@@ -1,6 +1,8 @@
 #include "operations/operations.h"
 
+#include "operations/command_message.h"
 #include "operations/reasons.h"
+#include "operations/window_message.h"
 
 namespace korvelle::operations {
 namespace {
@@ -64,23 +66,15 @@ Result elevated(Result& result) {
     return result;
 }
 
-}  // namespace
-
-Result identify(GameSession& session) {
-    Result result;
-    result.after = session.identify();
+// What the result says in the window's box and on the command line.
+Result said(Operation operation, Result result, int versionIndex = -1) {
+    result.box = windowBox(operation, result);
+    result.message = commandMessage(operation, result, versionIndex);
     return result;
 }
 
-Result locate(GameSession& session, platform::FileDialog& dialog) {
-    Result result;
-    result.located = session.locate(dialog);
-    if (!session.state().GameFound) found(session, nullptr, result, nullptr);
-    return result;
-}
-
-Result convert(GameSession& session, int versionIndex, Answers& answers,
-               platform::FileDialog* dialog) {
+Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
+                    platform::FileDialog* dialog) {
     Result result;
     // Waited for once: still held, the conversion is refused at once.
     if (startStillPending(session, result, &answers))
@@ -125,7 +119,7 @@ Result convert(GameSession& session, int versionIndex, Answers& answers,
     return result;
 }
 
-Result restore(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result restoreSteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
     Result result;
     const auto refuseRestore = [&](Stage stage, const ReplaceOutcome& refusal) -> Result& {
         result.restore = BackupOutcome{BackupResult::RestoreFailed, refusal};
@@ -171,7 +165,7 @@ Result restore(GameSession& session, Answers& answers, platform::FileDialog* dia
     return result;
 }
 
-Result importRegistry(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result importRegistrySteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
     Result result;
     // Another copy's work on the game files does not stand in the registry's way.
     startStillPending(session, result, &answers);
@@ -191,7 +185,7 @@ Result importRegistry(GameSession& session, Answers& answers, platform::FileDial
     return result;
 }
 
-Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result startGameSteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
     Result result;
     startStillPending(session, result, &answers);
     if (!found(session, dialog, result, &answers)) return result;
@@ -203,6 +197,39 @@ Result startGame(GameSession& session, Answers& answers, platform::FileDialog* d
         result.exitCode = ExitCode::Refused;
     }
     return result;
+}
+
+}  // namespace
+
+Result identify(GameSession& session) {
+    Result result;
+    result.after = session.identify();
+    return result;
+}
+
+Result locate(GameSession& session, platform::FileDialog& dialog) {
+    Result result;
+    result.located = session.locate(dialog);
+    if (!session.state().GameFound) found(session, nullptr, result, nullptr);
+    return result;
+}
+
+Result convert(GameSession& session, int versionIndex, Answers& answers,
+               platform::FileDialog* dialog) {
+    return said(Operation::Convert, convertSteps(session, versionIndex, answers, dialog),
+                versionIndex);
+}
+
+Result restore(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    return said(Operation::Restore, restoreSteps(session, answers, dialog));
+}
+
+Result importRegistry(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    return said(Operation::ImportRegistry, importRegistrySteps(session, answers, dialog));
+}
+
+Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+    return said(Operation::StartGame, startGameSteps(session, answers, dialog));
 }
 
 Result openFolder(GameSession& session) {

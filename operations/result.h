@@ -1,6 +1,6 @@
 // What one operation did: the outcome, the identification after it, the
-// reason and exit code as scripts read them, and the facts its message is
-// worded from (the texts library words them; the result holds no words).
+// reason and exit code as scripts read them, the facts behind them, and what
+// to say as text ids and values (each front end renders them in its words).
 #pragma once
 
 #include <optional>
@@ -14,8 +14,11 @@
 #include "switching/game_session.h"
 #include "switching/identification.h"
 #include "switching/registry_import.h"
+#include "texts/said.h"
 
 namespace korvelle::operations {
+
+enum class Operation { Identify, Locate, Convert, Restore, ImportRegistry, StartGame, OpenFolder };
 
 enum class Outcome {
     Done,
@@ -35,6 +38,16 @@ enum class Stage {
     Operation,   // the conversion, the restore, the registry write, the start
 };
 
+enum class Tone { Plain, Warning, Error };
+
+// A message box: what it says and its kind.
+struct Box {
+    texts::Message message;
+    Tone tone = Tone::Plain;
+
+    bool operator==(const Box&) const = default;
+};
+
 struct Result {
     Outcome outcome = Outcome::Done;
     Stage stage = Stage::None;
@@ -50,7 +63,12 @@ struct Result {
     // The game after the operation; nullopt where it is not identified again.
     std::optional<switching::Identification> after;
 
-    // The facts to word, by operation.
+    // What the window's box says (nullopt: no box) and what the command line
+    // says as its message.
+    std::optional<Box> box;
+    texts::Message message;
+
+    // The facts said, by operation.
     switching::BackupCheck backup;      // convert: the check before it
     switching::ReplaceOutcome replace;  // convert, and every refusal of a write
     switching::BackupOutcome restore;   // restore

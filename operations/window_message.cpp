@@ -1,85 +1,80 @@
 #include "operations/window_message.h"
 
+#include "texts/say.h"
+
 namespace korvelle::operations {
 namespace {
 
+namespace say = texts::say;
 using texts::TextId;
 
-WindowMessage warningOrPlain(std::wstring text, bool plain) {
-    return WindowMessage{std::move(text), plain ? Tone::Plain : Tone::Warning};
+Box warningOrPlain(texts::Message message, bool plain) {
+    return Box{std::move(message), plain ? Tone::Plain : Tone::Warning};
 }
 
-WindowReport convertReport(const Result& result, const texts::Texts& words) {
-    WindowReport report;
+std::optional<Box> convertBox(const Result& result) {
     switch (result.outcome) {
         case Outcome::Declined:
         case Outcome::Elevated:
-            return report;
+            return std::nullopt;
         case Outcome::GameNotFound:
             // A backup folder was refused with its own message.
-            if (!result.backupFolderChosen)
-                report.message = WindowMessage{words.text(TextId::GameNotFound), Tone::Plain};
-            return report;
+            if (result.backupFolderChosen) return std::nullopt;
+            return Box{{say::text(TextId::GameNotFound)}, Tone::Plain};
         default:
             break;
     }
-    if (result.stage != Stage::Operation) {
-        report.message = warningOrPlain(words.conversionMessage(result.replace), false);
-        return report;
-    }
-    report.message =
-        warningOrPlain(words.conversionMessage(result.replace, result.backup), result.replace.ok());
-    return report;
+    if (result.stage != Stage::Operation)
+        return warningOrPlain({say::conversion(result.replace)}, false);
+    return warningOrPlain(say::conversion(result.replace, result.backup), result.replace.ok());
 }
 
-WindowReport restoreReport(const Result& result, const texts::Texts& words) {
-    WindowReport report;
-    // The restore reports before the display is refreshed.
-    report.displayFirst = false;
+std::optional<Box> restoreBox(const Result& result) {
     switch (result.outcome) {
         case Outcome::Declined:
         case Outcome::Elevated:
         case Outcome::GameNotFound:
-            return report;
+            return std::nullopt;
         default:
             break;
     }
-    if (auto message = words.restoreMessage(result.restore)) {
-        report.message = warningOrPlain(
-            *message, result.stage == Stage::Operation &&
-                          result.restore.result == switching::BackupResult::Restored);
-    }
-    return report;
+    texts::Message message = say::restore(result.restore);
+    if (message.empty()) return std::nullopt;
+    return warningOrPlain(std::move(message),
+                          result.stage == Stage::Operation &&
+                              result.restore.result == switching::BackupResult::Restored);
 }
 
 }  // namespace
 
-std::optional<WindowMessage> backupFolderRefusal(const switching::Identification& located,
-                                                 const texts::Texts& words) {
+std::optional<Box> backupFolderRefusal(const switching::Identification& located) {
     if (located.backupOf.empty()) return std::nullopt;
-    // Naming the game's own folder.
-    return WindowMessage{
-        texts::fill(words[TextId::BackupFolderRefused], {located.gameDir, located.backupOf}),
-        Tone::Warning};
+    return Box{{say::backupFolderRefused(located.gameDir, located.backupOf)}, Tone::Warning};
 }
 
-WindowReport windowReport(Operation operation, const Result& result, const texts::Texts& words,
-                          bool registryFailureShown) {
+std::optional<Box> windowBox(Operation operation, const Result& result) {
     switch (operation) {
         case Operation::Convert:
-            return convertReport(result, words);
+            return convertBox(result);
         case Operation::Restore:
-            return restoreReport(result, words);
+            return restoreBox(result);
         case Operation::ImportRegistry:
-            if (result.outcome != Outcome::Refused || registryFailureShown) return {};
-            return WindowReport{WindowMessage{words.registryFailure(result.registry), Tone::Error}};
+            if (result.outcome != Outcome::Refused) return std::nullopt;
+            return Box{{say::registryFailure(result.registry)}, Tone::Error};
         case Operation::StartGame:
-            if (result.outcome != Outcome::Refused) return {};
-            return WindowReport{
-                WindowMessage{words.gameStartFailure(result.program, result.code), Tone::Warning}};
+            if (result.outcome != Outcome::Refused) return std::nullopt;
+            return Box{{say::gameStartFailure(result.program, result.code)}, Tone::Warning};
         default:
-            return {};
+            return std::nullopt;
     }
+}
+
+WindowReport windowReport(Operation operation, const Result& result, bool registryFailureShown) {
+    WindowReport report;
+    // The restore reports before the display is refreshed.
+    report.displayFirst = operation != Operation::Restore;
+    if (!(operation == Operation::ImportRegistry && registryFailureShown)) report.box = result.box;
+    return report;
 }
 
 }  // namespace korvelle::operations

@@ -10,11 +10,18 @@
 #include <string>
 #include <vector>
 
-#include "texts/language.h"
 #include "operations/operations.h"
 #include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "texts/language.h"
+#include "texts/say.h"
+#include "texts/texts.h"
+
+namespace korvelle::texts {
+// Failures name the ids by their numbers in text_id.h.
+void PrintTo(TextId id, std::ostream* os) { *os << "TextId " << static_cast<std::size_t>(id); }
+}  // namespace korvelle::texts
 
 namespace korvelle::operations {
 namespace {
@@ -24,6 +31,7 @@ using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
 using platform::memory::RegistryDenial;
 using switching::testing::kGameDir;
+using texts::TextId;
 namespace error = platform::error;
 
 const texts::Texts& words() {
@@ -57,6 +65,30 @@ public:
     }
 };
 
+// The ids a message says, each nested one after the one it is in.
+void collectIds(const texts::Value& value, std::vector<TextId>& ids);
+void collectIds(const texts::Said& said, std::vector<TextId>& ids) {
+    ids.push_back(said.id);
+    for (const texts::Value& value : said.values) collectIds(value, ids);
+}
+void collectIds(const texts::Value& value, std::vector<TextId>& ids) {
+    if (const auto* said = std::get_if<texts::Said>(&value.content)) collectIds(*said, ids);
+    if (const auto* list = std::get_if<texts::List>(&value.content)) {
+        for (const texts::Value& item : list->items) collectIds(item, ids);
+    }
+}
+std::vector<TextId> ids(const texts::Message& message) {
+    std::vector<TextId> found;
+    for (const texts::Said& line : message) collectIds(line, found);
+    return found;
+}
+
+std::string narrow(const std::wstring& text) {
+    std::string bytes;
+    for (wchar_t c : text) bytes += c < 0x80 ? static_cast<char>(c) : '?';
+    return bytes;
+}
+
 void installLevel(MemoryPlatform& os, int index) {
     for (int number = 1; number <= 5; ++number) {
         os.addFile(kGameDir + switching::kConversionFileNames[number - 1],
@@ -74,7 +106,8 @@ struct Case {
     bool withoutBackup, unchecked, retry;              // the answers
     std::vector<std::string> asked;                    // the questions, in order
     Outcome outcome;
-    std::optional<Tone> box;  // nullopt: no box
+    std::optional<Tone> box;   // nullopt: no box
+    std::vector<TextId> says;  // the box's text ids, nested ones after their own
     bool filesChanged;
     // The retry's answers carried to the elevated copy, when it was offered.
     elevation::Answers given = {};
@@ -160,13 +193,13 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
         EXPECT_EQ(answers.offers.back().given.restoreUnchecked, c.given.restoreUnchecked);
         EXPECT_EQ(answers.offers.back().versionIndex, c.operation == Operation::Convert ? 7 : -1);
     }
-    const WindowReport said = windowReport(c.operation, result, words());
-    ASSERT_EQ(said.message.has_value(), c.box.has_value())
-        << (said.message ? std::string(said.message->text.begin(), said.message->text.end())
-                         : std::string("no box"));
+    const WindowReport said = windowReport(c.operation, result);
+    ASSERT_EQ(said.box.has_value(), c.box.has_value())
+        << (said.box ? narrow(words().render(said.box->message)) : std::string("no box"));
     if (c.box) {
-        EXPECT_EQ(said.message->tone, *c.box);
-        EXPECT_FALSE(said.message->text.empty());
+        EXPECT_EQ(said.box->tone, *c.box);
+        EXPECT_FALSE(words().render(said.box->message).empty());
+        EXPECT_EQ(ids(said.box->message), c.says);
     }
     // A conversion's display is refreshed before its box, a restore's after it;
     // nothing is identified again where nothing ran.
@@ -198,6 +231,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Done,
              Tone::Plain,
+             {TextId::ConversionDone},
              true},
         Case{"convert_game_running",
              O::Convert,
@@ -209,11 +243,32 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Refused,
              Tone::Warning,
+             {TextId::ConversionNotDone, TextId::ReasonFileInUse, TextId::QuotedFileName},
              false},
-        Case{"convert_refused_retry_yes", O::Convert, kOriginals, writeRefused, false, false, true,
-             S{"retry"}, R::Elevated, std::nullopt, false},
-        Case{"convert_refused_retry_no", O::Convert, kOriginals, writeRefused, false, false, false,
-             S{"retry"}, R::Refused, Tone::Warning, false},
+        Case{"convert_refused_retry_yes",
+             O::Convert,
+             kOriginals,
+             writeRefused,
+             false,
+             false,
+             true,
+             S{"retry"},
+             R::Elevated,
+             std::nullopt,
+             {},
+             false},
+        Case{"convert_refused_retry_no",
+             O::Convert,
+             kOriginals,
+             writeRefused,
+             false,
+             false,
+             false,
+             S{"retry"},
+             R::Refused,
+             Tone::Warning,
+             {TextId::ConversionNotDone, TextId::ReasonAccessDenied, TextId::QuotedFileName},
+             false},
         Case{"convert_remastered",
              O::Convert,
              remastered,
@@ -224,6 +279,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Refused,
              Tone::Warning,
+             {TextId::ConversionNotDone, TextId::ReasonRemastered},
              false},
         Case{"convert_no_game",
              O::Convert,
@@ -235,25 +291,86 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::GameNotFound,
              Tone::Plain,
+             {TextId::GameNotFound},
              false},
         // The backup could not be taken: for a full disk the question, for
         // access rights first the retry (which takes it), then the question.
-        Case{"convert_no_backup_yes", O::Convert, backupRefused(error::kDiskFull), kNothing, true,
-             false, false, S{"without-backup"}, R::Done, Tone::Plain, true},
-        Case{"convert_no_backup_no", O::Convert, backupRefused(error::kDiskFull), kNothing, false,
-             false, false, S{"without-backup"}, R::Declined, std::nullopt, false},
-        Case{"convert_backup_denied_retry_yes", O::Convert, backupRefused(error::kAccessDenied),
-             kNothing, true, false, true, S{"retry"}, R::Elevated, std::nullopt, false},
-        Case{"convert_backup_denied_retry_no_then_yes", O::Convert,
-             backupRefused(error::kAccessDenied), kNothing, true, false, false,
-             S{"retry", "without-backup"}, R::Done, Tone::Plain, true},
-        Case{"convert_backup_denied_retry_no_then_no", O::Convert,
-             backupRefused(error::kAccessDenied), kNothing, false, false, false,
-             S{"retry", "without-backup"}, R::Declined, std::nullopt, false},
+        Case{"convert_no_backup_yes",
+             O::Convert,
+             backupRefused(error::kDiskFull),
+             kNothing,
+             true,
+             false,
+             false,
+             S{"without-backup"},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone, TextId::ConversionBackupNotTaken,
+              TextId::BackupReasonDiskFull},
+             true},
+        Case{"convert_no_backup_no",
+             O::Convert,
+             backupRefused(error::kDiskFull),
+             kNothing,
+             false,
+             false,
+             false,
+             S{"without-backup"},
+             R::Declined,
+             std::nullopt,
+             {},
+             false},
+        Case{"convert_backup_denied_retry_yes",
+             O::Convert,
+             backupRefused(error::kAccessDenied),
+             kNothing,
+             true,
+             false,
+             true,
+             S{"retry"},
+             R::Elevated,
+             std::nullopt,
+             {},
+             false},
+        Case{"convert_backup_denied_retry_no_then_yes",
+             O::Convert,
+             backupRefused(error::kAccessDenied),
+             kNothing,
+             true,
+             false,
+             false,
+             S{"retry", "without-backup"},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone, TextId::ConversionBackupNotTaken,
+              TextId::BackupReasonAccessDenied},
+             true},
+        Case{"convert_backup_denied_retry_no_then_no",
+             O::Convert,
+             backupRefused(error::kAccessDenied),
+             kNothing,
+             false,
+             false,
+             false,
+             S{"retry", "without-backup"},
+             R::Declined,
+             std::nullopt,
+             {},
+             false},
         // Without a backup and refused for rights: the Yes goes with the retry.
-        Case{"convert_no_backup_yes_then_refused", O::Convert, backupRefused(error::kDiskFull),
-             writeRefused, true, false, true, S{"without-backup", "retry"}, R::Elevated,
-             std::nullopt, false, elevation::Answers{true, false}},
+        Case{"convert_no_backup_yes_then_refused",
+             O::Convert,
+             backupRefused(error::kDiskFull),
+             writeRefused,
+             true,
+             false,
+             true,
+             S{"without-backup", "retry"},
+             R::Elevated,
+             std::nullopt,
+             {},
+             false,
+             elevation::Answers{true, false}},
 
         // Restore.
         Case{"restore",
@@ -266,6 +383,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Done,
              Tone::Plain,
+             {TextId::Restored},
              true},
         Case{"restore_no_backup",
              O::Restore,
@@ -277,17 +395,47 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::NothingToRestore,
              std::nullopt,
+             {},
              false},
-        Case{"restore_refused_retry_no", O::Restore, kOriginals,
+        Case{"restore_refused_retry_no",
+             O::Restore,
+             kOriginals,
              [](MemoryPlatform& os) {
                  convertedSinceStart(os);
                  restoreRefused(os);
              },
-             false, false, false, S{"retry"}, R::Refused, Tone::Warning, false},
-        Case{"restore_unchecked_yes", O::Restore, uncheckableBackup, kNothing, false, true, false,
-             S{"unchecked"}, R::Done, Tone::Plain, true},
-        Case{"restore_unchecked_no", O::Restore, uncheckableBackup, kNothing, false, false, false,
-             S{"unchecked"}, R::Declined, std::nullopt, false},
+             false,
+             false,
+             false,
+             S{"retry"},
+             R::Refused,
+             Tone::Warning,
+             {TextId::RestoreNotDone, TextId::ReasonAccessDenied, TextId::QuotedFileName},
+             false},
+        Case{"restore_unchecked_yes",
+             O::Restore,
+             uncheckableBackup,
+             kNothing,
+             false,
+             true,
+             false,
+             S{"unchecked"},
+             R::Done,
+             Tone::Plain,
+             {TextId::Restored},
+             true},
+        Case{"restore_unchecked_no",
+             O::Restore,
+             uncheckableBackup,
+             kNothing,
+             false,
+             false,
+             false,
+             S{"unchecked"},
+             R::Declined,
+             std::nullopt,
+             {},
+             false},
         Case{"restore_game_running",
              O::Restore,
              kOriginals,
@@ -301,9 +449,20 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Refused,
              Tone::Warning,
+             {TextId::RestoreNotDone, TextId::ReasonFileInUse, TextId::QuotedFileName},
              false},
-        Case{"restore_unchecked_yes_then_refused", O::Restore, uncheckableBackup, restoreRefused,
-             false, true, true, S{"unchecked", "retry"}, R::Elevated, std::nullopt, false,
+        Case{"restore_unchecked_yes_then_refused",
+             O::Restore,
+             uncheckableBackup,
+             restoreRefused,
+             false,
+             true,
+             true,
+             S{"unchecked", "retry"},
+             R::Elevated,
+             std::nullopt,
+             {},
+             false,
              elevation::Answers{false, true}},
         Case{"restore_remastered",
              O::Restore,
@@ -315,6 +474,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Refused,
              Tone::Warning,
+             {TextId::RestoreNotDone, TextId::ReasonRemastered},
              false},
         Case{"restore_no_game",
              O::Restore,
@@ -326,6 +486,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::GameNotFound,
              std::nullopt,
+             {},
              false},
 
         // The registry import and the game's start.
@@ -339,19 +500,38 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Done,
              std::nullopt,
+             {},
              false},
-        Case{"registry_denied_retry_no", O::ImportRegistry, kOriginals,
+        Case{"registry_denied_retry_no",
+             O::ImportRegistry,
+             kOriginals,
              [](MemoryPlatform& os) {
                  os.denyRegistry(L"SOFTWARE\\Blizzard Entertainment",
                                  RegistryDenial::OpenForWriteRefused);
              },
-             false, false, false, S{"retry"}, R::Refused, Tone::Error, false},
-        Case{"registry_denied_retry_yes", O::ImportRegistry, kOriginals,
+             false,
+             false,
+             false,
+             S{"retry"},
+             R::Refused,
+             Tone::Error,
+             {TextId::RegistryWriteFailed},
+             false},
+        Case{"registry_denied_retry_yes",
+             O::ImportRegistry,
+             kOriginals,
              [](MemoryPlatform& os) {
                  os.denyRegistry(L"SOFTWARE\\Blizzard Entertainment",
                                  RegistryDenial::OpenForWriteRefused);
              },
-             false, false, true, S{"retry"}, R::Elevated, std::nullopt, false},
+             false,
+             false,
+             true,
+             S{"retry"},
+             R::Elevated,
+             std::nullopt,
+             {},
+             false},
         Case{"registry_no_game",
              O::ImportRegistry,
              kNothing,
@@ -362,6 +542,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::GameNotFound,
              std::nullopt,
+             {},
              false},
         Case{"start_game",
              O::StartGame,
@@ -373,6 +554,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Done,
              std::nullopt,
+             {},
              false},
         Case{"start_game_missing",
              O::StartGame,
@@ -384,6 +566,7 @@ INSTANTIATE_TEST_SUITE_P(
              {},
              R::Refused,
              Tone::Warning,
+             {TextId::GameStartFailed},
              false}));
 
 // What only the window's words tell apart: the messages chosen for refusals
@@ -397,7 +580,10 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
     session.start();
     TableAnswers answers;
     const Result converted = convert(session, 7, answers, &os);
-    EXPECT_EQ(windowReport(Operation::Convert, converted, words()).message->text,
+    const std::optional<Box> box = windowReport(Operation::Convert, converted).box;
+    ASSERT_TRUE(box.has_value());
+    EXPECT_EQ(box->message, texts::Message{texts::say::conversion(switching::remasteredRefusal())});
+    EXPECT_EQ(words().render(box->message),
               words().conversionMessage(switching::remasteredRefusal()));
     // No file dialog instead.
     EXPECT_TRUE(os.dialogCalls().empty());
@@ -407,7 +593,7 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
                                    switching::testing::payloadCatalogue());
     nowhere.start();
     const Result notFound = convert(nowhere, 7, answers, &empty);
-    EXPECT_EQ(windowReport(Operation::Convert, notFound, words()).message->text,
+    EXPECT_EQ(words().render(windowReport(Operation::Convert, notFound).box->message),
               words().text(texts::TextId::GameNotFound));
     EXPECT_EQ(empty.dialogCalls().size(), 1u);
     EXPECT_EQ(notFound.exitCode, ExitCode::GameNotFound);
@@ -431,14 +617,50 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     EXPECT_EQ(converted.stage, Stage::Start);
     ASSERT_TRUE(converted.start.has_value());
     EXPECT_EQ(converted.reason, "folder-locked");
+    const texts::Said busy{TextId::ReasonFolderBusy, {}};
+    EXPECT_EQ(converted.box,
+              (Box{{texts::Said{TextId::ConversionNotDone, {busy}}}, Tone::Warning}));
     const Result restored = restore(session, answers, &os);
     EXPECT_EQ(restored.stage, Stage::Start);
-    EXPECT_EQ(windowReport(Operation::Restore, restored, words()).message->tone, Tone::Warning);
+    EXPECT_EQ(windowReport(Operation::Restore, restored).box,
+              (Box{{texts::Said{TextId::RestoreNotDone, {busy}}}, Tone::Warning}));
     EXPECT_TRUE(answers.asked.empty());
     EXPECT_EQ(os.snapshot(), before);
 
     // The registry does not wait on the game files' lock.
     EXPECT_EQ(importRegistry(session, answers, &os).outcome, Outcome::Done);
+}
+
+// The command line is told what the window's box leaves out: a question it
+// answered No to, the level already installed, the registry written.
+TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
+    MemoryPlatform os;
+    os.setOwnExeDirectory(kGameDir);
+    switching::testing::addPayloads(os);
+    backupRefused(error::kDiskFull)(os);
+    switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
+    session.start();
+
+    TableAnswers no;
+    const Result declined = convert(session, 7, no, &os);
+    EXPECT_EQ(declined.box, std::nullopt);
+    EXPECT_EQ(declined.message,
+              (texts::Message{texts::Said{TextId::CommandLineNoBackupRefused,
+                                          {texts::Said{TextId::BackupReasonDiskFull, {}}}}}));
+
+    TableAnswers yes;
+    yes.withoutBackup = true;
+    ASSERT_EQ(convert(session, 7, yes, &os).outcome, Outcome::Done);
+    const Result again = convert(session, 7, yes, &os);
+    EXPECT_EQ(again.message,
+              (texts::Message{texts::Said{TextId::CommandLineAlreadyAtLevel,
+                                          {std::wstring(switching::levels()[7].label)}}}));
+    EXPECT_EQ(again.box->message.front().id, TextId::ConversionDone);
+
+    const Result registry = importRegistry(session, yes, &os);
+    EXPECT_EQ(registry.box, std::nullopt);
+    EXPECT_EQ(registry.message,
+              texts::Message{texts::say::text(TextId::CommandLineRegistryWritten)});
 }
 
 }  // namespace
