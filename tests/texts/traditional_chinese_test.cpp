@@ -80,24 +80,8 @@ std::multiset<std::wstring> shape(std::wstring_view pattern) {
     return parts;
 }
 
-// A wide text as UTF-8, for failure messages.
-std::string utf8(std::wstring_view text) {
-    std::string out;
-    for (wchar_t wide : text) {
-        const auto c = static_cast<char32_t>(wide);
-        if (c < 0x80) {
-            out += static_cast<char>(c);
-        } else if (c < 0x800) {
-            out += static_cast<char>(0xC0 | (c >> 6));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        } else {
-            out += static_cast<char>(0xE0 | (c >> 12));
-            out += static_cast<char>(0x80 | ((c >> 6) & 0x3F));
-            out += static_cast<char>(0x80 | (c & 0x3F));
-        }
-    }
-    return out;
-}
+// A wide text as UTF-8, for failure messages (the printer every test has).
+std::string utf8(std::wstring_view text) { return ::korvelle::testing_support::wideToUtf8(text); }
 
 TEST(TraditionalChinese, EveryTextIsThereInItsScriptWithTheSameArgumentsAndLines) {
     const Language& simplified = simplifiedChinese();
