@@ -1,6 +1,7 @@
-// The harness's Taiwan locale (tests named *_zh_tw run under LC_ALL=zh_TW.UTF-8): the
-// test program and what it starts get the UI language of Chinese (Taiwan), and the
-// prefix has a Traditional Chinese face under the name the program asks for.
+// The harness's Taiwan locale (a test declared LOCALE zh_TW.UTF-8 in tests/e2e/CMakeLists.txt
+// runs under LC_ALL=zh_TW.UTF-8): the test program and what it starts get the UI language
+// of Chinese (Taiwan), and the prefix has a Traditional Chinese face under the name the
+// program asks for.
 #include <windows.h>
 
 #include <gtest/gtest.h>

@@ -1,6 +1,6 @@
 // Real key presses into another process's window, and where its keyboard focus is.
-// A test that uses these must be named <name>_keys_test.cpp (it then holds the foreground
-// lock, see tests/e2e/CMakeLists.txt).
+// A test that uses these is declared FOREGROUND in tests/e2e/CMakeLists.txt (it then runs
+// alone, holding the foreground lock).
 #pragma once
 
 #include <windows.h>

@@ -1,5 +1,6 @@
 // The real mouse pointer and the hints (tooltips) it brings up. Tests that use it move
-// the one pointer of the display, so they are _keys tests and run alone.
+// the one pointer of the display, so they are declared FOREGROUND (tests/e2e/CMakeLists.txt)
+// and run alone.
 #pragma once
 
 #include <windows.h>

@@ -58,7 +58,7 @@ struct PointerParked {
     }
 };
 
-TEST(MixedInstallationKeysTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairsThem) {
+TEST(MixedInstallationTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairsThem) {
     const PointerParked parked;
     const GameFolder game = GameFolder::create({.versionIndex = k1151, .withKorvelle = true});
     for (int number : {2, 5})

@@ -18,7 +18,7 @@
 namespace korvelle::e2e {
 namespace {
 
-TEST(HintKeysTest, TooltipIsMadeAtTheFirstHoverAndShowsTheGameFolder) {
+TEST(DirectoryHintTest, TooltipIsMadeAtTheFirstHoverAndShowsTheGameFolder) {
     // An earlier test may have left the one pointer where this window's display will be.
     movePointerTo({GetSystemMetrics(SM_CXSCREEN) - 1, GetSystemMetrics(SM_CYSCREEN) - 1});
     const GameFolder game = GameFolder::create({.versionIndex = 7, .withKorvelle = true});

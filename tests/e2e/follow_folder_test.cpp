@@ -1,7 +1,7 @@
 // The window's display follows the folder: another copy (here, the command line) converts
 // it while the window is open and inactive; activated again, the window identifies the
 // folder afresh and shows the new level, with no box. It uses the foreground, hence
-// "_keys".
+// FOREGROUND in tests/e2e/CMakeLists.txt.
 #include <windows.h>
 
 #include <gtest/gtest.h>
