@@ -19,12 +19,13 @@
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
+#include "tests/support/game_registry_values.h"
 
 namespace korvelle::e2e {
 namespace {
 
 const std::wstring kParentKey = L"SOFTWARE\\Blizzard Entertainment";
-const std::wstring kGameKey = kParentKey + L"\\Starcraft";
+const std::wstring kGameKey = testing_support::kGameRegistryKey;
 
 std::optional<std::wstring> readString(const std::wstring& keyPath, const std::wstring& name) {
     wchar_t value[1024];
@@ -127,10 +128,10 @@ TEST_F(CommandLineRegistryTest, ImportRegistryWritesTheEntriesForTheGivenFolder)
     const auto object = nlohmann::json::parse(result.output);
     EXPECT_EQ(object["command"], "import-registry");
     EXPECT_EQ(object["result"], "done");
-    const std::wstring folder = game.pathWithBackslash();
-    EXPECT_EQ(readString(kGameKey, L"InstallPath"), folder);
-    EXPECT_EQ(readString(kGameKey, L"Program"), folder + L"Starcraft.exe");
-    EXPECT_EQ(readString(kGameKey + L"\\DelOpt1", L"Path3"), folder + L"maps\\\\save");
+    for (const auto& value : testing_support::gameRegistryValues(game.pathWithBackslash())) {
+        SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
+        EXPECT_EQ(readString(value.key, value.name), value.data);
+    }
 }
 
 TEST_F(CommandLineRegistryTest, WithoutGameTheRegistrysInstallationIsUsed) {
@@ -185,13 +186,8 @@ TEST_F(CommandLineRegistryTest, InstallPathNamesTheGameOnlyAsAFullPath) {
 // The ten values the game reads, by key and name.
 std::map<std::wstring, std::optional<std::wstring>> gameValues() {
     std::map<std::wstring, std::optional<std::wstring>> values;
-    for (const auto& [key, names] :
-         {std::pair<std::wstring, std::vector<std::wstring>>{
-              kGameKey, {L"InstallPath", L"StarEdit", L"StarCD", L"Program"}},
-          {kGameKey + L"\\DelOpt0", {L"Path0", L"Path1"}},
-          {kGameKey + L"\\DelOpt1", {L"Path0", L"Path1", L"Path2", L"Path3"}}}) {
-        for (const std::wstring& name : names) values[key + L" " + name] = readString(key, name);
-    }
+    for (const auto& value : testing_support::gameRegistryValues(L""))
+        values[value.key + L" " + value.name] = readString(value.key, value.name);
     return values;
 }
 

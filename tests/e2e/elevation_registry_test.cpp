@@ -24,6 +24,7 @@
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
+#include "tests/support/game_registry_values.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -32,7 +33,7 @@ using namespace std::chrono_literals;
 
 const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";
 const wchar_t kGameKeyName[] = L"Starcraft";
-const std::wstring kGameKey = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
+const std::wstring kGameKey = testing_support::kGameRegistryKey;
 
 bool keyExists(const std::wstring& path) {
     HKEY key = nullptr;
@@ -98,30 +99,11 @@ TEST_F(ElevationRegistryTest, AKeyWithAnEmptyDaclRefusesForAccessRightsAndOffers
     EXPECT_TRUE(switching::refReg(registry, state).ok);
 }
 
-struct ExpectedValue {
-    std::wstring key;
-    const wchar_t* name;
-    std::wstring data;
-};
-
 void expectTheTenValuesFor(const std::wstring& gameDir) {
-    const std::wstring delOpt0 = kGameKey + L"\\DelOpt0";
-    const std::wstring delOpt1 = kGameKey + L"\\DelOpt1";
-    const ExpectedValue values[] = {
-        {kGameKey, L"InstallPath", gameDir},
-        {kGameKey, L"StarEdit", gameDir},
-        {kGameKey, L"StarCD", gameDir},
-        {kGameKey, L"Program", gameDir + L"Starcraft.exe"},
-        {delOpt0, L"Path0", gameDir + L"characters"},
-        {delOpt0, L"Path1", gameDir + L"characters"},
-        {delOpt1, L"Path0", gameDir + L"save"},
-        {delOpt1, L"Path1", gameDir + L"maps\\save"},
-        {delOpt1, L"Path2", gameDir + L"save"},
-        {delOpt1, L"Path3", gameDir + L"maps\\\\save"},
-    };
-    for (const ExpectedValue& value : values) {
+    for (const testing_support::GameRegistryValue& value :
+         testing_support::gameRegistryValues(gameDir)) {
         SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
-        EXPECT_EQ(readString(value.key, value.name), value.data);
+        EXPECT_EQ(readString(value.key, value.name.c_str()), value.data);
     }
 }
 

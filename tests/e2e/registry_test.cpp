@@ -22,6 +22,7 @@
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/support/game_registry_values.h"
 
 namespace korvelle::e2e {
 namespace {
@@ -32,7 +33,7 @@ const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具�
 
 const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";
 const wchar_t kGameKeyName[] = L"Starcraft";
-const std::wstring kGameKey = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
+const std::wstring kGameKey = testing_support::kGameRegistryKey;
 
 class RegistryKey {
 public:
@@ -143,31 +144,11 @@ protected:
     HWND window_ = nullptr;
 };
 
-struct ExpectedValue {
-    std::wstring key;
-    const wchar_t* name;
-    std::wstring data;
-};
-
-std::vector<ExpectedValue> expectedValues(const std::wstring& gameDir) {
-    const std::wstring delOpt0 = kGameKey + L"\\DelOpt0";
-    const std::wstring delOpt1 = kGameKey + L"\\DelOpt1";
-    return {
-        {kGameKey, L"InstallPath", gameDir},
-        {kGameKey, L"StarEdit", gameDir},
-        {kGameKey, L"StarCD", gameDir},
-        {kGameKey, L"Program", gameDir + L"Starcraft.exe"},
-        {delOpt0, L"Path0", gameDir + L"characters"},
-        {delOpt0, L"Path1", gameDir + L"characters"},
-        {delOpt1, L"Path0", gameDir + L"save"},
-        {delOpt1, L"Path1", gameDir + L"maps\\save"},
-        {delOpt1, L"Path2", gameDir + L"save"},
-        {delOpt1, L"Path3", gameDir + L"maps\\\\save"},
-    };
-}
+using testing_support::gameRegistryValues;
+using testing_support::GameRegistryValue;
 
 void expectValuesFor(const std::wstring& gameDir) {
-    for (const ExpectedValue& value : expectedValues(gameDir)) {
+    for (const GameRegistryValue& value : gameRegistryValues(gameDir)) {
         SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
         EXPECT_EQ(readString(value.key, value.name), value.data);
     }
@@ -188,7 +169,7 @@ TEST_F(RegistryTest, ImportWritesTheTenValuesForTheProgramsFolderAndAgainTheSame
         clickButton(importButton);
         waitUntil(
             [&] {
-                for (const ExpectedValue& value : expectedValues(game.pathWithBackslash()))
+                for (const GameRegistryValue& value : gameRegistryValues(game.pathWithBackslash()))
                     if (readString(value.key, value.name) != value.data) return false;
                 return true;
             },

@@ -8,6 +8,7 @@
 #include <vector>
 
 #include "platform/memory/memory_platform.h"
+#include "tests/support/game_registry_values.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching {
@@ -19,28 +20,13 @@ using platform::memory::RegistryDenial;
 using platform::memory::RegistryValue;
 namespace error = platform::error;
 
-const std::wstring kMain = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
+const std::wstring kMain = testing_support::kGameRegistryKey;
 const std::wstring kDelOpt0 = kMain + L"\\DelOpt0";
 const std::wstring kDelOpt1 = kMain + L"\\DelOpt1";
 
-struct Row {
-    std::wstring key;
-    std::wstring name;
-    std::wstring data;
-};
+using Row = testing_support::GameRegistryValue;
 // What the game expects for D:\SC\, in the order written.
-const Row kExpected[] = {
-    {kMain, L"InstallPath", L"D:\\SC\\"},
-    {kMain, L"StarEdit", L"D:\\SC\\"},
-    {kMain, L"StarCD", L"D:\\SC\\"},
-    {kMain, L"Program", L"D:\\SC\\Starcraft.exe"},
-    {kDelOpt0, L"Path0", L"D:\\SC\\characters"},
-    {kDelOpt0, L"Path1", L"D:\\SC\\characters"},
-    {kDelOpt1, L"Path0", L"D:\\SC\\save"},
-    {kDelOpt1, L"Path1", L"D:\\SC\\maps\\save"},
-    {kDelOpt1, L"Path2", L"D:\\SC\\save"},
-    {kDelOpt1, L"Path3", L"D:\\SC\\maps\\\\save"},
-};
+const std::vector<Row> kExpected = testing_support::gameRegistryValues(L"D:\\SC\\");
 
 std::optional<RegistryValue> stringValue(const std::wstring& text) { return RegistryValue(text); }
 
