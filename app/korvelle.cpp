@@ -39,7 +39,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
         platform::Platform withSeams{app::withPausePoint(os.files),
                                      os.registry,
                                      os.payloads,
-                                     os.shell,
+                                     os.desktop,
                                      os.fileDialog,
                                      os.elevation};
         app::TForm1 Form1(application, withSeams, app::wording());

@@ -65,7 +65,7 @@ struct ButtonRow {
 TForm1::TForm1(Application& application, platform::Platform platform, const texts::Texts& words)
     : platform_(platform),
       words_(words),
-      session_(platform.files, platform.registry, platform.payloads, platform.shell,
+      session_(platform.files, platform.registry, platform.payloads, platform.desktop,
                payload::activeCatalogue()) {
 #ifdef KORVELLE_CHECK_EXECUTABLE_ONLY
     // The start-up benchmark's comparison build.
@@ -129,7 +129,7 @@ void TForm1::createControls() {
 
     lbl1 = std::make_unique<controls::LinkLabel>(
         window, id::lbl1, Bounds{280, 491, 118, 13}, words.siteLink(shell::siteAddress()),
-        shell::siteHomePage(), platform_.shell, fonts.form);
+        shell::siteHomePage(), platform_.desktop, fonts.form);
     lbl3 = std::make_unique<Label>(window, id::lbl3, Bounds{16, 8, 60, 13},
                                    words.text(TextId::GameDirLabel), fonts.form);
     lbl4 = std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13},
@@ -400,10 +400,11 @@ bool TForm1::FormCloseQuery() {
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
         const texts::Texts& words = words_;
-        platform::ErrorCode code = shell::OfferSiteShortcut(platform_.shell, platform_.files, [&] {
-            return askYesNo(words.text(TextId::SiteShortcutQuestion),
-                            words.text(TextId::SiteShortcutCaption));
-        });
+        platform::ErrorCode code =
+            shell::OfferSiteShortcut(platform_.desktop, platform_.files, [&] {
+                return askYesNo(words.text(TextId::SiteShortcutQuestion),
+                                words.text(TextId::SiteShortcutCaption));
+            });
         if (code != platform::error::kSuccess) {
             showErrorBox(handle(), words.systemError(code));
             canClose = false;

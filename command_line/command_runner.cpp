@@ -53,7 +53,7 @@ public:
           progress_(environment.progress),
           writeExportFile_(environment.writeExportFile),
           session_(environment.platform.files, environment.platform.registry,
-                   environment.platform.payloads, environment.platform.shell,
+                   environment.platform.payloads, environment.platform.desktop,
                    environment.catalogue) {
         report_.command = request.kind;
     }

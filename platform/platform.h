@@ -1,12 +1,12 @@
 // Everything the portable logic reaches the operating system through.
 #pragma once
 
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
 #include "platform/payload_store.h"
 #include "platform/registry.h"
-#include "platform/shell.h"
 
 namespace korvelle::platform {
 
@@ -14,7 +14,7 @@ struct Platform {
     FileSystem& files;
     Registry& registry;
     PayloadStore& payloads;
-    Shell& shell;
+    Desktop& desktop;
     FileDialog& fileDialog;
     Elevation& elevation;
 };

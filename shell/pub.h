@@ -3,18 +3,18 @@
 
 #include <string>
 
+#include "platform/desktop.h"
 #include "platform/error.h"
-#include "platform/shell.h"
 
 namespace korvelle::shell {
 
 // Replaces path with the special folder's path (by CSIDL); leaves it as it was
 // when the folder cannot be resolved.
-void GetSpecialFolder(platform::Shell& shell, int csidl, std::wstring& path);
+void GetSpecialFolder(platform::Desktop& desktop, int csidl, std::wstring& path);
 
 // Writes a shell shortcut file. error::kShortcutNotSaved when only the file
 // could not be written; any other error means there was no link object.
-platform::ErrorCode CreateShortcut(platform::Shell& shell, const std::wstring& target,
+platform::ErrorCode CreateShortcut(platform::Desktop& desktop, const std::wstring& target,
                                    const std::wstring& arguments, const std::wstring& shortcutFile,
                                    const std::wstring& description, const std::wstring& workingDir);
 

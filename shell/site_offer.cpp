@@ -9,9 +9,9 @@ namespace {
 constexpr wchar_t kShortcutName[] = L"\\Tamsa网.lnk";
 constexpr wchar_t kBrowserUnderProgramFiles[] = L"\\Internet Explorer\\iexplore.exe";
 
-std::wstring specialFolder(platform::Shell& shell, int csidl) {
+std::wstring specialFolder(platform::Desktop& desktop, int csidl) {
     std::wstring path;
-    GetSpecialFolder(shell, csidl, path);
+    GetSpecialFolder(desktop, csidl, path);
     return path;
 }
 
@@ -23,34 +23,34 @@ bool escapes(platform::ErrorCode code) {
 
 }  // namespace
 
-platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,
+platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, platform::FileSystem& files,
                                       const YesNoQuestion& ask) {
     namespace folder = platform::special_folder;
-    const std::wstring desktop = specialFolder(shell, folder::kCommonDesktopDirectory);
-    const std::wstring programFiles = specialFolder(shell, folder::kProgramFiles);
+    const std::wstring commonDesktop = specialFolder(desktop, folder::kCommonDesktopDirectory);
+    const std::wstring programFiles = specialFolder(desktop, folder::kProgramFiles);
     // Without its folder a shortcut's path would be drive-relative ("\Tamsa网.lnk"):
     // nothing is offered or written then.
-    if (desktop.empty() || programFiles.empty()) return platform::error::kSuccess;
-    const std::wstring desktopLink = desktop + kShortcutName;
+    if (commonDesktop.empty() || programFiles.empty()) return platform::error::kSuccess;
+    const std::wstring desktopLink = commonDesktop + kShortcutName;
     const std::wstring browser = programFiles + kBrowserUnderProgramFiles;
 
     if (files.fileExists(desktopLink)) return platform::error::kSuccess;
 
     if (!ask()) {
         // The site opens or it does not; nothing to tell the user either way.
-        (void)shell.openDocument(L"open", siteHomePage());
+        (void)desktop.openDocument(L"open", siteHomePage());
         return platform::error::kSuccess;
     }
 
     const std::wstring address = siteAddress();
-    if (platform::ErrorCode code = CreateShortcut(shell, browser, address, desktopLink, L"", L"");
+    if (platform::ErrorCode code = CreateShortcut(desktop, browser, address, desktopLink, L"", L"");
         escapes(code)) {
         return code;
     }
-    const std::wstring favorites = specialFolder(shell, folder::kFavorites);
+    const std::wstring favorites = specialFolder(desktop, folder::kFavorites);
     if (favorites.empty()) return platform::error::kSuccess;
     if (platform::ErrorCode code =
-            CreateShortcut(shell, browser, address, favorites + kShortcutName, L"", L"");
+            CreateShortcut(desktop, browser, address, favorites + kShortcutName, L"", L"");
         escapes(code)) {
         return code;
     }

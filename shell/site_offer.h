@@ -4,9 +4,9 @@
 #include <functional>
 #include <string>
 
+#include "platform/desktop.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
-#include "platform/shell.h"
 
 namespace korvelle::shell {
 
@@ -20,7 +20,7 @@ std::wstring siteHomePage();
 using YesNoQuestion = std::function<bool()>;
 
 // A non-success result is an error that must keep the window open.
-platform::ErrorCode OfferSiteShortcut(platform::Shell& shell, platform::FileSystem& files,
+platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, platform::FileSystem& files,
                                       const YesNoQuestion& ask);
 
 }  // namespace korvelle::shell

@@ -24,12 +24,12 @@ std::wstring folderKey(const std::wstring& folder) {
 }  // namespace
 
 GameSession::GameSession(platform::FileSystem& files, platform::Registry& registry,
-                         platform::PayloadStore& payloads, platform::Shell& shell,
+                         platform::PayloadStore& payloads, platform::Desktop& desktop,
                          VersionCatalogue catalogue)
     : files_(files),
       registry_(registry),
       payloads_(payloads),
-      shell_(shell),
+      desktop_(desktop),
       catalogue_(catalogue) {}
 
 platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder, LockWait wait) {
@@ -217,7 +217,7 @@ platform::ErrorCode GameSession::exportRegistry(const std::wstring& path) {
 
 platform::ErrorCode GameSession::startGame() {
     // Named explicitly and started in the game folder, where the game looks for its files.
-    return shell_.startProgram(gameExecutablePath(), state_.GameDir);
+    return desktop_.startProgram(gameExecutablePath(), state_.GameDir);
 }
 
 std::wstring GameSession::gameExecutablePath() const {
@@ -226,7 +226,7 @@ std::wstring GameSession::gameExecutablePath() const {
 
 platform::ErrorCode GameSession::openFolder() {
     if (!files_.directoryExists(state_.GameDir)) return platform::error::kPathNotFound;
-    return shell_.exploreFolder(state_.GameDir);
+    return desktop_.exploreFolder(state_.GameDir);
 }
 
 void GameSession::clear() { state_.GameDir.clear(); }

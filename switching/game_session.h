@@ -9,12 +9,12 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/dialogs.h"
 #include "platform/error.h"
 #include "platform/file_system.h"
 #include "platform/payload_store.h"
 #include "platform/registry.h"
-#include "platform/shell.h"
 #include "switching/backup.h"
 #include "switching/backup_before_conversion.h"
 #include "switching/file_replacement.h"
@@ -75,7 +75,7 @@ struct RestorePlan {
 class GameSession {
 public:
     GameSession(platform::FileSystem& files, platform::Registry& registry,
-                platform::PayloadStore& payloads, platform::Shell& shell,
+                platform::PayloadStore& payloads, platform::Desktop& desktop,
                 VersionCatalogue catalogue);
 
     // Finds the game (the tool's own folder, else the registry's installation)
@@ -164,7 +164,7 @@ private:
     platform::FileSystem& files_;
     platform::Registry& registry_;
     platform::PayloadStore& payloads_;
-    platform::Shell& shell_;
+    platform::Desktop& desktop_;
     VersionCatalogue catalogue_;
     FileChecking checking_ = FileChecking::AllFiles;
     GameState state_;

@@ -4,15 +4,15 @@
 
 namespace korvelle::app::controls {
 LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text,
-                     std::wstring address, platform::Shell& shell, FontStyle font)
+                     std::wstring address, platform::Desktop& desktop, FontStyle font)
     : Label(kClassName, parent, id, bounds, text, fontFor(font),
             LabelStyle{kLinkColour, true, false, false}),
       address_(std::move(address)),
-      shell_(shell) {}
+      desktop_(desktop) {}
 
 void LinkLabel::click() {
     if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
-    if (shell_.openDocument(L"Open", address_) == platform::error::kSuccess) {
+    if (desktop_.openDocument(L"Open", address_) == platform::error::kSuccess) {
         setColour(kVisitedColour);
     }
     Label::click();

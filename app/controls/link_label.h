@@ -7,7 +7,7 @@
 #include <string>
 
 #include "app/controls/label.h"
-#include "platform/shell.h"
+#include "platform/desktop.h"
 
 namespace korvelle::app::controls {
 
@@ -18,7 +18,7 @@ public:
     static constexpr COLORREF kVisitedColour = RGB(0x80, 0x00, 0x80);
 
     LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text, std::wstring address,
-              platform::Shell& shell, FontStyle font = {});
+              platform::Desktop& desktop, FontStyle font = {});
 
     // The font the link draws in, made from the font it is given.
     static FontStyle fontFor(FontStyle font) {
@@ -34,7 +34,7 @@ protected:
 
 private:
     std::wstring address_;
-    platform::Shell& shell_;
+    platform::Desktop& desktop_;
 };
 
 }  // namespace korvelle::app::controls

@@ -2,10 +2,10 @@
 
 namespace korvelle::platform::memory {
 
-// The file-system base is constructed first, so the shell, the dialog and the
+// The file-system base is constructed first, so the desktop, the dialog and the
 // elevated start may hold on to it.
 MemoryPlatform::MemoryPlatform()
-    : MemoryShell(static_cast<MemoryFileSystem&>(*this)),
+    : MemoryDesktop(static_cast<MemoryFileSystem&>(*this)),
       MemoryFileDialog(static_cast<MemoryFileSystem&>(*this)),
       MemoryElevation(static_cast<MemoryFileSystem&>(*this)) {}
 

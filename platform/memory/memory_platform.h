@@ -9,12 +9,12 @@
 //   EXPECT_EQ(os.snapshot(), before);
 #pragma once
 
+#include "platform/memory/memory_desktop.h"
 #include "platform/memory/memory_elevation.h"
 #include "platform/memory/memory_file_dialog.h"
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_payload_store.h"
 #include "platform/memory/memory_registry.h"
-#include "platform/memory/memory_shell.h"
 #include "platform/platform.h"
 
 namespace korvelle::platform::memory {
@@ -22,7 +22,7 @@ namespace korvelle::platform::memory {
 class MemoryPlatform : public MemoryFileSystem,
                        public MemoryRegistry,
                        public MemoryPayloadStore,
-                       public MemoryShell,
+                       public MemoryDesktop,
                        public MemoryFileDialog,
                        public MemoryElevation {
 public:

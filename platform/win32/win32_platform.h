@@ -2,12 +2,12 @@
 #pragma once
 
 #include "platform/platform.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_elevation.h"
 #include "platform/win32/win32_file_dialog.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
 #include "platform/win32/win32_registry.h"
-#include "platform/win32/win32_shell.h"
 
 namespace korvelle::platform::win32 {
 
@@ -19,7 +19,7 @@ public:
 
     // References into this object: it must outlive every use of the result.
     Platform platform() {
-        return Platform{files_, registry_, payloads_, shell_, fileDialog_, elevation_};
+        return Platform{files_, registry_, payloads_, desktop_, fileDialog_, elevation_};
     }
 
     Win32FileSystem& files() { return files_; }
@@ -30,7 +30,7 @@ private:
     Win32FileSystem files_;
     Win32Registry registry_;
     Win32PayloadStore payloads_;
-    Win32Shell shell_;
+    Win32Desktop desktop_;
     Win32FileDialog fileDialog_;
     Win32Elevation elevation_;
 };

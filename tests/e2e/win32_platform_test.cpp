@@ -27,10 +27,10 @@
 #include "platform/error.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
 #include "platform/win32/win32_registry.h"
-#include "platform/win32/win32_shell.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/wait.h"
@@ -618,10 +618,10 @@ TEST_F(Win32RegistryTest, ReadPathExpandsOnlyAnExpandableString) {
 }
 
 // ---------------------------------------------------------------------------
-// Shell.
+// Desktop.
 
-TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
-    korvelle::platform::win32::Win32Shell shell;
+TEST(Win32DesktopTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
+    korvelle::platform::win32::Win32Desktop desktop;
     const std::wstring root = korvelle::e2e::freshTestFolder();
     const std::wstring gameFolder = root + L"\\Program Files\\Game";
     std::filesystem::create_directories(gameFolder);
@@ -629,7 +629,7 @@ TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
     ASSERT_TRUE(CopyFileW(ownPath().c_str(), (root + L"\\Program.exe").c_str(), FALSE));
     ASSERT_TRUE(CopyFileW(ownPath().c_str(), (gameFolder + L"\\Game.exe").c_str(), FALSE));
 
-    EXPECT_EQ(shell.startProgram(gameFolder + L"\\Game.exe", gameFolder), error::kSuccess);
+    EXPECT_EQ(desktop.startProgram(gameFolder + L"\\Game.exe", gameFolder), error::kSuccess);
 
     const std::wstring marker = gameFolder + L"\\game-ran.txt";
     korvelle::e2e::waitUntil([&] { return korvelle::e2e::fileExists(marker); }, L"game marker",
@@ -643,18 +643,18 @@ TEST(Win32ShellTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
         [&] { return korvelle::e2e::fileExists(root + L"\\decoy-ran.txt"); },
         korvelle::e2e::kAbsenceWatch));
 
-    EXPECT_EQ(shell.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
+    EXPECT_EQ(desktop.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
 }
 
-TEST(Win32ShellTest, OpenDocumentHandsAnAddressToTheBrowser) {
-    korvelle::platform::win32::Win32Shell shell;
+TEST(Win32DesktopTest, OpenDocumentHandsAnAddressToTheBrowser) {
+    korvelle::platform::win32::Win32Desktop desktop;
     const std::wstring address = L"http://127.0.0.1:9/korvelle/";
-    EXPECT_EQ(shell.openDocument(L"Open", address), error::kSuccess);
+    EXPECT_EQ(desktop.openDocument(L"Open", address), error::kSuccess);
     const auto lines = korvelle::e2e::waitForBrowserLogLines(1, korvelle::e2e::kStartTimeout);
     EXPECT_EQ(lines.back(), address);
 
     const std::wstring missing = korvelle::e2e::freshTestFolder() + L"\\absent.txt";
-    EXPECT_EQ(shell.openDocument(L"open", missing), error::kFileNotFound);
+    EXPECT_EQ(desktop.openDocument(L"open", missing), error::kFileNotFound);
 }
 
 std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
@@ -675,13 +675,13 @@ std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
     return {path, arguments};
 }
 
-TEST(Win32ShellTest, CreateShortcutWritesALinkThatReadsBack) {
-    korvelle::platform::win32::Win32Shell shell;
+TEST(Win32DesktopTest, CreateShortcutWritesALinkThatReadsBack) {
+    korvelle::platform::win32::Win32Desktop desktop;
     const std::wstring folder = korvelle::e2e::freshTestFolder();
     const std::wstring target = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
     const std::wstring link = folder + L"\\Tamsa网.lnk";
 
-    ASSERT_EQ(shell.createShortcut(target, L"http://www.tamsa.example", link, L"", L""),
+    ASSERT_EQ(desktop.createShortcut(target, L"http://www.tamsa.example", link, L"", L""),
               error::kSuccess);
     const auto [path, arguments] = readShortcut(link);
     EXPECT_EQ(CompareStringOrdinal(path.c_str(), -1, target.c_str(), -1, TRUE), CSTR_EQUAL)
@@ -689,22 +689,22 @@ TEST(Win32ShellTest, CreateShortcutWritesALinkThatReadsBack) {
     EXPECT_EQ(arguments, L"http://www.tamsa.example");
 
     // A folder that does not exist: the save fails and says so.
-    EXPECT_NE(shell.createShortcut(target, L"x", folder + L"\\absent\\x.lnk", L"", L""),
+    EXPECT_NE(desktop.createShortcut(target, L"x", folder + L"\\absent\\x.lnk", L"", L""),
               error::kSuccess);
     EXPECT_FALSE(korvelle::e2e::fileExists(folder + L"\\absent\\x.lnk"));
 }
 
-TEST(Win32ShellTest, SpecialFoldersResolveToExistingDirectories) {
-    korvelle::platform::win32::Win32Shell shell;
+TEST(Win32DesktopTest, SpecialFoldersResolveToExistingDirectories) {
+    korvelle::platform::win32::Win32Desktop desktop;
     for (int csidl : {korvelle::platform::special_folder::kCommonDesktopDirectory,
                       korvelle::platform::special_folder::kFavorites,
                       korvelle::platform::special_folder::kProgramFiles}) {
-        const auto path = shell.specialFolderPath(csidl);
+        const auto path = desktop.specialFolderPath(csidl);
         ASSERT_TRUE(path.has_value()) << csidl;
         EXPECT_NE(path->back(), L'\\') << csidl;
         EXPECT_TRUE(korvelle::e2e::directoryExists(*path)) << csidl;
     }
-    EXPECT_EQ(shell.specialFolderPath(0x7F), std::nullopt);
+    EXPECT_EQ(desktop.specialFolderPath(0x7F), std::nullopt);
 }
 
 // ---------------------------------------------------------------------------

@@ -1,4 +1,4 @@
-// Shell operations that record what was asked instead of doing it; shortcuts
+// Desktop operations that record what was asked instead of doing it; shortcuts
 // are written into the in-memory file system so their presence can be checked.
 #pragma once
 
@@ -7,8 +7,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/desktop.h"
 #include "platform/memory/memory_file_system.h"
-#include "platform/shell.h"
 
 namespace korvelle::platform::memory {
 
@@ -34,9 +34,9 @@ struct ShortcutRequest {
     bool operator==(const ShortcutRequest&) const = default;
 };
 
-class MemoryShell : public Shell {
+class MemoryDesktop : public Desktop {
 public:
-    explicit MemoryShell(MemoryFileSystem& files);
+    explicit MemoryDesktop(MemoryFileSystem& files);
 
     // --- Set-up.
     void setSpecialFolder(int csidl, const std::wstring& path);
@@ -55,7 +55,7 @@ public:
     const std::vector<StartedProgram>& startedPrograms() const { return programs_; }
     const std::vector<ShortcutRequest>& shortcutRequests() const { return shortcuts_; }
 
-    // --- Shell.
+    // --- Desktop.
     // Fails with kFileNotFound for a folder that does not exist.
     ErrorCode exploreFolder(const std::wstring& folder) override;
     ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;

@@ -5,27 +5,27 @@
 namespace korvelle::platform::memory {
 namespace {
 
-TEST(MemoryShell, ShortcutIsAFileInAnExistingFolderUnlessRefused) {
+TEST(MemoryDesktop, ShortcutIsAFileInAnExistingFolderUnlessRefused) {
     MemoryPlatform os;
     os.addDirectory(L"C:\\Users\\Public\\Desktop");
-    Shell& shell = os.platform().shell;
+    Desktop& desktop = os.platform().desktop;
 
     const std::wstring link = L"C:\\Users\\Public\\Desktop\\Tamsa网.lnk";
-    EXPECT_EQ(shell.createShortcut(L"http://x", L"", link, L"d", L"C:\\"), 0u);
+    EXPECT_EQ(desktop.createShortcut(L"http://x", L"", link, L"d", L"C:\\"), 0u);
     EXPECT_TRUE(os.fileExists(link));
-    EXPECT_EQ(shell.createShortcut(L"http://x", L"", L"C:\\NoFolder\\a.lnk", L"d", L""),
+    EXPECT_EQ(desktop.createShortcut(L"http://x", L"", L"C:\\NoFolder\\a.lnk", L"d", L""),
               error::kShortcutNotSaved);
 
     os.setShortcutError(0x80004005);
     EXPECT_EQ(
-        shell.createShortcut(L"http://x", L"", L"C:\\Users\\Public\\Desktop\\b.lnk", L"", L""),
+        desktop.createShortcut(L"http://x", L"", L"C:\\Users\\Public\\Desktop\\b.lnk", L"", L""),
         0x80004005u);
     EXPECT_FALSE(os.fileExists(L"C:\\Users\\Public\\Desktop\\b.lnk"));
     ASSERT_EQ(os.shortcutRequests().size(), 3u);
     EXPECT_EQ(os.shortcutRequests()[0].shortcutFile, link);
 }
 
-TEST(MemoryShell, DialogAnswersInOrderAndRecordsAnUnexpectedCall) {
+TEST(MemoryDesktop, DialogAnswersInOrderAndRecordsAnUnexpectedCall) {
     MemoryPlatform os;
     os.queueDialogAnswer(L"C:\\Games\\SC\\StarCraft.exe");
     os.queueDialogAnswer(std::nullopt);

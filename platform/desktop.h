@@ -1,4 +1,5 @@
-// Shell operations: folder views, documents, programs, special folders, shortcuts.
+// The desktop the user works in: folder windows, documents and programs opened,
+// special folders, shortcuts.
 #pragma once
 
 #include <optional>
@@ -21,9 +22,9 @@ namespace error {
 inline constexpr ErrorCode kShortcutNotSaved = 82;  // ERROR_CANNOT_MAKE
 }  // namespace error
 
-class Shell {
+class Desktop {
 public:
-    virtual ~Shell() = default;
+    virtual ~Desktop() = default;
     // Opens a folder window (verb "explore"); does not wait.
     virtual ErrorCode exploreFolder(const std::wstring& folder) = 0;
     // Opens an address or document with the given verb ("open", "Open"); does not wait.

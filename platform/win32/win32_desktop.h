@@ -1,12 +1,12 @@
-// Shell operations through shell32 and ole32 (both loaded at the first call)
+// Desktop operations through shell32 and ole32 (both loaded at the first call)
 // and CreateProcessW.
 #pragma once
 
-#include "platform/shell.h"
+#include "platform/desktop.h"
 
 namespace korvelle::platform::win32 {
 
-class Win32Shell final : public Shell {
+class Win32Desktop final : public Desktop {
 public:
     ErrorCode exploreFolder(const std::wstring& folder) override;
     // "Open" (the link label's verb) shows the window with SW_SHOWNORMAL,

@@ -1,4 +1,4 @@
-#include "platform/memory/memory_shell.h"
+#include "platform/memory/memory_desktop.h"
 
 #include <cstdint>
 
@@ -22,24 +22,24 @@ std::vector<std::uint8_t> shortcutBytes(const ShortcutRequest& r) {
 
 }  // namespace
 
-MemoryShell::MemoryShell(MemoryFileSystem& files) : files_(files) {}
+MemoryDesktop::MemoryDesktop(MemoryFileSystem& files) : files_(files) {}
 
-void MemoryShell::setSpecialFolder(int csidl, const std::wstring& path) {
+void MemoryDesktop::setSpecialFolder(int csidl, const std::wstring& path) {
     specialFolders_[csidl] = path;
 }
 
-ErrorCode MemoryShell::exploreFolder(const std::wstring& folder) {
+ErrorCode MemoryDesktop::exploreFolder(const std::wstring& folder) {
     explored_.push_back(folder);
     if (exploreResult_ != error::kSuccess) return exploreResult_;
     return files_.hasDirectory(folder) ? error::kSuccess : error::kFileNotFound;
 }
 
-ErrorCode MemoryShell::openDocument(const std::wstring& verb, const std::wstring& target) {
+ErrorCode MemoryDesktop::openDocument(const std::wstring& verb, const std::wstring& target) {
     documents_.push_back({verb, target});
     return openDocumentResult_;
 }
 
-ErrorCode MemoryShell::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
+ErrorCode MemoryDesktop::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
     programs_.push_back({exePath, workingDir});
     if (startProgramResult_ != error::kSuccess) return startProgramResult_;
     if (!files_.hasFile(exePath)) return error::kFileNotFound;
@@ -47,16 +47,16 @@ ErrorCode MemoryShell::startProgram(const std::wstring& exePath, const std::wstr
     return error::kSuccess;
 }
 
-std::optional<std::wstring> MemoryShell::specialFolderPath(int csidl) {
+std::optional<std::wstring> MemoryDesktop::specialFolderPath(int csidl) {
     auto it = specialFolders_.find(csidl);
     if (it == specialFolders_.end()) return std::nullopt;
     return it->second;
 }
 
-ErrorCode MemoryShell::createShortcut(const std::wstring& target, const std::wstring& arguments,
-                                      const std::wstring& shortcutFile,
-                                      const std::wstring& description,
-                                      const std::wstring& workingDir) {
+ErrorCode MemoryDesktop::createShortcut(const std::wstring& target, const std::wstring& arguments,
+                                        const std::wstring& shortcutFile,
+                                        const std::wstring& description,
+                                        const std::wstring& workingDir) {
     ShortcutRequest request{target,      arguments,  shortcutFile,
                             description, workingDir, shortcutError_};
     if (request.result == error::kSuccess) {

@@ -1,4 +1,4 @@
-#include "platform/win32/win32_shell.h"
+#include "platform/win32/win32_desktop.h"
 
 #include <windows.h>
 
@@ -55,15 +55,15 @@ ErrorCode shellExecute(const std::wstring& verb, const std::wstring& target, int
 
 }  // namespace
 
-ErrorCode Win32Shell::exploreFolder(const std::wstring& folder) {
+ErrorCode Win32Desktop::exploreFolder(const std::wstring& folder) {
     return shellExecute(L"explore", folder, SW_SHOW);
 }
 
-ErrorCode Win32Shell::openDocument(const std::wstring& verb, const std::wstring& target) {
+ErrorCode Win32Desktop::openDocument(const std::wstring& verb, const std::wstring& target) {
     return shellExecute(verb, target, verb == L"Open" ? SW_SHOWNORMAL : SW_SHOW);
 }
 
-ErrorCode Win32Shell::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
+ErrorCode Win32Desktop::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
     // The program is named by lpApplicationName, so a path with spaces can never
     // be read as a shorter program ("C:\Program.exe"); the command line carries
     // the same path quoted, as the program's own argv[0].
@@ -87,7 +87,7 @@ ErrorCode Win32Shell::startProgram(const std::wstring& exePath, const std::wstri
     return error::kSuccess;
 }
 
-std::optional<std::wstring> Win32Shell::specialFolderPath(int csidl) {
+std::optional<std::wstring> Win32Desktop::specialFolderPath(int csidl) {
     auto* location =
         shell32().find<decltype(::SHGetSpecialFolderLocation)>("SHGetSpecialFolderLocation");
     auto* pathFromList = shell32().find<decltype(::SHGetPathFromIDListW)>("SHGetPathFromIDListW");
@@ -99,10 +99,10 @@ std::optional<std::wstring> Win32Shell::specialFolderPath(int csidl) {
     return std::wstring(path);
 }
 
-ErrorCode Win32Shell::createShortcut(const std::wstring& target, const std::wstring& arguments,
-                                     const std::wstring& shortcutFile,
-                                     const std::wstring& description,
-                                     const std::wstring& workingDir) {
+ErrorCode Win32Desktop::createShortcut(const std::wstring& target, const std::wstring& arguments,
+                                       const std::wstring& shortcutFile,
+                                       const std::wstring& description,
+                                       const std::wstring& workingDir) {
     // Declared first so it is undone last, after every interface is released.
     OleScope ole;
     auto* createInstance = ole32().find<decltype(::CoCreateInstance)>("CoCreateInstance");
