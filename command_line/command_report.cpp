@@ -23,35 +23,48 @@ std::vector<std::wstring> splitLines(const std::wstring& text) {
     return lines;
 }
 
-std::wstring usageMessage(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const texts::Texts& texts) {
-    using texts::fill;
+// "1.08（1.08B）、1.09、…": each level as a value of one list.
+texts::List levelValues(std::span<const LevelSpelling> levels) {
+    using enum texts::TextId;
+    texts::List list{LevelListSeparator, {}};
+    for (const LevelSpelling& level : levels) {
+        if (equalIgnoringAsciiCase(level.label, level.caption)) {
+            list.items.push_back(level.label);
+        } else {
+            list.items.push_back(texts::Said{LevelWithButtonName, {level.label, level.caption}});
+        }
+    }
+    return list;
+}
+
+texts::Said usageMessage(const UsageError& error, std::span<const LevelSpelling> levels) {
+    using texts::Said;
     using enum texts::TextId;
     switch (error.problem) {
         case UsageProblem::NoCommand:
-            return texts.text(CommandLineNoCommand);
+            return Said{CommandLineNoCommand, {}};
         case UsageProblem::SeveralCommands:
-            return fill(texts[CommandLineSeveralCommands], {error.detail});
+            return Said{CommandLineSeveralCommands, {error.detail}};
         case UsageProblem::UnknownArgument:
-            return fill(texts[CommandLineUnknownArgument], {error.subject});
+            return Said{CommandLineUnknownArgument, {error.subject}};
         case UsageProblem::MissingValue:
-            return fill(texts[CommandLineMissingValue], {error.subject});
+            return Said{CommandLineMissingValue, {error.subject}};
         case UsageProblem::RepeatedOption:
-            return fill(texts[CommandLineRepeatedOption], {error.subject});
+            return Said{CommandLineRepeatedOption, {error.subject}};
         case UsageProblem::UnknownLevel:
-            return fill(texts[CommandLineUnknownLevel], {error.subject, levelList(levels, texts)});
+            return Said{CommandLineUnknownLevel, {error.subject, levelValues(levels)}};
         case UsageProblem::QuoteInPath:
-            return fill(texts[CommandLineQuoteInPath], {error.subject, error.detail});
+            return Said{CommandLineQuoteInPath, {error.subject, error.detail}};
         case UsageProblem::UnknownLanguage:
-            return fill(texts[CommandLineUnknownLanguage], {error.subject});
+            return Said{CommandLineUnknownLanguage, {error.subject}};
         case UsageProblem::IntoWithoutTo:
-            return texts.text(CommandLineIntoWithoutTo);
+            return Said{CommandLineIntoWithoutTo, {}};
         case UsageProblem::DryRunWithoutChange:
-            return texts.text(CommandLineDryRunWithoutChange);
+            return Said{CommandLineDryRunWithoutChange, {}};
         case UsageProblem::Other:
             break;
     }
-    return fill(texts[CommandLineOtherUsageError], {error.detail});
+    return Said{CommandLineOtherUsageError, {error.detail}};
 }
 
 }  // namespace
@@ -266,26 +279,18 @@ CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling
     report.command = error.kind;
     report.exitCode = ExitCode::UsageError;
     report.reason = usageProblemCode(error.problem);
-    report.message = usageMessage(error, levels, texts);
+    report.message = texts.render(usageMessage(error, levels));
     return report;
 }
 
 std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts) {
-    using enum texts::TextId;
-    std::wstring list;
-    for (const LevelSpelling& level : levels) {
-        if (!list.empty()) list += texts[LevelListSeparator];
-        list += equalIgnoringAsciiCase(level.label, level.caption)
-                    ? std::wstring(level.label)
-                    : texts::fill(texts[LevelWithButtonName], {level.label, level.caption});
-    }
-    return list;
+    return texts.render(texts::Value(levelValues(levels)));
 }
 
 std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
                                     const texts::Texts& texts) {
     return splitLines(
-        texts::fill(texts[texts::TextId::CommandLineHelp], {levelList(levels, texts)}));
+        texts.render(texts::Said{texts::TextId::CommandLineHelp, {levelValues(levels)}}));
 }
 
 }  // namespace korvelle::app::command_line
