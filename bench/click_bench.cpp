@@ -7,6 +7,13 @@
 // The program is started once (its first start takes the backup), then each
 // round clicks the buttons of the two largest levels in turn, so that every
 // click really rewrites the files, and confirms the box.
+//
+// A click is posted only once the previous box is destroyed and the program
+// answers again: under Wine on a display without a window manager, hiding a
+// box waits up to 2 s for the manager that never answers (winex11's
+// "wait_for_withdrawn_state ... wait timed out"), and a click posted before
+// that ends waits in the queue and is counted as the program's time. That
+// close is printed apart ("OK to the program ready").
 #include <windows.h>
 
 #include <cstdio>
@@ -60,10 +67,16 @@ HWND waitForWindow(DWORD processId, const wchar_t* windowClass) {
     return nullptr;
 }
 
-bool waitUntilGone(DWORD processId, const wchar_t* windowClass) {
+// Until the box is destroyed and the main window answers a message again:
+// the handler has returned (hidden alone, the box may still be closing).
+bool waitUntilClosed(HWND box, HWND window) {
     const double start = nowMs();
     while (nowMs() - start < kDeadlineMs) {
-        if (!visibleWindow(processId, windowClass)) return true;
+        if (!IsWindow(box)) {
+            DWORD_PTR ignored = 0;
+            return SendMessageTimeoutW(window, WM_NULL, 0, 0, SMTO_NORMAL,
+                                       static_cast<UINT>(kDeadlineMs), &ignored) != 0;
+        }
         Sleep(1);
     }
     return false;
@@ -89,7 +102,7 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
     int status = 0;
-    std::vector<double> clicks, displays;
+    std::vector<double> clicks, displays, closes;
     HWND window = waitForWindow(process.dwProcessId, L"TForm1");
     if (!window || WaitForInputIdle(process.hProcess, 60000) != 0) {
         std::fwprintf(stderr, L"no main window\n");
@@ -103,18 +116,18 @@ int wmain(int argc, wchar_t** argv) {
         GetWindowTextW(level, before, 256);
         const double start = nowMs();
         PostMessageW(button, BM_CLICK, 0, 0);
-        // The version display changes before the box comes (WM_GETTEXT is
-        // answered between messages only, so this also waits for the handler).
+        // The version display changes before the box comes. GetWindowTextW
+        // reads another process's window text without a message, so it sees
+        // the change while the handler still runs (WM_GETTEXT would wait for
+        // the box's modal loop, and a timed-out one leaves the text empty).
         double displayed = -1;
         HWND box = nullptr;
         while (nowMs() - start < kDeadlineMs) {
             box = visibleWindow(process.dwProcessId, L"#32770");
             if (displayed < 0) {
                 wchar_t now[256] = {};
-                DWORD_PTR ignored = 0;
-                SendMessageTimeoutW(level, WM_GETTEXT, 256, reinterpret_cast<LPARAM>(now),
-                                    SMTO_ABORTIFHUNG, 50, &ignored);
-                if (std::wcscmp(now, before) != 0) displayed = nowMs() - start;
+                GetWindowTextW(level, now, 256);
+                if (now[0] != L'\0' && std::wcscmp(now, before) != 0) displayed = nowMs() - start;
             }
             if (box) break;
             Sleep(1);
@@ -125,8 +138,9 @@ int wmain(int argc, wchar_t** argv) {
             status = 1;
             break;
         }
+        const double confirmed = nowMs();
         PostMessageW(GetDlgItem(box, IDOK), BM_CLICK, 0, 0);
-        if (!waitUntilGone(process.dwProcessId, L"#32770")) {
+        if (!waitUntilClosed(box, window)) {
             std::fwprintf(stderr, L"the message box stayed\n");
             status = 1;
             break;
@@ -134,6 +148,7 @@ int wmain(int argc, wchar_t** argv) {
         if (click >= 2) {
             clicks.push_back(ms);
             if (displayed >= 0) displays.push_back(displayed);
+            closes.push_back(nowMs() - confirmed);
         }
     }
     TerminateProcess(process.hProcess, 0);
@@ -149,6 +164,9 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"  click to new level    %8.2f %8.2f %8.2f   (the display refreshed)\n",
                      d.min, d.median, d.max);
     }
+    const auto closed = summarise(closes);
+    std::wprintf(L"  OK to the program ready %6.2f %8.2f %8.2f   (the box closed)\n", closed.min,
+                 closed.median, closed.max);
     std::wprintf(L"click %.2f ms (median; min %.2f, max %.2f)\n", c.median, c.min, c.max);
     return 0;
 }
