@@ -1,6 +1,7 @@
 // The one-time backup in "备份" and the restore button, with the real program: the backup
 // of the first start, kept across conversions and restarts, put back by "还原最初版本",
-// refused as a whole while the game runs, and silent when there is none.
+// and refused as a whole while the game runs. A restore without a backup (silent) is the
+// native window-branch table's.
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -78,13 +79,6 @@ protected:
 
     HWND versionDisplay() const { return korvelle_->versionDisplay(); }
 
-    std::optional<MessageBoxWindow> clickAndMaybeReadMessage(HWND button) {
-        clickButton(button);
-        auto box = tryWaitForMessageBox(korvelle_->app.processId(), kAbsenceWatch);
-        if (box) box->press(IDOK);
-        return box;
-    }
-
     std::wstring clickAndReadMessage(HWND button) { return korvelle_->clickAndConfirm(button); }
     MessageBoxWindow clickAndReadBox(HWND button) { return korvelle_->clickAndConfirmBox(button); }
 
@@ -151,19 +145,6 @@ TEST_F(BackupRestoreTest, RestoreWhileTheGameRunsChangesNothingAndSaysSo) {
     EXPECT_EQ(clickAndReadMessage(restoreButton()), kRestored);
     waitForText(versionDisplay(), kOriginalLabel);
     EXPECT_TRUE(game_.holdsVersion(kOriginal));
-}
-
-TEST_F(BackupRestoreTest, RestoreWithoutABackupChangesNothingAndShowsNoMessage) {
-    start(kOriginalLabel);
-    convert();
-    // The backup goes away while the program runs, leaving what looks like one but lacks
-    // the executable.
-    ASSERT_TRUE(DeleteFileW(game_.file(L"备份\\StarCraft.exe").c_str()));
-
-    EXPECT_FALSE(clickAndMaybeReadMessage(restoreButton()).has_value());
-    EXPECT_EQ(namesOf(game_.filesDifferingFrom(kConverted)), std::vector<std::wstring>{});
-    EXPECT_EQ(windowText(versionDisplay()), kConvertedLabel);
-    EXPECT_TRUE(korvelle_->app.isRunning());
 }
 
 }  // namespace

@@ -1,6 +1,8 @@
-// StarCraft: Remastered is never converted: a folder with its markers is named so in
-// the window, and every conversion, the restore and the first-time backup refuse with
-// nothing written, in the window and on the command line.
+// StarCraft: Remastered is never converted: a folder with its markers on disk is named so
+// in the window, a conversion's refusal is shown in the system's box and the folder is
+// left as it was; the command line refuses every operation with reason "remastered".
+// The restore's refusal, and that no file dialog comes, are the native window-branch
+// table's (tests/operations).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -12,7 +14,6 @@
 #include "app/control_ids.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/command_run.h"
-#include "tests/e2e/support/file_dialog.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
@@ -40,7 +41,7 @@ std::wstring remasteredReason() {
     return L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。";
 }
 
-TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing) {
+TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertWritingNothing) {
     for (bool classicFilesAtRoot : {true, false}) {
         SCOPED_TRACE(classicFilesAtRoot ? "with StarCraft.exe at the root" : "without");
         const GameFolder game = remasteredFolder(classicFilesAtRoot);
@@ -52,13 +53,9 @@ TEST(RemasteredTest, TheWindowNamesItAndRefusesToConvertOrRestoreWritingNothing)
 
         const std::wstring converted = korvelle.clickAndConfirm(korvelle.control(id::btn5));
         EXPECT_EQ(converted, L"版本转换没有进行，游戏文件没有任何改动。" + remasteredReason());
-        const std::wstring restored = korvelle.clickAndConfirm(korvelle.control(id::RzButton2));
-        EXPECT_EQ(restored, L"还原没有进行，游戏文件没有任何改动。" + remasteredReason());
-        // Neither button asked for the game instead.
-        EXPECT_FALSE(tryWaitForFileDialog(korvelle.app.processId(), kAbsenceWatch).has_value());
 
+        // No "备份" either.
         EXPECT_EQ(folderContents(game.path()), before);
-        EXPECT_FALSE(directoryExists(game.file(L"备份")));
     }
 }
 

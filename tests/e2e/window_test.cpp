@@ -234,38 +234,21 @@ TEST(MainWindowTest, StartWithoutAGameShowsTheNotFoundTextAndNoLevel) {
     EXPECT_FALSE(directoryExists(joinPath(start.folder.path(), L"备份")));
 }
 
+// Which buttons ask for the game, and which box follows a cancelled dialog, are the
+// native window-branch table's (tests/operations): here the real dialog and box.
 TEST(MainWindowTest, ButtonBeforeTheGameIsFoundOpensTheDialogAndCancelDoesNothingElse) {
     NoGameStart start;
-    struct Case {
-        const wchar_t* name;
-        int id;
-        // The message that follows the cancelled dialog, if any.
-        const wchar_t* message;
-    };
-    const Case cases[] = {
-        {L"btn14", id::btn14, nullptr},
-        {L"btn4", id::btn4, nullptr},
-        {L"RzButton2", id::RzButton2, nullptr},
-        {L"btn1", id::btn1, kNoGameMessage.c_str()},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(toUtf8(c.name));
-        clickButton(findChildById(start.window, c.id).hwnd);
-        const FileDialogWindow dialog = waitForFileDialog(start.app.processId());
-        EXPECT_EQ(dialog.fileTypes(), std::vector<std::wstring>{L"starcraft.exe"});
-        dialog.cancel();
-        if (c.message) {
-            const MessageBoxWindow box = waitForMessageBox(start.app.processId());
-            EXPECT_EQ(box.text, c.message);
-            EXPECT_EQ(box.caption, L"Korvelle");
-            EXPECT_FALSE(box.hasIcon);
-            EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
-            box.press(IDOK);
-        } else {
-            EXPECT_FALSE(tryWaitForMessageBox(start.app.processId(), kAbsenceWatch).has_value());
-        }
-        EXPECT_EQ(windowText(findChildById(start.window, id::lbl5).hwnd), kNotFound);
-    }
+    clickButton(findChildById(start.window, id::btn1).hwnd);
+    const FileDialogWindow dialog = waitForFileDialog(start.app.processId());
+    EXPECT_EQ(dialog.fileTypes(), std::vector<std::wstring>{L"starcraft.exe"});
+    dialog.cancel();
+    const MessageBoxWindow box = waitForMessageBox(start.app.processId());
+    EXPECT_EQ(box.text, kNoGameMessage);
+    EXPECT_EQ(box.caption, L"Korvelle");
+    EXPECT_FALSE(box.hasIcon);
+    EXPECT_EQ(box.buttonIds, std::vector<int>{IDOK});
+    box.press(IDOK);
+    EXPECT_EQ(windowText(findChildById(start.window, id::lbl5).hwnd), kNotFound);
     // Nothing was started or written: the folder holds only the program.
     EXPECT_FALSE(directoryExists(joinPath(start.folder.path(), L"备份")));
     EXPECT_EQ(topLevelWindowsOf(start.app.processId()).size(), 2u);  // taskbar entry + window

@@ -41,6 +41,21 @@ const texts::Texts& words() {
     return texts;
 }
 
+const wchar_t* const kDoneWithoutBackup =
+    L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！"
+    L"\n没有备份转换前的游戏文件（游戏目录中已有一个名为“备份”的文件）。";
+const wchar_t* const kBackupIsAFileQuestion =
+    L"无法备份当前的游戏文件（游戏目录中已有一个名为“备份”的文件）。"
+    L"转换后将无法还原到当前版本。仍要转换吗？";
+const wchar_t* const kNoBackupToRestore =
+    L"没有可以还原的备份：转换之前未能备份当前的游戏文件。游戏文件没有任何改动。";
+const wchar_t* const kConversionRemastered =
+    L"版本转换没有进行，游戏文件没有任何改动。"
+    L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。";
+const wchar_t* const kRestoreRemastered =
+    L"还原没有进行，游戏文件没有任何改动。"
+    L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。";
+
 // Answers as the table gives them, and what was asked.
 class TableAnswers : public Answers {
 public:
@@ -49,9 +64,11 @@ public:
     bool retry = false;
     std::vector<std::string> asked;
     std::vector<RetryOffer> offers;
+    std::wstring question;  // the without-backup question's words, as the window asks it
 
-    bool convertWithoutBackup(const switching::BackupCheck&) override {
+    bool convertWithoutBackup(const switching::BackupCheck& check) override {
         asked.push_back("without-backup");
+        question = words().conversionWithoutBackupQuestion(check);
         return withoutBackup;
     }
     bool restoreUnchecked() override {
@@ -111,6 +128,11 @@ struct Case {
     bool filesChanged;
     // The retry's answers carried to the elevated copy, when it was offered.
     elevation::Answers given = {};
+    // Where set: the box's exact words, the question's, and the level the
+    // display shows after it (-1: no known level).
+    const wchar_t* text = nullptr;
+    const wchar_t* question = nullptr;
+    std::optional<int> levelShown = std::nullopt;
 };
 
 void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
@@ -137,6 +159,20 @@ const auto gameRunning = [](MemoryPlatform& os) {
 const auto remastered = [](MemoryPlatform& os) {
     switching::testing::installOriginals(os);
     os.addFile(kGameDir + L".build.info", "remastered");
+};
+// The launcher's layout alone, no classic files at the root.
+const auto remasteredOnly = [](MemoryPlatform& os) {
+    os.addFile(kGameDir + L".build.info", "remastered");
+    os.addFile(kGameDir + L"x86_64\\StarCraft.exe", "MZ");
+};
+// "备份" is a file, so the first-time backup cannot be taken; over level 1.13's
+// files, or over them with a STORM.DLL that is no level's (found nowhere else).
+const auto backupIsAFile = [](bool patched) {
+    return [patched](MemoryPlatform& os) {
+        installLevel(os, 5);
+        os.addFile(kGameDir + L"备份", "not a folder");
+        if (patched) os.addFile(kGameDir + L"STORM.DLL", "patched");
+    };
 };
 // A backup from before the list, whose executable is no known level's, and a conversion since.
 const auto uncheckableBackup = [](MemoryPlatform& os) {
@@ -186,7 +222,15 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
     }
 
     EXPECT_EQ(answers.asked, c.asked);
+    if (c.question) {
+        EXPECT_EQ(answers.question, c.question);
+    }
     EXPECT_EQ(result.outcome, c.outcome);
+    // Only a game not found asks for it, and the display keeps saying so.
+    EXPECT_EQ(!os.dialogCalls().empty(), c.outcome == Outcome::GameNotFound);
+    if (c.outcome == Outcome::GameNotFound) {
+        EXPECT_FALSE(result.after.has_value());
+    }
     EXPECT_EQ(os.snapshot() != before, c.filesChanged);
     if (!answers.offers.empty()) {
         EXPECT_EQ(answers.offers.back().given.convertWithoutBackup, c.given.convertWithoutBackup);
@@ -200,6 +244,13 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
         EXPECT_EQ(said.box->tone, *c.box);
         EXPECT_FALSE(words().render(said.box->message).empty());
         EXPECT_EQ(ids(said.box->message), c.says);
+        if (c.text) {
+            EXPECT_EQ(words().render(said.box->message), c.text);
+        }
+    }
+    if (c.levelShown) {
+        ASSERT_TRUE(result.after.has_value());
+        EXPECT_EQ(result.after->levelIndex.value_or(-1), *c.levelShown);
     }
     // A conversion's display is refreshed before its box, a restore's after it;
     // nothing is identified again where nothing ran.
@@ -269,6 +320,8 @@ INSTANTIATE_TEST_SUITE_P(
              Tone::Warning,
              {TextId::ConversionNotDone, TextId::ReasonAccessDenied, TextId::QuotedFileName},
              false},
+        // Remastered, with classic files at the root or without: refused before
+        // any question, no dialog, nothing written (no "备份" either).
         Case{"convert_remastered",
              O::Convert,
              remastered,
@@ -280,7 +333,25 @@ INSTANTIATE_TEST_SUITE_P(
              R::Refused,
              Tone::Warning,
              {TextId::ConversionNotDone, TextId::ReasonRemastered},
-             false},
+             false,
+             {},
+             kConversionRemastered},
+        Case{"convert_remastered_only",
+             O::Convert,
+             remasteredOnly,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             {TextId::ConversionNotDone, TextId::ReasonRemastered},
+             false,
+             {},
+             kConversionRemastered},
+        // No game found: every button asks for it in the file dialog; a
+        // cancelled dialog is followed by a box for the conversion alone.
         Case{"convert_no_game",
              O::Convert,
              kNothing,
@@ -292,7 +363,9 @@ INSTANTIATE_TEST_SUITE_P(
              R::GameNotFound,
              Tone::Plain,
              {TextId::GameNotFound},
-             false},
+             false,
+             {},
+             L"没找到游戏目录！！"},
         // The backup could not be taken: for a full disk the question, for
         // access rights first the retry (which takes it), then the question.
         Case{"convert_no_backup_yes",
@@ -357,6 +430,58 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              {},
              false},
+        // "备份" is a file: files found nowhere else are replaced only after Yes
+        // (default No: the box's buttons are the Wine test's), a level's own files
+        // without asking; the success says no backup was taken, and why.
+        Case{"convert_backup_is_a_file_no",
+             O::Convert,
+             backupIsAFile(true),
+             kNothing,
+             false,
+             false,
+             false,
+             S{"without-backup"},
+             R::Declined,
+             std::nullopt,
+             {},
+             false,
+             {},
+             nullptr,
+             kBackupIsAFileQuestion},
+        Case{"convert_backup_is_a_file_yes",
+             O::Convert,
+             backupIsAFile(true),
+             kNothing,
+             true,
+             false,
+             false,
+             S{"without-backup"},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone, TextId::ConversionBackupNotTaken,
+              TextId::BackupReasonBackupIsAFile},
+             true,
+             {},
+             kDoneWithoutBackup,
+             kBackupIsAFileQuestion,
+             7},
+        Case{"convert_level_files_backup_is_a_file",
+             O::Convert,
+             backupIsAFile(false),
+             kNothing,
+             false,
+             false,
+             false,
+             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone, TextId::ConversionBackupNotTaken,
+              TextId::BackupReasonBackupIsAFile},
+             true,
+             {},
+             kDoneWithoutBackup,
+             nullptr,
+             7},
         // Without a backup and refused for rights: the Yes goes with the retry.
         Case{"convert_no_backup_yes_then_refused",
              O::Convert,
@@ -397,6 +522,27 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              {},
              false},
+        // The backup went away while the program ran (its executable's copy
+        // deleted after a conversion): no box, nothing changed, the display as it was.
+        Case{"restore_backup_gone",
+             O::Restore,
+             [](MemoryPlatform& os) { installLevel(os, 5); },
+             [](MemoryPlatform& os) {
+                 installLevel(os, 7);
+                 os.deleteFile(kGameDir + L"备份\\StarCraft.exe");
+             },
+             false,
+             false,
+             false,
+             {},
+             R::NothingToRestore,
+             std::nullopt,
+             {},
+             false,
+             {},
+             nullptr,
+             nullptr,
+             7},
         Case{"restore_refused_retry_no",
              O::Restore,
              kOriginals,
@@ -475,7 +621,23 @@ INSTANTIATE_TEST_SUITE_P(
              R::Refused,
              Tone::Warning,
              {TextId::RestoreNotDone, TextId::ReasonRemastered},
-             false},
+             false,
+             {},
+             kRestoreRemastered},
+        Case{"restore_remastered_only",
+             O::Restore,
+             remasteredOnly,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::Refused,
+             Tone::Warning,
+             {TextId::RestoreNotDone, TextId::ReasonRemastered},
+             false,
+             {},
+             kRestoreRemastered},
         Case{"restore_no_game",
              O::Restore,
              kNothing,
@@ -567,7 +729,50 @@ INSTANTIATE_TEST_SUITE_P(
              R::Refused,
              Tone::Warning,
              {TextId::GameStartFailed},
+             false},
+        Case{"start_game_no_game",
+             O::StartGame,
+             kNothing,
+             kNothing,
+             true,
+             true,
+             true,
+             {},
+             R::GameNotFound,
+             std::nullopt,
+             {},
              false}));
+
+// A conversion without a backup ("备份" is a file), then the restore: it says
+// there is no backup, with a warning, and changes nothing.
+TEST(WindowBranch, TheRestoreAfterAConversionWithoutABackupSaysThereIsNone) {
+    for (bool patched : {true, false}) {
+        SCOPED_TRACE(patched ? "files found nowhere else" : "a level's own files");
+        MemoryPlatform os;
+        os.setOwnExeDirectory(kGameDir);
+        switching::testing::addPayloads(os);
+        backupIsAFile(patched)(os);
+        switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
+        session.start();
+        TableAnswers answers;
+        answers.withoutBackup = true;
+        const Result converted = convert(session, 7, answers, &os);
+        ASSERT_EQ(converted.outcome, Outcome::Done);
+        ASSERT_TRUE(converted.box.has_value());
+        EXPECT_EQ(words().render(converted.box->message), kDoneWithoutBackup);
+        const auto before = os.snapshot();
+
+        const Result restored = restore(session, answers, &os);
+        EXPECT_EQ(restored.outcome, Outcome::NothingToRestore);
+        const WindowReport said = windowReport(Operation::Restore, restored);
+        ASSERT_TRUE(said.box.has_value());
+        EXPECT_EQ(words().render(said.box->message), kNoBackupToRestore);
+        EXPECT_EQ(said.box->tone, Tone::Warning);
+        EXPECT_EQ(os.snapshot(), before);
+        ASSERT_TRUE(restored.after.has_value());
+        EXPECT_EQ(restored.after->levelIndex, std::optional<int>(7));
+    }
+}
 
 // What only the window's words tell apart: the messages chosen for refusals
 // that came before any question.
