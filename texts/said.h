@@ -23,7 +23,8 @@ struct Said {
     // {0}, {1}, ... of the id's pattern; a place with no value stays empty.
     std::vector<Value> values;
 
-    bool operator==(const Said&) const = default;
+    // Defined below, where Value is complete.
+    bool operator==(const Said& other) const;
 };
 
 // A system error code, worded by the formatter.
@@ -48,7 +49,7 @@ struct List {
     TextId separator{};
     std::vector<Value> items;
 
-    bool operator==(const List&) const = default;
+    bool operator==(const List& other) const;
 };
 
 struct Value {
@@ -67,6 +68,14 @@ struct Value {
 
     bool operator==(const Value&) const = default;
 };
+
+inline bool Said::operator==(const Said& other) const {
+    return id == other.id && values == other.values;
+}
+
+inline bool List::operator==(const List& other) const {
+    return separator == other.separator && items == other.items;
+}
 
 // A message: its lines, in order; empty when there is nothing to say.
 using Message = std::vector<Said>;
