@@ -36,7 +36,13 @@ ErrorCode MemoryDesktop::exploreFolder(const std::wstring& folder) {
 
 ErrorCode MemoryDesktop::openDocument(const std::wstring& verb, const std::wstring& target) {
     documents_.push_back({verb, target});
-    return openDocumentResult_;
+    if (openDocumentResult_ != error::kSuccess) return openDocumentResult_;
+    // A document named by its path must be there; an address is the browser's.
+    const bool isPath = (target.size() >= 3 && target[1] == L':' && target[2] == L'\\') ||
+                        target.rfind(L"\\\\", 0) == 0;
+    if (isPath && !files_.hasFile(target) && !files_.hasDirectory(target))
+        return error::kFileNotFound;
+    return error::kSuccess;
 }
 
 ErrorCode MemoryDesktop::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {

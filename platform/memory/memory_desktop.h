@@ -58,6 +58,8 @@ public:
     // --- Desktop.
     // Fails with kFileNotFound for a folder that does not exist.
     ErrorCode exploreFolder(const std::wstring& folder) override;
+    // A document named by its path ("C:\...", "\\server\...") that does not
+    // exist fails with kFileNotFound; an address is taken as given.
     ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
     // Fails with kFileNotFound when exePath is not an existing file, and with
     // windows_error::kDirectory when a working folder is given that does not exist.

@@ -41,7 +41,11 @@ Result<std::wstring> MemoryElevation::openResultChannel() {
 
 std::wstring MemoryElevation::folderIdentity(const std::wstring& folder) {
     if (auto it = identities_.find(folder); it != identities_.end()) return it->second;
-    return L"1:" + std::to_wstring(std::hash<std::wstring>{}(folder) % 100000);
+    // As the system's file index: one folder, however it is spelled or
+    // reached; nothing for a folder that is not there.
+    if (!files_.hasDirectory(folder)) return {};
+    return L"1:" +
+           std::to_wstring(std::hash<std::wstring>{}(upper(files_.finalPath(folder))) % 100000);
 }
 
 }  // namespace korvelle::platform::memory

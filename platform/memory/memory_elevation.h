@@ -28,7 +28,8 @@ public:
     void mapNetworkDrive(const std::wstring& drive, const std::wstring& share);
     // Non-zero: openResultChannel fails with it.
     void setResultChannelError(ErrorCode code) { channelError_ = code; }
-    // The identity folderIdentity gives this folder (as spelled); others get one from their path.
+    // The identity folderIdentity gives this folder (as spelled); other existing
+    // folders get one from their final path, whatever its case; a missing one none.
     void setFolderIdentity(const std::wstring& folder, std::wstring identity) {
         identities_[folder] = std::move(identity);
     }

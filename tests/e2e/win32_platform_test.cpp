@@ -11,6 +11,7 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <algorithm>
 #include <chrono>
 #include <cstdint>
 #include <cwctype>
@@ -27,14 +28,19 @@
 #include "platform/error.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
-#include "platform/win32/win32_desktop.h"
+#include "platform/win32/win32_elevation.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
 #include "platform/win32/win32_registry.h"
+#include "platform/win32/win32_desktop.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/platform/contract/elevation_contract.h"
 #include "tests/platform/contract/file_system_contract.h"
+#include "tests/platform/contract/registry_contract.h"
+#include "tests/platform/contract/desktop_contract.h"
 
 namespace {
 
@@ -81,6 +87,7 @@ void writeText(const std::wstring& path, const std::wstring& text) {
 //   --helper=sleep                         keep running (the image stays mapped)
 //   --helper=hold <file> <share> <ready>   open <file> with that share mode, then sleep
 //   --helper=load <module> <ready>         LoadLibraryW(<module>), then sleep
+//   --helper=elevated <pipe> <code> <hex>  write the bytes to the pipe, exit with code
 // Started as "Program.exe" it leaves "decoy-ran.txt" beside itself; as
 // "Game.exe" it leaves "game-ran.txt" holding its working directory.
 int runHelperIfAsked() {
@@ -108,6 +115,21 @@ int runHelperIfAsked() {
         if (file == INVALID_HANDLE_VALUE) ExitProcess(2);
         writeText(argv[4], L"ready");
         Sleep(INFINITE);
+    } else if (action == L"--helper=elevated" && argc == 5) {
+        // As the elevated copy: what it has to say into the result pipe, then its exit code.
+        const std::wstring hex = argv[4];
+        if (hex != L"-") {
+            std::string text;
+            for (std::size_t i = 0; i + 1 < hex.size(); i += 2)
+                text += static_cast<char>(std::wcstoul(hex.substr(i, 2).c_str(), nullptr, 16));
+            HANDLE pipe =
+                CreateFileW(argv[2], GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
+            if (pipe == INVALID_HANDLE_VALUE) ExitProcess(4);
+            DWORD written = 0;
+            WriteFile(pipe, text.data(), static_cast<DWORD>(text.size()), &written, nullptr);
+            CloseHandle(pipe);
+        }
+        ExitProcess(std::wcstoul(argv[3], nullptr, 10));
     } else if (action == L"--helper=load" && argc == 4) {
         if (LoadLibraryW(argv[2]) == nullptr) ExitProcess(3);
         writeText(argv[3], L"ready");
@@ -548,36 +570,6 @@ protected:
     korvelle::platform::win32::Win32Registry registry_;
 };
 
-TEST_F(Win32RegistryTest, WrittenStringsReadBackThroughANewKey) {
-    {
-        auto key =
-            registry_.openLocalMachineKey(keyPath_ + L"\\Sub", RegistryAccess::ReadWrite, true);
-        ASSERT_TRUE(key.ok()) << key.error();
-        EXPECT_EQ((*key)->writeString(L"InstallPath", L"C:\\游戏\\StarCraft\\"), error::kSuccess);
-        EXPECT_EQ((*key)->writeString(L"Empty", L""), error::kSuccess);
-    }
-    auto key = registry_.openLocalMachineKey(keyPath_ + L"\\Sub", RegistryAccess::Read, false);
-    ASSERT_TRUE(key.ok()) << key.error();
-    EXPECT_EQ((*key)->readString(L"InstallPath").value(), L"C:\\游戏\\StarCraft\\");
-    EXPECT_EQ((*key)->readString(L"Empty").value(), L"");
-    EXPECT_EQ((*key)->readString(L"Absent").value(), std::nullopt);
-    EXPECT_EQ((*key)->writeString(L"Refused", L"x"), error::kAccessDenied) << "read-only key";
-
-    // Stored as REG_SZ with its terminator counted.
-    DWORD type = 0;
-    DWORD size = 0;
-    EXPECT_EQ(RegGetValueW(HKEY_LOCAL_MACHINE, (keyPath_ + L"\\Sub").c_str(), L"InstallPath",
-                           RRF_RT_ANY | RRF_NOEXPAND, &type, nullptr, &size),
-              ERROR_SUCCESS);
-    EXPECT_EQ(type, static_cast<DWORD>(REG_SZ));
-    EXPECT_EQ(size, (std::wstring(L"C:\\游戏\\StarCraft\\").size() + 1) * sizeof(wchar_t));
-}
-
-TEST_F(Win32RegistryTest, OpeningAMissingKeyWithoutCreateFails) {
-    auto key = registry_.openLocalMachineKey(keyPath_ + L"\\Absent", RegistryAccess::Read, false);
-    EXPECT_EQ(key.error(), error::kFileNotFound);
-}
-
 TEST_F(Win32RegistryTest, ValuesAreReadAsStoredWhateverTheirShape) {
     const DWORD number = 7;
     setRaw(L"Number", REG_DWORD, &number, sizeof number);
@@ -596,26 +588,108 @@ TEST_F(Win32RegistryTest, ValuesAreReadAsStoredWhateverTheirShape) {
     EXPECT_EQ((*key)->readString(L"Odd").value(), L"a");
 }
 
-// readPath expands a REG_EXPAND_SZ with the process's environment; a REG_SZ stays literal.
-TEST_F(Win32RegistryTest, ReadPathExpandsOnlyAnExpandableString) {
-    ASSERT_TRUE(SetEnvironmentVariableW(L"KORVELLE_GAMES", L"D:\\Spiele"));
-    const wchar_t expandable[] = L"%KORVELLE_GAMES%\\SC";
-    setRaw(L"Expandable", REG_EXPAND_SZ, expandable, sizeof expandable);
-    setRaw(L"Literal", REG_SZ, expandable, sizeof expandable);
-    const wchar_t unset[] = L"%KORVELLE_UNSET%\\SC";
-    setRaw(L"Unset", REG_EXPAND_SZ, unset, sizeof unset);
-    const DWORD number = 7;
-    setRaw(L"Number", REG_DWORD, &number, sizeof number);
+// The registry's contract (tests/platform/contract/) against this system.
+class Win32RegistryFixture final : public contract::RegistryFixture {
+public:
+    Win32RegistryFixture() {
+        static int count = 0;
+        keyPath_ = std::wstring(kParent) + L"\\" + std::to_wstring(GetCurrentProcessId()) + L"\\c" +
+                   std::to_wstring(++count);
+    }
+    ~Win32RegistryFixture() override {
+        refused_.clear();  // their DACLs back first
+        for (const std::wstring& name : environment_)
+            SetEnvironmentVariableW(name.c_str(), nullptr);
+        HKEY parent = nullptr;
+        if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kParent, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
+                          &parent) == ERROR_SUCCESS) {
+            RegDeleteTreeW(parent, keyPath_.substr(wcslen(kParent) + 1).c_str());
+            RegCloseKey(parent);
+        }
+    }
 
-    auto key = registry_.openLocalMachineKey(keyPath_, RegistryAccess::Read, false);
-    ASSERT_TRUE(key.ok()) << key.error();
-    EXPECT_EQ((*key)->readPath(L"Expandable").value(), L"D:\\Spiele\\SC");
-    EXPECT_EQ((*key)->readPath(L"Literal").value(), expandable);
-    EXPECT_EQ((*key)->readPath(L"Unset").value(), unset);
-    EXPECT_EQ((*key)->readPath(L"Number").error(), error::kDatatypeMismatch);
-    EXPECT_EQ((*key)->readPath(L"Absent").value(), std::nullopt);
-    SetEnvironmentVariableW(L"KORVELLE_GAMES", nullptr);
+    korvelle::platform::Registry& registry() override { return registry_; }
+    const std::wstring& keyPath() const override { return keyPath_; }
+    void setString(const std::wstring& key, const std::wstring& name,
+                   const std::wstring& value) override {
+        setRaw(key, name, REG_SZ, value);
+    }
+    void setExpandString(const std::wstring& key, const std::wstring& name,
+                         const std::wstring& value) override {
+        setRaw(key, name, REG_EXPAND_SZ, value);
+    }
+    void setDword(const std::wstring& key, const std::wstring& name, std::uint32_t value) override {
+        KeyHandle handle = create(key);
+        const DWORD number = value;
+        EXPECT_EQ(RegSetValueExW(handle.get(), name.c_str(), 0, REG_DWORD,
+                                 reinterpret_cast<const BYTE*>(&number), sizeof number),
+                  ERROR_SUCCESS);
+    }
+    std::optional<std::wstring> storedString(const std::wstring& key,
+                                             const std::wstring& name) override {
+        DWORD type = 0;
+        DWORD size = 0;
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                         &type, nullptr, &size) != ERROR_SUCCESS ||
+            type != REG_SZ) {
+            return std::nullopt;
+        }
+        std::wstring text(size / sizeof(wchar_t), L'\0');
+        if (RegGetValueW(HKEY_LOCAL_MACHINE, key.c_str(), name.c_str(), RRF_RT_ANY | RRF_NOEXPAND,
+                         &type, text.data(), &size) != ERROR_SUCCESS) {
+            return std::nullopt;
+        }
+        // Its terminator counted, and nothing after it.
+        if (size % sizeof(wchar_t) != 0 || size == 0 || text[size / sizeof(wchar_t) - 1] != L'\0')
+            return std::nullopt;
+        text.resize(size / sizeof(wchar_t) - 1);
+        if (text.find(L'\0') != std::wstring::npos) return std::nullopt;
+        return text;
+    }
+    void setEnvironment(const std::wstring& name, const std::wstring& value) override {
+        environment_.push_back(name);
+        SetEnvironmentVariableW(name.c_str(), value.empty() ? nullptr : value.c_str());
+    }
+    void refuseEverything(const std::wstring& key) override {
+        refused_.push_back(std::make_unique<korvelle::e2e::RefusedRegistryKey>(key));
+    }
+    bool wine() const override { return underWine(); }
+
+private:
+    static constexpr const wchar_t* kParent = L"Software\\KorvelleTest";
+    using KeyHandle = korvelle::platform::win32::RegistryKeyHandle;
+
+    static KeyHandle create(const std::wstring& key) {
+        HKEY raw = nullptr;
+        EXPECT_EQ(RegCreateKeyExW(HKEY_LOCAL_MACHINE, key.c_str(), 0, nullptr, 0,
+                                  KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &raw, nullptr),
+                  ERROR_SUCCESS);
+        return KeyHandle(raw);
+    }
+    static void setRaw(const std::wstring& key, const std::wstring& name, DWORD type,
+                       const std::wstring& value) {
+        KeyHandle handle = create(key);
+        EXPECT_EQ(RegSetValueExW(handle.get(), name.c_str(), 0, type,
+                                 reinterpret_cast<const BYTE*>(value.c_str()),
+                                 static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t))),
+                  ERROR_SUCCESS);
+    }
+
+    korvelle::platform::win32::Win32Registry registry_;
+    std::wstring keyPath_;
+    std::vector<std::wstring> environment_;
+    std::vector<std::unique_ptr<korvelle::e2e::RefusedRegistryKey>> refused_;
+};
+
+}  // namespace
+
+namespace korvelle::platform::contract {
+std::unique_ptr<RegistryFixture> makeRegistryFixture() {
+    return std::make_unique<Win32RegistryFixture>();
 }
+}  // namespace korvelle::platform::contract
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Desktop.
@@ -646,17 +720,6 @@ TEST(Win32DesktopTest, StartProgramRunsTheNamedExeInItsFolderAndNoDecoy) {
     EXPECT_EQ(desktop.startProgram(root + L"\\absent.exe", root), error::kFileNotFound);
 }
 
-TEST(Win32DesktopTest, OpenDocumentHandsAnAddressToTheBrowser) {
-    korvelle::platform::win32::Win32Desktop desktop;
-    const std::wstring address = L"http://127.0.0.1:9/korvelle/";
-    EXPECT_EQ(desktop.openDocument(L"Open", address), error::kSuccess);
-    const auto lines = korvelle::e2e::waitForBrowserLogLines(1, korvelle::e2e::kStartTimeout);
-    EXPECT_EQ(lines.back(), address);
-
-    const std::wstring missing = korvelle::e2e::freshTestFolder() + L"\\absent.txt";
-    EXPECT_EQ(desktop.openDocument(L"open", missing), error::kFileNotFound);
-}
-
 std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
     korvelle::platform::win32::OleScope ole;
     korvelle::platform::win32::ComPtr<IShellLinkW> link;
@@ -675,37 +738,108 @@ std::pair<std::wstring, std::wstring> readShortcut(const std::wstring& file) {
     return {path, arguments};
 }
 
-TEST(Win32DesktopTest, CreateShortcutWritesALinkThatReadsBack) {
-    korvelle::platform::win32::Win32Desktop desktop;
-    const std::wstring folder = korvelle::e2e::freshTestFolder();
-    const std::wstring target = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
-    const std::wstring link = folder + L"\\Tamsa网.lnk";
-
-    ASSERT_EQ(desktop.createShortcut(target, L"http://www.tamsa.example", link, L"", L""),
-              error::kSuccess);
-    const auto [path, arguments] = readShortcut(link);
-    EXPECT_EQ(CompareStringOrdinal(path.c_str(), -1, target.c_str(), -1, TRUE), CSTR_EQUAL)
-        << korvelle::e2e::fileExists(link);
-    EXPECT_EQ(arguments, L"http://www.tamsa.example");
-
-    // A folder that does not exist: the save fails and says so.
-    EXPECT_NE(desktop.createShortcut(target, L"x", folder + L"\\absent\\x.lnk", L"", L""),
-              error::kSuccess);
-    EXPECT_FALSE(korvelle::e2e::fileExists(folder + L"\\absent\\x.lnk"));
-}
-
-TEST(Win32DesktopTest, SpecialFoldersResolveToExistingDirectories) {
-    korvelle::platform::win32::Win32Desktop desktop;
-    for (int csidl : {korvelle::platform::special_folder::kCommonDesktopDirectory,
-                      korvelle::platform::special_folder::kFavorites,
-                      korvelle::platform::special_folder::kProgramFiles}) {
-        const auto path = desktop.specialFolderPath(csidl);
-        ASSERT_TRUE(path.has_value()) << csidl;
-        EXPECT_NE(path->back(), L'\\') << csidl;
-        EXPECT_TRUE(korvelle::e2e::directoryExists(*path)) << csidl;
+// The desktop's contract (tests/platform/contract/) against this system.
+class Win32DesktopFixture final : public contract::DesktopFixture {
+public:
+    korvelle::platform::Desktop& desktop() override { return desktop_; }
+    const std::wstring& folder() const override { return folder_; }
+    void makeFolder(const std::wstring& path) override {
+        std::filesystem::create_directories(path);
     }
-    EXPECT_EQ(desktop.specialFolderPath(0x7F), std::nullopt);
+    // Started under the name Game.exe, the test program leaves game-ran.txt
+    // beside itself, holding its working folder.
+    void putProgram(const std::wstring& path) override {
+        ASSERT_TRUE(endsWithNoCase(path, L"\\Game.exe")) << "the helper only runs as Game.exe";
+        ASSERT_TRUE(CopyFileW(ownPath().c_str(), path.c_str(), FALSE)) << GetLastError();
+    }
+    std::optional<std::wstring> ranIn(const std::wstring& path) override {
+        const std::wstring marker = folderOf(path) + L"\\game-ran.txt";
+        if (!korvelle::e2e::pollUntil([&] { return korvelle::e2e::fileExists(marker); },
+                                      korvelle::e2e::kStartTimeout)) {
+            return std::nullopt;
+        }
+        // Written in one piece, but perhaps not yet when it first shows.
+        std::vector<unsigned char> cwd;
+        korvelle::e2e::pollUntil(
+            [&] {
+                cwd = korvelle::e2e::readFileBytes(marker);
+                return !cwd.empty();
+            },
+            korvelle::e2e::kStartTimeout);
+        return std::wstring(reinterpret_cast<const wchar_t*>(cwd.data()),
+                            cwd.size() / sizeof(wchar_t));
+    }
+    bool stayedIdle(const std::wstring& path) override {
+        const std::wstring marker = folderOf(path) + L"\\game-ran.txt";
+        return !korvelle::e2e::pollUntil([&] { return korvelle::e2e::fileExists(marker); },
+                                         korvelle::e2e::kAbsenceWatch);
+    }
+    bool addressOpened(const std::wstring& address) override {
+        const auto lines = korvelle::e2e::waitForBrowserLogLines(browserLinesBefore_ + 1,
+                                                                 korvelle::e2e::kStartTimeout);
+        return std::find(lines.begin() + static_cast<std::ptrdiff_t>(browserLinesBefore_),
+                         lines.end(), address) != lines.end();
+    }
+    std::optional<std::pair<std::wstring, std::wstring>> shortcut(
+        const std::wstring& file) override {
+        if (!korvelle::e2e::fileExists(file)) return std::nullopt;
+        return readShortcut(file);
+    }
+    bool directoryExists(const std::wstring& path) override {
+        return korvelle::e2e::directoryExists(path);
+    }
+
+private:
+    korvelle::platform::win32::Win32Desktop desktop_;
+    std::wstring folder_ = korvelle::e2e::freshTestFolder(L"s");
+    std::size_t browserLinesBefore_ = korvelle::e2e::browserLogLines().size();
+};
+
+}  // namespace
+
+namespace korvelle::platform::contract {
+std::unique_ptr<DesktopFixture> makeDesktopFixture() { return std::make_unique<Win32DesktopFixture>(); }
+}  // namespace korvelle::platform::contract
+
+namespace {
+
+// The elevation's contract (tests/platform/contract/) against this system.
+// Under Wine every process holds an administrator token and "runas" starts
+// the program at once, with no prompt.
+class Win32ElevationFixture final : public contract::ElevationFixture {
+public:
+    korvelle::platform::Elevation& elevation() override { return elevation_; }
+    std::wstring childParameters(const std::wstring& pipe, std::uint32_t exitCode,
+                                 const std::string& text) override {
+        return contract::elevatedChildParameters(pipe, exitCode, text);
+    }
+    std::optional<std::string> declineNextPrompt() override {
+        if (underWine()) return "Wine shows no elevation prompt: runas starts the program at once";
+        return "the elevation prompt is on the secure desktop, out of a test's reach";
+    }
+    std::optional<std::string> mapNetworkDrive(const std::wstring&, const std::wstring&) override {
+        return "this prefix has no network drive to map (WNetGetUniversalNameW finds none)";
+    }
+    std::wstring makeFolder(const std::wstring& name) override {
+        const std::wstring path = root_ + L"\\" + name;
+        std::filesystem::create_directories(path);
+        return path;
+    }
+
+private:
+    korvelle::platform::win32::Win32Elevation elevation_;
+    std::wstring root_ = korvelle::e2e::freshTestFolder(L"e");
+};
+
+}  // namespace
+
+namespace korvelle::platform::contract {
+std::unique_ptr<ElevationFixture> makeElevationFixture() {
+    return std::make_unique<Win32ElevationFixture>();
 }
+}  // namespace korvelle::platform::contract
+
+namespace {
 
 // ---------------------------------------------------------------------------
 // Error text and payloads.

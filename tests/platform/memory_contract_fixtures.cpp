@@ -1,9 +1,20 @@
 // The contract tables (contract/) run against the in-memory platform.
+#include <map>
 #include <memory>
+#include <optional>
+#include <set>
+#include <sstream>
 #include <string>
+#include <utility>
+#include <variant>
 
 #include "platform/memory/memory_file_system.h"
+#include "platform/memory/memory_platform.h"
+#include "platform/memory/memory_registry.h"
+#include "tests/platform/contract/desktop_contract.h"
+#include "tests/platform/contract/elevation_contract.h"
 #include "tests/platform/contract/file_system_contract.h"
+#include "tests/platform/contract/registry_contract.h"
 
 namespace korvelle::platform::contract {
 namespace {
@@ -72,10 +83,176 @@ private:
     std::unique_ptr<FolderLock> lock_;
 };
 
+class MemoryRegistryFixture final : public RegistryFixture {
+public:
+    Registry& registry() override { return registry_; }
+    const std::wstring& keyPath() const override { return keyPath_; }
+    void setString(const std::wstring& key, const std::wstring& name,
+                   const std::wstring& value) override {
+        registry_.setRegistryString(key, name, value);
+    }
+    void setExpandString(const std::wstring& key, const std::wstring& name,
+                         const std::wstring& value) override {
+        registry_.setRegistryExpandString(key, name, value);
+    }
+    void setDword(const std::wstring& key, const std::wstring& name, std::uint32_t value) override {
+        registry_.setRegistryDword(key, name, value);
+    }
+    std::optional<std::wstring> storedString(const std::wstring& key,
+                                             const std::wstring& name) override {
+        const auto value = registry_.readRegistryValue(key, name);
+        if (!value) return std::nullopt;
+        if (const auto* text = std::get_if<std::wstring>(&*value)) return *text;
+        return std::nullopt;
+    }
+    void setEnvironment(const std::wstring& name, const std::wstring& value) override {
+        if (!value.empty()) registry_.setEnvironmentVariable(name, value);
+    }
+    void refuseEverything(const std::wstring& key) override {
+        registry_.addRegistryKey(key);
+        registry_.denyRegistry(key, memory::RegistryDenial::OpenRefused);
+    }
+    bool wine() const override { return false; }
+
+private:
+    memory::MemoryRegistry registry_;
+    std::wstring keyPath_ = L"SOFTWARE\\KorvelleTest\\c1";
+};
+
+// Passes every call on and keeps what succeeded: what the system would have
+// started or opened.
+class SucceededCalls final : public Desktop {
+public:
+    explicit SucceededCalls(Desktop& desktop) : desktop_(desktop) {}
+    ErrorCode exploreFolder(const std::wstring& folder) override {
+        return desktop_.exploreFolder(folder);
+    }
+    ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override {
+        const ErrorCode code = desktop_.openDocument(verb, target);
+        if (code == error::kSuccess) opened.insert(target);
+        return code;
+    }
+    ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override {
+        const ErrorCode code = desktop_.startProgram(exePath, workingDir);
+        if (code == error::kSuccess) started[exePath] = workingDir;
+        return code;
+    }
+    std::optional<std::wstring> specialFolderPath(int csidl) override {
+        return desktop_.specialFolderPath(csidl);
+    }
+    ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
+                             const std::wstring& shortcutFile, const std::wstring& description,
+                             const std::wstring& workingDir) override {
+        return desktop_.createShortcut(target, arguments, shortcutFile, description, workingDir);
+    }
+
+    std::set<std::wstring> opened;
+    std::map<std::wstring, std::wstring> started;
+
+private:
+    Desktop& desktop_;
+};
+
+class MemoryDesktopFixture final : public DesktopFixture {
+public:
+    MemoryDesktopFixture() {
+        os_.addDirectory(folder_);
+        const std::pair<int, std::wstring> folders[] = {
+            {special_folder::kCommonDesktopDirectory, L"C:\\users\\Public\\Desktop"},
+            {special_folder::kFavorites, L"C:\\users\\player\\Favorites"},
+            {special_folder::kProgramFiles, L"C:\\Program Files"}};
+        for (const auto& [csidl, path] : folders) {
+            os_.addDirectory(path);
+            os_.setSpecialFolder(csidl, path);
+        }
+    }
+    Desktop& desktop() override { return calls_; }
+    const std::wstring& folder() const override { return folder_; }
+    void makeFolder(const std::wstring& path) override { os_.addDirectory(path); }
+    void putProgram(const std::wstring& path) override { os_.addFile(path, "MZ"); }
+    std::optional<std::wstring> ranIn(const std::wstring& path) override {
+        const auto it = calls_.started.find(path);
+        if (it == calls_.started.end()) return std::nullopt;
+        return it->second;
+    }
+    bool stayedIdle(const std::wstring& path) override { return !ranIn(path); }
+    bool addressOpened(const std::wstring& address) override {
+        return calls_.opened.count(address) != 0;
+    }
+    std::optional<std::pair<std::wstring, std::wstring>> shortcut(
+        const std::wstring& file) override {
+        if (!os_.hasFile(file)) return std::nullopt;
+        for (const auto& request : os_.shortcutRequests()) {
+            if (request.shortcutFile == file && request.result == error::kSuccess)
+                return std::pair(request.target, request.arguments);
+        }
+        return std::nullopt;
+    }
+    bool directoryExists(const std::wstring& path) override { return os_.hasDirectory(path); }
+
+private:
+    memory::MemoryPlatform os_;
+    SucceededCalls calls_{static_cast<memory::MemoryDesktop&>(os_)};
+    std::wstring folder_ = L"C:\\Users\\player\\c1";
+};
+
+// The elevated copy as scripted here: it takes the parameters childParameters
+// gave, as the program would be started with them.
+class MemoryElevationFixture final : public ElevationFixture {
+public:
+    MemoryElevationFixture() {
+        os_.setElevatedChild([](const std::wstring& parameters) {
+            std::wistringstream words(parameters);
+            std::wstring helper, pipe, hex;
+            std::uint32_t exitCode = 0;
+            words >> helper >> pipe >> exitCode >> hex;
+            if (helper != L"--helper=elevated") return ElevatedRun{};
+            std::string text;
+            for (std::size_t i = 0; hex != L"-" && i + 1 < hex.size(); i += 2)
+                text += static_cast<char>(std::stoi(hex.substr(i, 2), nullptr, 16));
+            return ElevatedRun{ElevatedRunStatus::Finished, error::kSuccess, exitCode, text};
+        });
+    }
+    Elevation& elevation() override { return os_; }
+    std::wstring childParameters(const std::wstring& pipe, std::uint32_t exitCode,
+                                 const std::string& text) override {
+        return elevatedChildParameters(pipe, exitCode, text);
+    }
+    std::optional<std::string> declineNextPrompt() override {
+        os_.setElevatedChild(nullptr);
+        return std::nullopt;
+    }
+    std::optional<std::string> mapNetworkDrive(const std::wstring& drive,
+                                               const std::wstring& share) override {
+        os_.mapNetworkDrive(drive, share);
+        return std::nullopt;
+    }
+    std::wstring makeFolder(const std::wstring& name) override {
+        const std::wstring path = L"C:\\Games\\" + name;
+        os_.addDirectory(path);
+        return path;
+    }
+
+private:
+    memory::MemoryPlatform os_;
+};
+
 }  // namespace
+
+std::unique_ptr<ElevationFixture> makeElevationFixture() {
+    return std::make_unique<MemoryElevationFixture>();
+}
+
+std::unique_ptr<DesktopFixture> makeDesktopFixture() {
+    return std::make_unique<MemoryDesktopFixture>();
+}
 
 std::unique_ptr<FileSystemFixture> makeFileSystemFixture() {
     return std::make_unique<MemoryFileSystemFixture>();
+}
+
+std::unique_ptr<RegistryFixture> makeRegistryFixture() {
+    return std::make_unique<MemoryRegistryFixture>();
 }
 
 }  // namespace korvelle::platform::contract

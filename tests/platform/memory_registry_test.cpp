@@ -30,43 +30,6 @@ TEST(MemoryRegistry, KeysAndNamesIgnoreCaseAndValuesKeepTheirType) {
     EXPECT_EQ(reg.openRegistryKeyCount(), 2u);
 }
 
-// readPath expands a REG_EXPAND_SZ as ExpandEnvironmentStringsW does; readString
-// and a REG_SZ keep the text as stored.
-TEST(MemoryRegistry, ReadPathExpandsOnlyExpandableStrings) {
-    MemoryRegistry reg;
-    reg.setEnvironmentVariable(L"SystemDrive", L"C:");
-    reg.setEnvironmentVariable(L"Games", L"Games");
-    const struct {
-        const wchar_t* stored;
-        bool expandable;
-        const wchar_t* path;
-    } cases[] = {
-        {L"%SystemDrive%\\%GAMES%\\SC", true, L"C:\\Games\\SC"},
-        {L"%SystemDrive%\\Games\\SC", false, L"%SystemDrive%\\Games\\SC"},
-        {L"%Unset%\\SC", true, L"%Unset%\\SC"},
-        {L"%Unset%%SystemDrive%", true, L"%Unset%C:"},
-        {L"50% of %SystemDrive", true, L"50% of %SystemDrive"},
-        {L"", true, L""},
-    };
-    for (const auto& c : cases) {
-        SCOPED_TRACE(c.stored);
-        if (c.expandable) {
-            reg.setRegistryExpandString(kKey, L"InstallPath", c.stored);
-        } else {
-            reg.setRegistryString(kKey, L"InstallPath", c.stored);
-        }
-        auto key = reg.openLocalMachineKey(kKey, RegistryAccess::Read, false);
-        ASSERT_TRUE(key.ok());
-        EXPECT_EQ((*key)->readPath(L"InstallPath").value(), c.path);
-        EXPECT_EQ((*key)->readString(L"InstallPath").value(), c.stored);
-    }
-    reg.setRegistryDword(kKey, L"Version", 7);
-    auto key = reg.openLocalMachineKey(kKey, RegistryAccess::Read, false);
-    ASSERT_TRUE(key.ok());
-    EXPECT_EQ((*key)->readPath(L"Version").error(), error::kDatatypeMismatch);
-    EXPECT_EQ((*key)->readPath(L"Missing").value(), std::nullopt);
-}
-
 TEST(MemoryRegistry, DenialModes) {
     const std::wstring below = kKey + L"\\Deep";
     struct Case {
