@@ -227,7 +227,13 @@ MemoryFileSystem::Entry& MemoryFileSystem::existingFile(const std::wstring& path
 }
 
 void MemoryFileSystem::setLock(const std::wstring& path, FileLock lock) {
-    existingFile(path).lock = lock;
+    Entry& entry = existingFile(path);
+    entry.lock = lock;
+    // The holder let go of a file deleted meanwhile: now it goes.
+    if (entry.deletePending && lock != FileLock::OpenWithShareDelete) {
+        releaseSpace(entry);
+        files_.erase(resolve(path).key);
+    }
 }
 
 void MemoryFileSystem::markHuge(const std::wstring& path) { existingFile(path).huge = true; }
@@ -313,7 +319,8 @@ std::size_t MemoryFileSystem::liveMappingCount() const {
 }
 
 bool MemoryFileSystem::hasFile(const std::wstring& path) const {
-    return findFile(resolve(path)) != nullptr;
+    const Entry* entry = findFile(resolve(path));
+    return entry != nullptr && !entry->deletePending;
 }
 
 bool MemoryFileSystem::hasDirectory(const std::wstring& path) const {
@@ -453,6 +460,7 @@ Result<std::unique_ptr<MappedFile>> MemoryFileSystem::mapReadOnly(const std::wst
     if (directoryKeyExists(r.key)) return R::failure(error::kAccessDenied);
     Entry* entry = findFile(r);
     if (!entry) return R::failure(missingCode(r));
+    if (entry->deletePending) return R::failure(error::kAccessDenied);
     if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
     if (entry->huge) return R::failure(error::kFileTooLarge);
     if (entry->bytes.empty()) return R::failure(windows_error::kFileInvalid);
@@ -469,6 +477,7 @@ Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) 
     if (directoryKeyExists(r.key)) return attributes::kDirectory | link;
     const Entry* entry = findFile(r);
     if (!entry) return Result<std::uint32_t>::failure(missingCode(r));
+    if (entry->deletePending) return Result<std::uint32_t>::failure(error::kAccessDenied);
     return (entry->attrs == 0 ? attributes::kNormal : entry->attrs) | link;
 }
 
@@ -480,6 +489,7 @@ ErrorCode MemoryFileSystem::setAttributes(const std::wstring& path, std::uint32_
     if (directoryKeyExists(r.key)) return error::kSuccess;  // folder attributes are not kept
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
+    if (entry->deletePending) return error::kAccessDenied;
     // Another name of the file may lie outside the folder.
     if (namesOf(*entry) > 1) return error::kLinkRefused;
     entry->attrs = attrs & kStoredAttributeMask;
@@ -494,6 +504,7 @@ ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     Entry* entry = findFile(r);
     if (!entry) return missingCode(r);
+    if (entry->deletePending) return error::kAccessDenied;
     // A view's file handle shares reading and writing, not deleting.
     if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete ||
         entry->mapped()) {
@@ -501,6 +512,11 @@ ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
     }
     if (entry->lock == FileLock::RunningImage || (entry->attrs & attributes::kReadOnly)) {
         return error::kAccessDenied;
+    }
+    // Its holder shares deleting: the name stays until the holder lets go.
+    if (entry->lock == FileLock::OpenWithShareDelete) {
+        entry->deletePending = true;
+        return error::kSuccess;
     }
     releaseSpace(*entry);
     files_.erase(r.key);
@@ -516,7 +532,8 @@ ErrorCode MemoryFileSystem::writeNewFile(const std::wstring& path,
     if (r.trailingSeparator) return windows_error::kInvalidName;
     if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
-    if (files_.count(r.key)) return error::kFileExists;
+    if (const Entry* existing = findFile(r))
+        return existing->deletePending ? error::kAccessDenied : error::kFileExists;
     Entry& entry = files_[r.key];
     entry.listed = listedFor(r);
     return storeBytes(entry, bytes, fault);
@@ -531,7 +548,8 @@ ErrorCode MemoryFileSystem::appendLocked(const std::wstring& path,
     if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     Entry* existing = findFile(r);
-    if (existing && (existing->attrs & attributes::kReadOnly)) return error::kAccessDenied;
+    if (existing && (existing->deletePending || (existing->attrs & attributes::kReadOnly)))
+        return error::kAccessDenied;
     if (existing && existing->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
     Entry& entry = files_[r.key];
     if (!existing) entry.listed = listedFor(r);
@@ -547,6 +565,7 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     if (directoryKeyExists(source.key)) return error::kAccessDenied;
     const Entry* sourceEntry = findFile(source);
     if (!sourceEntry) return missingCode(source);
+    if (sourceEntry->deletePending) return error::kAccessDenied;
     if (sourceEntry->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
 
     const Resolved target = resolve(to);
@@ -555,6 +574,8 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     if (!directoryKeyExists(parentPath(target.key))) return error::kPathNotFound;
     if (directoryKeyExists(target.key)) return error::kAccessDenied;
 
+    if (const Entry* existing = findFile(target); existing && existing->deletePending)
+        return error::kAccessDenied;
     const std::vector<std::uint8_t> bytes = sourceEntry->bytes;
     const std::uint32_t attrs = sourceEntry->attrs;
     const bool huge = sourceEntry->huge;
@@ -608,6 +629,7 @@ ErrorCode MemoryFileSystem::moveFile(const std::wstring& from, const std::wstrin
     }
     Entry* entry = findFile(source);
     if (!entry) return missingCode(source);
+    if (entry->deletePending) return error::kAccessDenied;
     if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete ||
         entry->mapped()) {
         return error::kSharingViolation;
@@ -671,6 +693,7 @@ ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     const Entry* entry = findFile(r);
     if (!entry) return error::kSuccess;
+    if (entry->deletePending) return error::kAccessDenied;
     if (entry->lock != FileLock::None || entry->mapped()) return error::kSharingViolation;
     return error::kSuccess;
 }
@@ -678,7 +701,10 @@ ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
 ErrorCode MemoryFileSystem::checkOwnName(const std::wstring& path) {
     const Resolved r = resolve(path);
     if (ErrorCode code = guard(r); code != error::kSuccess) return code;
-    if (directoryKeyExists(r.key) || findFile(r)) return error::kSuccess;
+    if (directoryKeyExists(r.key)) return error::kSuccess;
+    if (const Entry* entry = findFile(r)) {
+        return entry->deletePending ? error::kAccessDenied : error::kSuccess;
+    }
     return missingCode(r);
 }
 

@@ -30,7 +30,9 @@ enum class FileLock {
     // sharing violations (32).
     OpenWithoutShareDelete,
     // Open elsewhere sharing read, write and delete: only an exclusive open
-    // (checkNotInUse) is refused.
+    // (checkNotInUse) is refused. Deleted, the name stays, delete-pending,
+    // until the holder lets go (setLock to another lock): meanwhile every open
+    // of it fails with kAccessDenied and fileExists says false.
     OpenWithShareDelete,
     // Open elsewhere with no sharing at all: even reading is refused (32).
     ExclusiveOpen,
@@ -217,6 +219,8 @@ private:
         std::uint32_t attrs = attributes::kArchive;
         FileLock lock = FileLock::None;
         bool huge = false;
+        // Deleted while an OpenWithShareDelete holder has it open.
+        bool deletePending = false;
         // Entries with the same non-zero group are names of one file.
         std::uint64_t linkGroup = 0;
         // Shared with every live view of this file.

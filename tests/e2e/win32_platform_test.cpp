@@ -215,7 +215,8 @@ class Win32FileSystemFixture final : public contract::FileSystemFixture {
 public:
     Win32FileSystemFixture()
         : folder_(korvelle::e2e::freshTestFolder(L"f")),
-          markers_(korvelle::e2e::freshTestFolder(L"m")) {
+          markers_(korvelle::e2e::freshTestFolder(L"m")),
+          outside_(korvelle::e2e::freshTestFolder(L"o")) {
         auto lock = files_.lockFolder(folder_);  // every change needs the folder's lock
         EXPECT_TRUE(lock.ok()) << lock.error();
         if (lock.ok()) lock_ = std::move(lock.value());
@@ -278,12 +279,24 @@ public:
         }
     }
 
+    const std::wstring& outside() const override { return outside_; }
+    void putFileOutside(const std::wstring& name, const std::string& bytes) override {
+        writeBytes(outside_ + L"\\" + name, bytes);
+    }
+    contract::FolderState outsideState() override { return stateOf(outside_); }
+    // A Unix symbolic link stands in for a Windows one.
+    void putLink(const std::wstring& name, const std::wstring& target) override {
+        korvelle::e2e::makeUnixLink(folder_ + L"\\" + name, target);
+    }
+
     void release() override { holders_.clear(); }
 
-    contract::FolderState state() override {
+    contract::FolderState state() override { return stateOf(folder_); }
+
+    static contract::FolderState stateOf(const std::wstring& folder) {
         contract::FolderState state;
         WIN32_FIND_DATAW found{};
-        HANDLE search = FindFirstFileW((folder_ + L"\\*").c_str(), &found);
+        HANDLE search = FindFirstFileW((folder + L"\\*").c_str(), &found);
         if (search == INVALID_HANDLE_VALUE) return state;
         do {
             const std::wstring name = found.cFileName;
@@ -292,7 +305,7 @@ public:
                 continue;
             }
             state[name] =
-                contract::FileState{readBytes(folder_ + L"\\" + name),
+                contract::FileState{readBytes(folder + L"\\" + name),
                                     found.dwFileAttributes & contract::kComparedAttributes};
         } while (FindNextFileW(search, &found));
         FindClose(search);
@@ -321,6 +334,7 @@ private:
     korvelle::platform::win32::Win32FileSystem files_;
     std::wstring folder_;
     std::wstring markers_;
+    std::wstring outside_;
     std::unique_ptr<korvelle::platform::FolderLock> lock_;
     std::vector<ChildProcess> holders_;
 };

@@ -4,6 +4,7 @@
 #include <optional>
 #include <set>
 #include <sstream>
+#include <stdexcept>
 #include <string>
 #include <utility>
 #include <variant>
@@ -27,6 +28,7 @@ public:
     MemoryFileSystemFixture() {
         files_.requireFolderLock(true);
         files_.addDirectory(folder_);
+        files_.addDirectory(outside_);
         auto lock = files_.lockFolder(folder_);
         if (lock.ok()) lock_ = std::move(lock.value());
     }
@@ -41,6 +43,7 @@ public:
 
     void hold(const std::wstring& name, Holder holder) override {
         const std::wstring path = folder_ + L"\\" + name;
+        held_ = path;
         switch (holder) {
             case Holder::None:
             case Holder::MappedHere:
@@ -57,13 +60,32 @@ public:
         }
     }
 
-    // The holders' locks stay on the entries (they travel with a renamed
-    // file); the state below does not show them.
-    void release() override {}
+    const std::wstring& outside() const override { return outside_; }
+    void putFileOutside(const std::wstring& name, const std::string& bytes) override {
+        files_.addFile(outside_ + L"\\" + name, bytes);
+    }
+    FolderState outsideState() override { return stateOf(outside_); }
+    void putLink(const std::wstring& name, const std::wstring& target) override {
+        files_.addLink(folder_ + L"\\" + name, target);
+    }
 
-    FolderState state() override {
+    // A lock that travelled with a renamed file stays on it; the state below
+    // does not show locks.
+    void release() override {
+        if (held_.empty()) return;
+        try {
+            files_.setLock(held_, FileLock::None);
+        } catch (const std::invalid_argument&) {
+            // deleted or renamed meanwhile
+        }
+        held_.clear();
+    }
+
+    FolderState state() override { return stateOf(folder_); }
+
+    FolderState stateOf(const std::wstring& folder) const {
         FolderState state;
-        const std::wstring prefix = folder_ + L"\\";
+        const std::wstring prefix = folder + L"\\";
         for (const auto& [path, file] : files_.snapshot()) {
             if (path.compare(0, prefix.size(), prefix) != 0) continue;
             const std::wstring name = path.substr(prefix.size());
@@ -80,7 +102,9 @@ public:
 private:
     MemoryFileSystem files_;
     std::wstring folder_ = L"C:\\Games\\SC";
+    std::wstring outside_ = L"C:\\Victim";
     std::unique_ptr<FolderLock> lock_;
+    std::wstring held_;
 };
 
 class MemoryRegistryFixture final : public RegistryFixture {

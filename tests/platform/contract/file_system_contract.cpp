@@ -4,6 +4,7 @@
 
 #include <optional>
 #include <ostream>
+#include <span>
 #include <string>
 
 namespace korvelle::platform::contract {
@@ -14,7 +15,19 @@ const std::wstring kSource = L"new.dat";
 const std::wstring kCopy = L"copy.exe";
 const std::wstring kAside = L"aside.dat";
 
-enum class Step { CheckNotInUse, Map, Delete, CopyOnto, CopyFrom, MoveAway, SetAttributes };
+enum class Step {
+    CheckNotInUse,
+    Map,
+    Delete,
+    CopyOnto,
+    CopyFrom,
+    MoveAway,
+    SetAttributes,
+    // Deleted while the holder still has it open (delete pending until it
+    // lets go), then the name is used again.
+    DeletedThenCheck,
+    DeletedThenWriteNew,
+};
 
 // Where Wine does otherwise than Windows.
 enum class WineDiffers {
@@ -59,6 +72,18 @@ ErrorCode runStep(FileSystemFixture& f, Step step) {
             return fs.moveFile(target, in(f, kAside));
         case Step::SetAttributes:
             return fs.setAttributes(target, attributes::kNormal);
+        case Step::DeletedThenCheck:
+        case Step::DeletedThenWriteNew: {
+            if (const ErrorCode deleted = fs.deleteFile(target); deleted != error::kSuccess) {
+                ADD_FAILURE() << "deleteFile: " << deleted;
+                return deleted;
+            }
+            if (step == Step::DeletedThenCheck) return fs.checkNotInUse(target);
+            const std::string bytes = "again";
+            return fs.writeNewFile(
+                target,
+                std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size()));
+        }
     }
     return error::kInvalidParameter;
 }
@@ -66,6 +91,12 @@ ErrorCode runStep(FileSystemFixture& f, Step step) {
 // The folder after a step that succeeded.
 FolderState afterSuccess(FolderState state, Step step) {
     switch (step) {
+        case Step::DeletedThenCheck:
+            state.erase(kTarget);
+            break;
+        case Step::DeletedThenWriteNew:
+            state[kTarget] = FileState{"again", 0};
+            break;
         case Step::CheckNotInUse:
         case Step::Map:
             break;
@@ -94,6 +125,7 @@ class HeldFile : public testing::TestWithParam<HeldFileCase> {};
 // A step on a file another process holds gives Windows' result; a refused step
 // changes nothing, one that succeeds does all it says.
 TEST_P(HeldFile, GivesTheWindowsResultAndChangesNothingOnFailure) {
+    using enum Step;
     const HeldFileCase& c = GetParam();
     auto fixture = makeFileSystemFixture();
     FileSystemFixture& f = *fixture;
@@ -119,7 +151,13 @@ TEST_P(HeldFile, GivesTheWindowsResultAndChangesNothingOnFailure) {
     f.release();
 
     EXPECT_EQ(result, expected) << (differs ? "Wine: " : "") << (differs ? c.why : "");
-    EXPECT_EQ(f.state(), result == error::kSuccess ? afterSuccess(before, c.step) : before);
+    FolderState after = before;
+    if (result == error::kSuccess) {
+        after = afterSuccess(before, c.step);
+    } else if (c.step == DeletedThenCheck || c.step == DeletedThenWriteNew) {
+        after.erase(kTarget);  // the delete went through once the holder let go
+    }
+    EXPECT_EQ(f.state(), after);
 }
 
 using enum Holder;
@@ -130,6 +168,10 @@ constexpr std::uint32_t kHid = attributes::kHidden | attributes::kArchive;
 constexpr const char* kRootIgnoresReadOnly =
     "as root, Wine's file system lets a read-only file be opened for writing (the Unix "
     "permission bits do not stop root), so the copy replaces it";
+
+constexpr const char* kWineOpensDeletePending =
+    "Wine opens a delete-pending file as any other until its last handle closes: the exclusive "
+    "open meets the holder (32), creating the name finds it there (80)";
 
 // What the conversion relies on: checkNotInUse names exactly the files another
 // process holds, although a running program's image can still be renamed.
@@ -159,6 +201,12 @@ INSTANTIATE_TEST_SUITE_P(
         HeldFileCase{"open_rwd_delete", OpenShareReadWriteDelete, kArc, Delete, 0},
         HeldFileCase{"open_rwd_copy_onto", OpenShareReadWriteDelete, kArc, CopyOnto, 0},
         HeldFileCase{"open_rwd_move", OpenShareReadWriteDelete, kArc, MoveAway, 0},
+        // The name of a delete-pending file stays until the holder lets go, and
+        // every open of it is refused meanwhile.
+        HeldFileCase{"open_rwd_deleted_check", OpenShareReadWriteDelete, kArc, DeletedThenCheck, 5,
+                     WineDiffers::Always, 32, kWineOpensDeletePending},
+        HeldFileCase{"open_rwd_deleted_write_new", OpenShareReadWriteDelete, kArc,
+                     DeletedThenWriteNew, 5, WineDiffers::Always, 80, kWineOpensDeletePending},
 
         HeldFileCase{"exclusive_check", OpenExclusive, kArc, CheckNotInUse, 32},
         HeldFileCase{"exclusive_map", OpenExclusive, kArc, Map, 32},
@@ -206,6 +254,55 @@ INSTANTIATE_TEST_SUITE_P(
         HeldFileCase{"mapped_copy_from", MappedHere, kArc, CopyFrom, 0},
         HeldFileCase{"mapped_move", MappedHere, kArc, MoveAway, 32}),
     [](const testing::TestParamInfo<HeldFileCase>& info) { return std::string(info.param.name); });
+
+// A link in the locked folder to a file and a folder outside it: read through,
+// never changed nor changed through.
+TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFileOutside(L"victim.ini", "victim");
+    f.putFile(kSource, "replacement", attributes::kArchive, false);
+    f.putLink(L"link.ini", f.outside() + L"\\victim.ini");
+    f.putLink(L"linked", f.outside());
+    const FolderState outsideBefore = f.outsideState();
+    const std::wstring link = in(f, L"link.ini");
+
+    const auto attrs = fs.getAttributes(link);
+    ASSERT_TRUE(attrs.ok()) << attrs.error();
+    if (f.wine()) {
+        // Wine: a Unix symlink to a file shows the target's attributes, no reparse point.
+        EXPECT_EQ(*attrs & attributes::kReparsePoint, 0u);
+    } else {
+        EXPECT_NE(*attrs & attributes::kReparsePoint, 0u);
+    }
+    auto view = fs.mapReadOnly(link);
+    ASSERT_TRUE(view.ok()) << view.error();
+    EXPECT_EQ(std::string((*view)->bytes().begin(), (*view)->bytes().end()), "victim");
+    view->reset();  // its handle would meet the changes below first
+
+    EXPECT_EQ(fs.checkOwnName(link), error::kLinkRefused);
+    EXPECT_EQ(fs.checkNotInUse(link), error::kLinkRefused);
+    EXPECT_EQ(fs.deleteFile(link), error::kLinkRefused);
+    EXPECT_EQ(fs.setAttributes(link, attributes::kReadOnly), error::kLinkRefused);
+    EXPECT_EQ(fs.copyFile(in(f, kSource), link, true, true), error::kLinkRefused);
+    EXPECT_EQ(fs.moveFile(link, in(f, kAside)), error::kLinkRefused);
+    const std::string bytes = "new";
+    const auto span = std::span(reinterpret_cast<const std::uint8_t*>(bytes.data()), bytes.size());
+    EXPECT_EQ(fs.writeNewFile(in(f, L"linked\\new.ini"), span), error::kLinkRefused);
+    EXPECT_EQ(fs.copyFile(in(f, kSource), in(f, L"linked\\victim.ini"), true, true),
+              error::kLinkRefused);
+    EXPECT_EQ(fs.deleteFile(in(f, L"linked\\victim.ini")), error::kLinkRefused);
+
+    const auto listed = fs.listDirectory(f.folder());
+    ASSERT_TRUE(listed.ok()) << listed.error();
+    for (const DirectoryEntry& entry : *listed) {
+        if (entry.name == L"linked" || entry.name == L"link.ini") {
+            EXPECT_TRUE(entry.isReparsePoint()) << "listed as a link: " << entry.name;
+        }
+    }
+    EXPECT_EQ(f.outsideState(), outsideBefore);
+}
 
 }  // namespace
 }  // namespace korvelle::platform::contract

@@ -53,6 +53,12 @@ public:
                          bool runnable) = 0;
     // Another process takes hold of the file (None and MappedHere: nothing).
     virtual void hold(const std::wstring& name, Holder holder) = 0;
+    // A folder outside folder(), not locked, with a file in it.
+    virtual const std::wstring& outside() const = 0;
+    virtual void putFileOutside(const std::wstring& name, const std::string& bytes) = 0;
+    virtual FolderState outsideState() = 0;
+    // A symbolic link name in folder() to target (a full path, a file or a folder).
+    virtual void putLink(const std::wstring& name, const std::wstring& target) = 0;
     // Every holder lets go.
     virtual void release() = 0;
     virtual FolderState state() = 0;
