@@ -64,7 +64,8 @@ public:
     // True for an existing file; false for a directory or nothing.
     virtual bool fileExists(const std::wstring& path) = 0;
     virtual bool directoryExists(const std::wstring& path) = 0;
-    // Creates every missing level of the path.
+    // Creates every missing level of the path; a file where a level should be
+    // fails with kAlreadyExists.
     virtual ErrorCode createDirectoryPath(const std::wstring& path) = 0;
     // Removes an empty folder (kDirNotEmpty otherwise).
     virtual ErrorCode removeDirectory(const std::wstring& path) = 0;

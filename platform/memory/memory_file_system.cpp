@@ -444,10 +444,9 @@ ErrorCode MemoryFileSystem::createDirectoryPath(const std::wstring& path) {
     if (auto fault = record(FileOp::CreateDirectoryPath, path)) return fault->code;
     const Resolved r = resolve(path);
     if (r.key.empty()) return error::kPathNotFound;
+    // A file at any level is in the way of the folder made there.
     for (std::wstring level = r.key; !level.empty(); level = parentPath(level)) {
-        if (files_.count(level)) {
-            return level == r.key ? error::kAlreadyExists : error::kPathNotFound;
-        }
+        if (files_.count(level)) return error::kAlreadyExists;
     }
     addDirectoryLevels(r);
     return error::kSuccess;

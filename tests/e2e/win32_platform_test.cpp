@@ -426,39 +426,12 @@ TEST(Win32FileSystemTest, MapReadOnlyRefusesAFileOfFourGibibytes) {
 // ---------------------------------------------------------------------------
 // Plain file operations.
 
-TEST(Win32FileSystemTest, ExistenceIgnoresCaseAndDoubledBackslashes) {
-    korvelle::platform::win32::Win32FileSystem files;
-    const std::wstring folder = korvelle::e2e::freshTestFolder();
-    writeBytes(folder + L"\\StarCraft.exe", "x");
-
-    EXPECT_TRUE(files.fileExists(folder + L"\\STARCRAFT.EXE"));
-    EXPECT_TRUE(files.fileExists(folder + L"\\\\starcraft.exe"));
-    EXPECT_FALSE(files.fileExists(folder));
-    EXPECT_TRUE(files.directoryExists(folder));
-    EXPECT_FALSE(files.directoryExists(folder + L"\\StarCraft.exe"));
-    EXPECT_FALSE(files.fileExists(folder + L"\\absent.exe"));
-}
-
 TEST(Win32FileSystemTest, OwnExeDirectoryEndsWithABackslashBeforeTheProgram) {
     korvelle::platform::win32::Win32FileSystem files;
     const std::wstring directory = files.ownExeDirectory();
     ASSERT_FALSE(directory.empty());
     EXPECT_EQ(directory.back(), L'\\');
     EXPECT_EQ(directory + ownPath().substr(ownPath().find_last_of(L'\\') + 1), ownPath());
-}
-
-TEST(Win32FileSystemTest, CreateDirectoryPathMakesEveryMissingLevel) {
-    korvelle::platform::win32::Win32FileSystem files;
-    const std::wstring folder = korvelle::e2e::freshTestFolder();
-
-    const std::wstring deep = folder + L"\\a\\备份\\c\\";
-    EXPECT_EQ(files.createDirectoryPath(deep), error::kSuccess);
-    EXPECT_TRUE(files.directoryExists(folder + L"\\a\\备份\\c"));
-    EXPECT_EQ(files.createDirectoryPath(deep), error::kSuccess) << "existing path";
-
-    writeBytes(folder + L"\\file", "x");
-    EXPECT_NE(files.createDirectoryPath(folder + L"\\file"), error::kSuccess);
-    EXPECT_NE(files.createDirectoryPath(folder + L"\\file\\below"), error::kSuccess);
 }
 
 // The folder's lock is a file in it, so another spelling of the path meets it;
@@ -481,49 +454,6 @@ TEST(Win32FileSystemTest, FolderLockIsMetByAnotherSpellingAndGoesWithItsHolder) 
     auto again = files.lockFolder(alias);
     EXPECT_TRUE(again.ok()) << again.error();
     EXPECT_EQ(files.lockFolder(folder + L"\\missing").error(), error::kPathNotFound);
-}
-
-TEST(Win32FileSystemTest, WriteNewFileNeverReplaces) {
-    korvelle::platform::win32::Win32FileSystem files;
-    const std::wstring folder = korvelle::e2e::freshTestFolder();
-    auto lock = files.lockFolder(folder);
-    ASSERT_TRUE(lock.ok()) << lock.error();
-    const std::string payload = "payload bytes";
-    const auto bytes =
-        std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
-
-    EXPECT_EQ(files.writeNewFile(folder + L"\\new.dat", bytes), error::kSuccess);
-    EXPECT_EQ(readBytes(folder + L"\\new.dat"), payload);
-
-    writeBytes(folder + L"\\old.dat", "keep me");
-    EXPECT_EQ(files.writeNewFile(folder + L"\\old.dat", bytes), error::kFileExists);
-    EXPECT_EQ(readBytes(folder + L"\\old.dat"), "keep me");
-
-    EXPECT_EQ(files.writeNewFile(folder + L"\\missing\\new.dat", bytes), error::kPathNotFound);
-}
-
-TEST(Win32FileSystemTest, CopyAndMoveRespectExistingTargets) {
-    korvelle::platform::win32::Win32FileSystem files;
-    const std::wstring folder = korvelle::e2e::freshTestFolder();
-    auto lock = files.lockFolder(folder);
-    ASSERT_TRUE(lock.ok()) << lock.error();
-    const std::wstring from = folder + L"\\from.dat";
-    const std::wstring to = folder + L"\\to.dat";
-    writeBytes(from, "source");
-    writeBytes(to, "target");
-
-    EXPECT_EQ(files.copyFile(from, to, false, false), error::kFileExists);
-    EXPECT_EQ(readBytes(to), "target");
-    EXPECT_EQ(files.moveFile(from, to), error::kAlreadyExists);
-    EXPECT_EQ(readBytes(from), "source");
-    EXPECT_EQ(readBytes(to), "target");
-
-    EXPECT_EQ(files.copyFile(from, to, true, true), error::kSuccess);
-    EXPECT_EQ(readBytes(to), "source");
-
-    EXPECT_EQ(files.moveFile(from, folder + L"\\moved.dat"), error::kSuccess);
-    EXPECT_FALSE(files.fileExists(from));
-    EXPECT_EQ(readBytes(folder + L"\\moved.dat"), "source");
 }
 
 TEST(Win32FileSystemTest, FlushedCopyOfAReadOnlyFileKeepsItsAttributes) {

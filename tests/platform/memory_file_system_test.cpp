@@ -47,7 +47,7 @@ TEST(MemoryFileSystem, WritingIntoAMissingFolderOrOverAFileFails) {
     EXPECT_EQ(fs.deleteFile(L"C:\\Nowhere\\a.bin"), error::kPathNotFound);
     EXPECT_EQ(fs.fileBytes(kExe), bytesOf("old"));
     EXPECT_EQ(fs.createDirectoryPath(kExe), error::kAlreadyExists);
-    EXPECT_EQ(fs.createDirectoryPath(kExe + L"\\sub"), error::kPathNotFound);
+    EXPECT_EQ(fs.createDirectoryPath(kExe + L"\\sub"), error::kAlreadyExists);
 }
 
 TEST(MemoryFileSystem, MoveNeverReplacesAndTheLockTravelsWithTheFile) {

@@ -304,5 +304,71 @@ TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
     EXPECT_EQ(f.outsideState(), outsideBefore);
 }
 
+// Writing never replaces what is there, and a missing folder is named as such.
+TEST(FileSystemContract, WritingNeverReplacesAndAMissingFolderIsNamed) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    const std::string payload = "payload bytes";
+    const auto bytes =
+        std::span(reinterpret_cast<const std::uint8_t*>(payload.data()), payload.size());
+    f.putFile(L"from.dat", "source", attributes::kArchive, false);
+    f.putFile(L"to.dat", "target", attributes::kArchive, false);
+    const std::wstring from = in(f, L"from.dat");
+    const std::wstring to = in(f, L"to.dat");
+
+    EXPECT_EQ(fs.writeNewFile(in(f, L"new.dat"), bytes), error::kSuccess);
+    EXPECT_EQ(fs.writeNewFile(to, bytes), error::kFileExists);
+    EXPECT_EQ(fs.writeNewFile(in(f, L"missing\\new.dat"), bytes), error::kPathNotFound);
+    EXPECT_EQ(fs.copyFile(from, to, false, false), error::kFileExists);
+    EXPECT_EQ(fs.moveFile(from, to), error::kAlreadyExists);
+    EXPECT_EQ(fs.copyFile(in(f, L"absent.dat"), in(f, L"copy.dat"), true, true),
+              error::kFileNotFound);
+    EXPECT_EQ(fs.copyFile(from, in(f, L"missing\\copy.dat"), true, true), error::kPathNotFound);
+    EXPECT_EQ(fs.deleteFile(in(f, L"missing\\to.dat")), error::kPathNotFound);
+    EXPECT_EQ(fs.deleteFile(in(f, L"absent.dat")), error::kFileNotFound);
+    const FolderState refused = f.state();
+    EXPECT_EQ(refused.at(L"to.dat").bytes, "target");
+    EXPECT_EQ(refused.at(L"new.dat").bytes, payload);
+    EXPECT_EQ(refused.size(), 3u);
+
+    EXPECT_EQ(fs.copyFile(from, to, true, true), error::kSuccess);
+    EXPECT_EQ(fs.moveFile(from, in(f, L"moved.dat")), error::kSuccess);
+    const FolderState after = f.state();
+    EXPECT_EQ(after.at(L"to.dat").bytes, "source");
+    EXPECT_EQ(after.at(L"moved.dat").bytes, "source");
+    EXPECT_EQ(after.count(L"from.dat"), 0u);
+}
+
+// Every missing level is made; a file in the way is named.
+TEST(FileSystemContract, CreateDirectoryPathMakesEveryMissingLevel) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    const std::wstring deep = in(f, L"a\\备份\\c\\");
+    EXPECT_EQ(fs.createDirectoryPath(deep), error::kSuccess);
+    EXPECT_TRUE(fs.directoryExists(in(f, L"a\\备份\\c")));
+    EXPECT_EQ(fs.createDirectoryPath(deep), error::kSuccess) << "existing path";
+
+    f.putFile(L"file", "x", attributes::kArchive, false);
+    EXPECT_EQ(fs.createDirectoryPath(in(f, L"file")), error::kAlreadyExists);
+    EXPECT_EQ(fs.createDirectoryPath(in(f, L"file\\below")), error::kAlreadyExists);
+    EXPECT_FALSE(fs.directoryExists(in(f, L"file")));
+}
+
+// Names match without regard to case and a doubled backslash is one.
+TEST(FileSystemContract, ExistenceIgnoresCaseAndDoubledBackslashes) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"StarCraft.exe", "x", attributes::kArchive, false);
+    EXPECT_TRUE(fs.fileExists(in(f, L"STARCRAFT.EXE")));
+    EXPECT_TRUE(fs.fileExists(f.folder() + L"\\\\starcraft.exe"));
+    EXPECT_FALSE(fs.fileExists(f.folder()));
+    EXPECT_TRUE(fs.directoryExists(f.folder()));
+    EXPECT_FALSE(fs.directoryExists(in(f, L"StarCraft.exe")));
+    EXPECT_FALSE(fs.fileExists(in(f, L"absent.exe")));
+}
+
 }  // namespace
 }  // namespace korvelle::platform::contract
