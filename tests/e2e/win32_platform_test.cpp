@@ -36,6 +36,7 @@
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/refusals.h"
+#include "tests/e2e/support/small_volume.h"
 #include "tests/e2e/support/wait.h"
 #include "tests/platform/contract/elevation_contract.h"
 #include "tests/platform/contract/file_system_contract.h"
@@ -289,6 +290,18 @@ public:
         korvelle::e2e::makeUnixLink(folder_ + L"\\" + name, target);
     }
 
+    // A tmpfs of that size mounted on the folder (needs root).
+    std::optional<std::string> whyNoSmallVolume() override {
+        const auto why = korvelle::e2e::whySmallVolumesCannotBeMounted();
+        if (!why) return std::nullopt;
+        return korvelle::e2e::toUtf8(*why);
+    }
+    std::wstring smallVolume(const std::wstring& name, std::uint32_t bytes) override {
+        const std::wstring path = folder_ + L"\\" + name;
+        volumes_.push_back(std::make_unique<korvelle::e2e::SmallVolume>(path, bytes));
+        return path;
+    }
+
     void release() override { holders_.clear(); }
 
     contract::FolderState state() override { return stateOf(folder_); }
@@ -337,6 +350,7 @@ private:
     std::wstring outside_;
     std::unique_ptr<korvelle::platform::FolderLock> lock_;
     std::vector<ChildProcess> holders_;
+    std::vector<std::unique_ptr<korvelle::e2e::SmallVolume>> volumes_;
 };
 
 }  // namespace

@@ -69,6 +69,14 @@ public:
         files_.addLink(folder_ + L"\\" + name, target);
     }
 
+    std::optional<std::string> whyNoSmallVolume() override { return std::nullopt; }
+    std::wstring smallVolume(const std::wstring& name, std::uint32_t bytes) override {
+        const std::wstring path = folder_ + L"\\" + name;
+        files_.addDirectory(path);
+        files_.setFreeSpace(bytes);  // one disk for everything here
+        return path;
+    }
+
     // A lock that travelled with a renamed file stays on it; the state below
     // does not show locks.
     void release() override {

@@ -370,5 +370,28 @@ TEST(FileSystemContract, ExistenceIgnoresCaseAndDoubledBackslashes) {
     EXPECT_FALSE(fs.fileExists(in(f, L"absent.exe")));
 }
 
+// A volume that fills up: the copy fails for a full disk and leaves what it
+// wrote; deleting that gives the space back.
+TEST(FileSystemContract, AFullVolumeRefusesTheRestAndDeletingGivesSpaceBack) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    const std::string big(64 * 1024, 'b');
+    f.putFile(L"big.dat", big, attributes::kArchive, false);
+    if (const auto why = f.whyNoSmallVolume()) GTEST_SKIP() << *why;
+    const std::wstring full = f.smallVolume(L"full", 4096);
+    const std::wstring copy = full + L"\\big.dat";
+
+    const ErrorCode code = fs.copyFile(in(f, L"big.dat"), copy, false, true);
+    EXPECT_TRUE(error::isDiskFull(code)) << code;
+    EXPECT_TRUE(fs.fileExists(copy)) << "a failed write leaves the part written";
+    EXPECT_EQ(fs.deleteFile(copy), error::kSuccess);
+    const std::string small(100, 's');
+    EXPECT_EQ(fs.writeNewFile(
+                  full + L"\\small.dat",
+                  std::span(reinterpret_cast<const std::uint8_t*>(small.data()), small.size())),
+              error::kSuccess);
+}
+
 }  // namespace
 }  // namespace korvelle::platform::contract

@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <map>
 #include <memory>
+#include <optional>
 #include <string>
 
 #include "platform/file_system.h"
@@ -59,6 +60,10 @@ public:
     virtual FolderState outsideState() = 0;
     // A symbolic link name in folder() to target (a full path, a file or a folder).
     virtual void putLink(const std::wstring& name, const std::wstring& target) = 0;
+    // Why no small volume can be had here; nullopt where smallVolume works.
+    virtual std::optional<std::string> whyNoSmallVolume() = 0;
+    // A folder name in folder() on a volume that takes only bytes more.
+    virtual std::wstring smallVolume(const std::wstring& name, std::uint32_t bytes) = 0;
     // Every holder lets go.
     virtual void release() = 0;
     virtual FolderState state() = 0;
