@@ -146,17 +146,8 @@ std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome
     return render(message);
 }
 
-std::wstring Texts::copyFailureReason(const switching::CopyOutcome& outcome,
-                                      const std::wstring& target) const {
-    return render(say::copyFailureReason(outcome, target));
-}
-
 std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
     return render(say::registryFailure(outcome));
-}
-
-std::wstring Texts::backupFailureReason(const switching::BackupOutcome& outcome) const {
-    return render(say::backupFailureReason(outcome));
 }
 
 std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck& check) const {

@@ -19,7 +19,6 @@
 #include "switching/identification.h"
 #include "switching/level_table.h"
 #include "switching/registry_import.h"
-#include "switching/second_installation.h"
 
 namespace korvelle::texts {
 
@@ -76,14 +75,9 @@ public:
     // Why a replacement did not happen and what the user can do; empty when it
     // succeeded. Shared by the conversion and the restore messages.
     std::wstring replaceFailureReason(const switching::ReplaceOutcome& outcome) const;
-    // Why a second installation was not made; target: its folder.
-    std::wstring copyFailureReason(const switching::CopyOutcome& outcome,
-                                   const std::wstring& target) const;
     std::wstring registryFailure(const switching::RegistryImportOutcome& outcome) const;
     // Before converting without a backup, naming why it could not be taken.
     std::wstring conversionWithoutBackupQuestion(const switching::BackupCheck& check) const;
-    // Why the backup could not be taken, as a few words for a sentence.
-    std::wstring backupFailureReason(const switching::BackupOutcome& outcome) const;
     // Why the game's executable (a full path) could not be started.
     std::wstring gameStartFailure(std::wstring_view program, platform::ErrorCode code) const;
     // Whether to retry as administrator, naming the game folder; registry:
