@@ -18,22 +18,31 @@ std::wstring withoutFullStop(std::wstring reason) {
     return reason;
 }
 
-}  // namespace
-
-std::wstring fill(std::wstring_view pattern, std::initializer_list<std::wstring_view> arguments) {
-    std::wstring result;
-    result.reserve(pattern.size());
+// The pattern with each "{n}" below count replaced by what append adds; one
+// at or past count is left out.
+template <typename Append>
+std::wstring substituted(std::wstring_view pattern, std::size_t count, Append append) {
+    std::wstring words;
+    words.reserve(pattern.size());
     for (std::size_t i = 0; i < pattern.size(); ++i) {
         if (pattern[i] == L'{' && i + 2 < pattern.size() && pattern[i + 2] == L'}' &&
             pattern[i + 1] >= L'0' && pattern[i + 1] <= L'9') {
             const auto index = static_cast<std::size_t>(pattern[i + 1] - L'0');
-            if (index < arguments.size()) result += *(arguments.begin() + index);
+            if (index < count) append(words, index);
             i += 2;
             continue;
         }
-        result += pattern[i];
+        words += pattern[i];
     }
-    return result;
+    return words;
+}
+
+}  // namespace
+
+std::wstring fill(std::wstring_view pattern, std::initializer_list<std::wstring_view> arguments) {
+    return substituted(pattern, arguments.size(), [&](std::wstring& words, std::size_t index) {
+        words += *(arguments.begin() + index);
+    });
 }
 
 Texts::Texts(const Language& language, ErrorFormatter formatError)
@@ -180,20 +189,9 @@ std::wstring Texts::render(const Message& message) const {
 }
 
 std::wstring Texts::render(const Said& said) const {
-    const std::wstring_view pattern = (*this)[said.id];
-    std::wstring words;
-    words.reserve(pattern.size());
-    for (std::size_t i = 0; i < pattern.size(); ++i) {
-        if (pattern[i] == L'{' && i + 2 < pattern.size() && pattern[i + 2] == L'}' &&
-            pattern[i + 1] >= L'0' && pattern[i + 1] <= L'9') {
-            const auto index = static_cast<std::size_t>(pattern[i + 1] - L'0');
-            if (index < said.values.size()) words += render(said.values[index]);
-            i += 2;
-            continue;
-        }
-        words += pattern[i];
-    }
-    return words;
+    return substituted(
+        (*this)[said.id], said.values.size(),
+        [&](std::wstring& words, std::size_t index) { words += render(said.values[index]); });
 }
 
 std::wstring Texts::render(const Value& value) const {
