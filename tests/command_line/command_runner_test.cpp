@@ -17,6 +17,7 @@
 #include "switching/registry_import.h"
 #include "switching/version_catalogue.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/numbered_wording.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -54,12 +55,7 @@ struct Outcome {
     nlohmann::json json;
 };
 
-const texts::Texts& words() {
-    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return texts;
-}
+using test_wording::words;
 
 Outcome run(MemoryPlatform& os, const CommandRequest& request) {
     const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),

@@ -14,6 +14,7 @@
 #include "texts/language.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/numbered_wording.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -28,12 +29,7 @@ namespace error = platform::error;
 
 const std::wstring kInto = L"C:\\Ladder\\SC116\\";
 
-const texts::Texts& words() {
-    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return texts;
-}
+using test_wording::words;
 
 std::wstring fullFromWork(const std::wstring& path) {
     return path.size() > 1 && path[1] == L':' ? path : L"C:\\Work\\" + path;

@@ -14,6 +14,7 @@
 #include "operations/elevation_offer.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/numbered_wording.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -52,12 +53,7 @@ FileSnapshot outsideFiles(const MemoryPlatform& os) {
     return outside;
 }
 
-const texts::Texts& words() {
-    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return texts;
-}
+using test_wording::words;
 
 CommandReport run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false) {
     const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),

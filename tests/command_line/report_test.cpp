@@ -8,16 +8,12 @@
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
 #include "texts/language.h"
+#include "tests/support/numbered_wording.h"
 
 namespace korvelle::app::command_line {
 namespace {
 
-const texts::Texts& texts() {
-    static const texts::Texts words(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return words;
-}
+using test_wording::words;
 
 CommandReport identifiedReport() {
     CommandReport report;
@@ -89,11 +85,11 @@ TEST(VersionLinesTest, SayTheVersionAndASampleBuildInEitherScript) {
     const texts::Texts traditional(texts::traditionalChinese(),
                                    [](platform::ErrorCode) { return std::wstring(); });
     const std::wstring version = fromUtf8(programVersion());
-    for (const texts::Texts* words : {&texts(), &traditional}) {
-        const auto real = versionLines(false, *words);
+    for (const texts::Texts* wording : {&words(), &traditional}) {
+        const auto real = versionLines(false, *wording);
         ASSERT_EQ(real.size(), 1u);
         EXPECT_EQ(real[0], L"Korvelle " + version);
-        const auto sample = versionLines(true, *words);
+        const auto sample = versionLines(true, *wording);
         ASSERT_EQ(sample.size(), 1u);
         EXPECT_EQ(sample[0].rfind(L"Korvelle " + version + L"（", 0), 0u) << toUtf8(sample[0]);
         EXPECT_NE(sample[0].find(L"sample build"), std::wstring::npos) << toUtf8(sample[0]);
@@ -108,7 +104,7 @@ TEST(JsonReportTest, ABrokenFileNameStillGivesValidJson) {
 }
 
 TEST(PlainLinesTest, IdentifyNamesFolderLevelAndEachFile) {
-    const PlainLines lines = plainLines(identifiedReport(), texts());
+    const PlainLines lines = plainLines(identifiedReport(), words());
     const std::vector<std::wstring> expected{
         L"游戏目录：D:\\游戏\\星际争霸\\",
         L"游戏版本：1.16.1",
@@ -122,10 +118,10 @@ TEST(PlainLinesTest, IdentifyNamesFolderLevelAndEachFile) {
 TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
     UsageError error{UsageProblem::UnknownLevel, L"1.17"};
     const auto levels = levelSpellings();
-    const CommandReport report = usageReport(error, levels, texts());
+    const CommandReport report = usageReport(error, levels, words());
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
     EXPECT_EQ(report.reason, "unknown-level");
-    const PlainLines lines = plainLines(report, texts());
+    const PlainLines lines = plainLines(report, words());
     EXPECT_TRUE(lines.output.empty());
     ASSERT_EQ(lines.errors.size(), 2u);
     EXPECT_EQ(lines.errors[0].rfind(L"未知的版本：1.17。可用的版本：1.08（1.08B）、1.09、", 0), 0u)
@@ -135,7 +131,7 @@ TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
 
 TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
     UsageError error{UsageProblem::QuoteInPath, L"--game", L"C:\\Games\\StarCraft\" --identify"};
-    const CommandReport report = usageReport(error, {}, texts());
+    const CommandReport report = usageReport(error, {}, words());
     EXPECT_NE(report.message.find(L"C:\\Games\\StarCraft\" --identify"), std::wstring::npos);
     EXPECT_NE(report.message.find(L"--game \"C:\\Games\\StarCraft\"（"), std::wstring::npos)
         << toUtf8(report.message);
@@ -143,7 +139,7 @@ TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
 
 TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
     const auto levels = levelSpellings();
-    const auto lines = helpLines(levels, texts());
+    const auto lines = helpLines(levels, words());
     // The window's options for its elevated copy are no one else's.
     for (const auto& line : lines) {
         EXPECT_EQ(line.find(L"--result-pipe"), std::wstring::npos);
@@ -186,7 +182,7 @@ TEST(PlainLinesTest, TraditionalWordsTheSameCodes) {
 }
 
 TEST(LevelListTest, NamesEveryLabelAndTheButtonFormsThatDiffer) {
-    EXPECT_EQ(levelList(levelSpellings(), texts()),
+    EXPECT_EQ(levelList(levelSpellings(), words()),
               L"1.08（1.08B）、1.09、1.10、1.11、1.12、1.13、1.13F、1.14、1.15、1.15.1、1.15.3、"
               L"1.13E、1.16.1（sc 1.16.1）");
 }

@@ -13,6 +13,7 @@
 #include "command_line/utf8.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
 namespace korvelle::app::command_line {
@@ -21,12 +22,7 @@ namespace {
 using platform::memory::MemoryPlatform;
 using switching::testing::payloadContent;
 
-const texts::Texts& words() {
-    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return texts;
-}
+using test_wording::words;
 
 TEST(TextFormTest, AGamePathReachesTheCommandAsGivenAndEachOutputOnce) {
     const struct {

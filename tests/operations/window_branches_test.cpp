@@ -14,6 +14,7 @@
 #include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 #include "texts/say.h"
 #include "texts/texts.h"
@@ -34,12 +35,7 @@ using switching::testing::kGameDir;
 using texts::TextId;
 namespace error = platform::error;
 
-const texts::Texts& words() {
-    static const texts::Texts texts(texts::simplifiedChinese(), [](platform::ErrorCode code) {
-        return L"错误 " + std::to_wstring(code);
-    });
-    return texts;
-}
+using test_wording::words;
 
 const wchar_t* const kDoneWithoutBackup =
     L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！"

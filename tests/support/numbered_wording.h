@@ -1,0 +1,19 @@
+// The texts in Simplified Chinese with a system error shown as "错误 N", so
+// that a test of the command or the window can name the code it expects.
+#pragma once
+
+#include <string>
+
+#include "texts/language.h"
+#include "texts/texts.h"
+
+namespace korvelle::test_wording {
+
+inline const texts::Texts& words() {
+    static const texts::Texts instance(texts::simplifiedChinese(), [](platform::ErrorCode code) {
+        return L"错误 " + std::to_wstring(code);
+    });
+    return instance;
+}
+
+}  // namespace korvelle::test_wording
