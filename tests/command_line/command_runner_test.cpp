@@ -27,6 +27,7 @@ using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
 using platform::memory::RegistryDenial;
 using switching::testing::addPayloads;
+using switching::testing::installAtLevel;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
 using switching::testing::md5Of;
@@ -40,15 +41,6 @@ class ThrowingPlatform : public MemoryPlatform {
 public:
     bool directoryExists(const std::wstring&) override { throw std::runtime_error("boom"); }
 };
-
-void installLevel(MemoryPlatform& os, int index) {
-    const std::vector<std::wstring> names{L"BATTLE.SNP", L"Patch_rt.mpq", L"STANDARD.SNP",
-                                          L"StarCraft.exe", L"STORM.DLL"};
-    for (int number = 1; number <= 5; ++number) {
-        os.addFile(kGameDir + names[static_cast<size_t>(number - 1)],
-                   payloadContent(index, number));
-    }
-}
 
 struct Outcome {
     CommandReport report;
@@ -126,7 +118,7 @@ const auto kOriginals = [](MemoryPlatform& os) { installOriginals(os); };
 INSTANTIATE_TEST_SUITE_P(
     Table, CommandOutcomeTest,
     ::testing::Values(
-        Case{"identify_known_level", [](MemoryPlatform& os) { installLevel(os, 7); },
+        Case{"identify_known_level", [](MemoryPlatform& os) { installAtLevel(os, 7); },
              CommandKind::Identify, -1, ExitCode::Done, "done", nullptr, "1.14"},
         Case{"identify_unknown_executable", kOriginals, CommandKind::Identify, -1,
              ExitCode::MixedOrUnknown, "mixed-or-unknown", "unknown-executable", nullptr},
@@ -138,25 +130,25 @@ INSTANTIATE_TEST_SUITE_P(
              "game-not-found", "game-not-found", nullptr},
         Case{"to_while_game_runs",
              [](MemoryPlatform& os) {
-                 installLevel(os, 9);
+                 installAtLevel(os, 9);
                  os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
              },
              CommandKind::To, 12, ExitCode::Refused, "refused", "file-in-use", "1.15.1"},
         Case{"to_file_open_elsewhere",
              [](MemoryPlatform& os) {
-                 installLevel(os, 9);
+                 installAtLevel(os, 9);
                  os.setLock(kGameDir + L"STORM.DLL", FileLock::OpenWithoutShareDelete);
              },
              CommandKind::To, 12, ExitCode::Refused, "refused", "file-in-use", "1.15.1"},
         Case{"to_access_denied",
              [](MemoryPlatform& os) {
-                 installLevel(os, 9);
+                 installAtLevel(os, 9);
                  os.failOn(FileOp::WriteNewFile, L"STORM.DLL", error::kAccessDenied);
              },
              CommandKind::To, 12, ExitCode::Refused, "refused", "access-denied", "1.15.1"},
         Case{"to_disk_full",
              [](MemoryPlatform& os) {
-                 installLevel(os, 9);
+                 installAtLevel(os, 9);
                  os.setFreeSpace(10);
              },
              CommandKind::To, 12, ExitCode::Refused, "refused", "disk-full", "1.15.1"},
@@ -168,19 +160,13 @@ INSTANTIATE_TEST_SUITE_P(
              },
              CommandKind::To, 9, ExitCode::UndoIncomplete, "undo-incomplete", "file-in-use",
              nullptr},
-        Case{"restore_without_backup", [](MemoryPlatform& os) { installLevel(os, 3); },
+        Case{"restore_without_backup", [](MemoryPlatform& os) { installAtLevel(os, 3); },
              CommandKind::Restore, -1, ExitCode::NothingToRestore, "nothing-to-restore",
              "no-backup", "1.11"},
         Case{"restore_while_game_runs",
              [](MemoryPlatform& os) {
-                 installLevel(os, 3);
-                 const std::vector<std::wstring> names{L"BATTLE.SNP", L"Patch_rt.mpq",
-                                                       L"STANDARD.SNP", L"StarCraft.exe",
-                                                       L"STORM.DLL"};
-                 for (int number = 1; number <= 5; ++number) {
-                     os.addFile(kGameDir + L"备份\\" + names[static_cast<size_t>(number - 1)],
-                                payloadContent(5, number));
-                 }
+                 installAtLevel(os, 3);
+                 installAtLevel(os, 5, kGameDir + L"备份\\");
                  os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
              },
              CommandKind::Restore, -1, ExitCode::Refused, "refused", "file-in-use", "1.11"},
@@ -215,7 +201,7 @@ TEST(CommandRunTest, ConvertThenRestorePutsTheOriginalsBack) {
 
 TEST(CommandRunTest, IdentifyReportsEveryFileAndWritesNothing) {
     MemoryPlatform os;
-    installLevel(os, 12);
+    installAtLevel(os, 12);
     const auto before = os.snapshot();
 
     const Outcome outcome = run(os, CommandKind::Identify);
@@ -235,7 +221,7 @@ TEST(CommandRunTest, IdentifyReportsEveryFileAndWritesNothing) {
 
 TEST(CommandRunTest, AMixedInstallationNamesWhatEachFileIs) {
     MemoryPlatform os;
-    installLevel(os, 9);
+    installAtLevel(os, 9);
     // STORM.DLL of 1.14, Patch_rt.mpq gone, BATTLE.SNP unknown bytes.
     os.addFile(kGameDir + L"STORM.DLL", payloadContent(7, 5));
     os.deleteFile(kGameDir + L"Patch_rt.mpq");
@@ -331,7 +317,7 @@ TEST(CommandRunTest, ABackupThatCouldNotBeTakenIsSaid) {
         MemoryPlatform os;
         addPayloads(os);
         // A known level's files: the conversion goes on without a backup.
-        installLevel(os, 3);
+        installAtLevel(os, 3);
         c.setUp(os);
 
         const Outcome outcome = run(os, CommandKind::To, 12);
@@ -354,7 +340,7 @@ TEST(CommandRunTest, ABackupThatCouldNotBeTakenIsSaid) {
 TEST(CommandRunTest, ABackupThatCannotBeCheckedIsRestoredOnlyWithUncheckedOk) {
     MemoryPlatform os;
     addPayloads(os);
-    installLevel(os, 3);
+    installAtLevel(os, 3);
     // A backup from before the list, whose executable is no known level's.
     for (const auto& file : switching::testing::kInstalledFiles) {
         os.addFile(kGameDir + L"备份\\" + file.name,
@@ -395,7 +381,7 @@ TEST(CommandRunTest, ConvertingToTheInstalledLevelRewritesNothingButTakesAMissin
         SCOPED_TRACE(backupThere ? "backup there" : "no backup yet");
         MemoryPlatform os;
         addPayloads(os);
-        installLevel(os, 12);
+        installAtLevel(os, 12);
         if (backupThere) {
             ASSERT_EQ(run(os, CommandKind::To, 12).report.exitCode, ExitCode::Done);
         }
@@ -415,7 +401,7 @@ TEST(CommandRunTest, ConvertingToTheInstalledLevelRewritesNothingButTakesAMissin
     // One file off: all five are replaced, all or nothing.
     MemoryPlatform os;
     addPayloads(os);
-    installLevel(os, 12);
+    installAtLevel(os, 12);
     os.addFile(kGameDir + L"STORM.DLL", payloadContent(11, 5));
     const Outcome outcome = run(os, CommandKind::To, 12);
     EXPECT_EQ(outcome.json["changed"], true);
@@ -459,7 +445,7 @@ TEST(CommandRunTest, ARemasteredFolderIsNamedAndNeverConvertedOrRestored) {
         }
     }
     MemoryPlatform classic;
-    installLevel(classic, 12);
+    installAtLevel(classic, 12);
     EXPECT_EQ(run(classic, CommandKind::Identify).json["edition"], "classic");
 }
 
@@ -477,14 +463,14 @@ TEST(CommandRunTest, StartRunsTheGameOnlyAfterACommandThatSucceeded) {
         bool started;
     };
     const StartCase cases[] = {
-        {"alone", [](MemoryPlatform& os) { installLevel(os, 12); }, CommandKind::Start,
+        {"alone", [](MemoryPlatform& os) { installAtLevel(os, 12); }, CommandKind::Start,
          ExitCode::Done, nullptr, true},
         {"after_a_conversion", kOriginals, CommandKind::To, ExitCode::Done, nullptr, true},
-        {"after_identify", [](MemoryPlatform& os) { installLevel(os, 12); }, CommandKind::Identify,
-         ExitCode::Done, nullptr, true},
+        {"after_identify", [](MemoryPlatform& os) { installAtLevel(os, 12); },
+         CommandKind::Identify, ExitCode::Done, nullptr, true},
         {"refused_conversion",
          [](MemoryPlatform& os) {
-             installLevel(os, 9);
+             installAtLevel(os, 9);
              os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
          },
          CommandKind::To, ExitCode::Refused, "file-in-use", false},
@@ -494,7 +480,7 @@ TEST(CommandRunTest, StartRunsTheGameOnlyAfterACommandThatSucceeded) {
          ExitCode::GameNotFound, "game-not-found", false},
         {"remastered",
          [](MemoryPlatform& os) {
-             installLevel(os, 12);
+             installAtLevel(os, 12);
              os.addDirectory(kGameDir + L"Data\\data");
          },
          CommandKind::Start, ExitCode::Refused, "remastered", false},
@@ -561,7 +547,7 @@ TEST(CommandRunTest, AGameThatCannotStartKeepsTheConversionAndSaysBothApart) {
 TEST(CommandRunTest, ARefusalIsSaidOnStandardErrorAndTheFolderAndLevelOnOutput) {
     MemoryPlatform os;
     addPayloads(os);
-    installLevel(os, 9);
+    installAtLevel(os, 9);
     os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
 
     const PlainLines refused = plainLines(run(os, CommandKind::To, 12).report, words());
@@ -658,7 +644,7 @@ INSTANTIATE_TEST_SUITE_P(
         DryRunCase{"to_one_file_off",
                    [](MemoryPlatform& os) {
                        backedUpAndConverted(os);
-                       installLevel(os, 12);
+                       installAtLevel(os, 12);
                        os.addFile(kGameDir + L"STORM.DLL", payloadContent(9, 5));
                    },
                    CommandKind::To,
@@ -667,7 +653,7 @@ INSTANTIATE_TEST_SUITE_P(
                    {"STORM.DLL"},
                    false},
         DryRunCase{"to_already_at_level",
-                   [](MemoryPlatform& os) { installLevel(os, 12); },
+                   [](MemoryPlatform& os) { installAtLevel(os, 12); },
                    CommandKind::To,
                    ExitCode::Done,
                    nullptr,
@@ -683,7 +669,7 @@ INSTANTIATE_TEST_SUITE_P(
                    CommandKind::To, ExitCode::Refused, "remastered"},
         DryRunCase{"to_while_game_runs",
                    [](MemoryPlatform& os) {
-                       installLevel(os, 9);
+                       installAtLevel(os, 9);
                        os.setLock(kGameDir + L"StarCraft.exe", FileLock::RunningImage);
                    },
                    CommandKind::To, ExitCode::Refused, "file-in-use"},
@@ -711,11 +697,11 @@ INSTANTIATE_TEST_SUITE_P(
                    CommandKind::To, ExitCode::Refused, "no-backup"},
         DryRunCase{"restore", backedUpAndConverted, CommandKind::Restore, ExitCode::Done, nullptr,
                    kFiveFiles, false},
-        DryRunCase{"restore_without_backup", [](MemoryPlatform& os) { installLevel(os, 3); },
+        DryRunCase{"restore_without_backup", [](MemoryPlatform& os) { installAtLevel(os, 3); },
                    CommandKind::Restore, ExitCode::NothingToRestore, "no-backup"},
         DryRunCase{"restore_unchecked_backup",
                    [](MemoryPlatform& os) {
-                       installLevel(os, 3);
+                       installAtLevel(os, 3);
                        for (const auto& file : switching::testing::kInstalledFiles) {
                            os.addFile(kGameDir + L"备份\\" + file.name,
                                       "old backup of " + switching::testing::narrow(file.name));
@@ -744,7 +730,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST(CommandRunTest, ExportRegistryWritesTheRegFileAndLeavesTheRegistryAlone) {
     MemoryPlatform os;
-    installLevel(os, 12);
+    installAtLevel(os, 12);
     os.setSeparate32BitView(true);
     const std::wstring file = L"C:\\Exports\\starcraft.reg";
     os.addFile(file, "an older export");

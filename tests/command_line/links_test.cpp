@@ -23,6 +23,7 @@ using platform::memory::FileLock;
 using platform::memory::FileSnapshot;
 using platform::memory::MemoryPlatform;
 using switching::testing::addPayloads;
+using switching::testing::installAtLevel;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
 using switching::testing::payloadContent;
@@ -30,18 +31,11 @@ namespace error = platform::error;
 namespace attributes = platform::attributes;
 
 const std::wstring kOutside = L"C:\\Outside\\";
-const std::vector<std::wstring> kNames{L"BATTLE.SNP", L"Patch_rt.mpq", L"STANDARD.SNP",
-                                       L"StarCraft.exe", L"STORM.DLL"};
-
-void installLevel(MemoryPlatform& os, int index, const std::wstring& folder = kGameDir) {
-    for (int number = 1; number <= 5; ++number)
-        os.addFile(folder + kNames[static_cast<size_t>(number - 1)], payloadContent(index, number));
-}
 
 // Files outside the game folder, named as the game's, a backup's list and a lock.
 void addOutsideFiles(MemoryPlatform& os) {
-    for (const std::wstring& name : kNames)
-        os.addFile(kOutside + name, "outside " + switching::testing::narrow(name));
+    for (const auto& file : switching::testing::kInstalledFiles)
+        os.addFile(kOutside + file.name, "outside " + switching::testing::narrow(file.name));
     os.addFile(kOutside + L"victim.ini", "precious");
 }
 
@@ -68,7 +62,7 @@ CommandReport run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noB
 
 // A complete backup of level 9, taken by the tool itself.
 void takeBackupOfLevel(MemoryPlatform& os, int level) {
-    installLevel(os, level);
+    installAtLevel(os, level);
     ASSERT_EQ(run(os, CommandKind::To, 3).exitCode, ExitCode::Done);
 }
 
@@ -118,8 +112,8 @@ const auto kBackupLinkedOut = [](MemoryPlatform& os) {
     os.addLink(kGameDir + L"备份", kOutside);
 };
 const auto kBackupLinkedToAMarker = [](MemoryPlatform& os) {
-    installLevel(os, 3);
-    installLevel(os, 9, kOutside);  // looks like a complete backup of 1.15.1
+    installAtLevel(os, 3);
+    installAtLevel(os, 9, kOutside);  // looks like a complete backup of 1.15.1
     os.addLink(kGameDir + L"备份", kOutside);
 };
 
@@ -133,7 +127,7 @@ INSTANTIATE_TEST_SUITE_P(
         LinkCase{"backup_link_to_no_backup_ok", kBackupLinkedOut, CommandKind::To, 9, true,
                  ExitCode::Done, nullptr, nullptr, L"1.15.1"},
         LinkCase{"backup_link_to_known_level", [](MemoryPlatform& os) {
-                     installLevel(os, 5);
+                     installAtLevel(os, 5);
                      os.addLink(kGameDir + L"备份", kOutside);
                  },
                  CommandKind::To, 9, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
@@ -144,7 +138,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A game file is a link: refused before anything changes, naming it.
         LinkCase{"game_file_link_to",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 5);
+                     installAtLevel(os, 5);
                      os.deleteFile(kGameDir + L"STORM.DLL");
                      os.addLink(kGameDir + L"STORM.DLL", kOutside + L"STORM.DLL");
                      os.addFile(kGameDir + L"备份\\StarCraft.exe", payloadContent(5, 4));
@@ -162,7 +156,7 @@ INSTANTIATE_TEST_SUITE_P(
         // A leftover temporary that is a link: never deleted, the conversion refuses.
         LinkCase{"temporary_link_identify",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 9);
+                     installAtLevel(os, 9);
                      os.addLink(kGameDir + L"STORM.DLL.korvelle-new", kOutside + L"victim.ini");
                  },
                  CommandKind::Identify, -1, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
@@ -190,7 +184,7 @@ INSTANTIATE_TEST_SUITE_P(
                  CommandKind::To, 9, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
         LinkCase{"game_file_hard_link",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 5);
+                     installAtLevel(os, 5);
                      os.deleteFile(kGameDir + L"STORM.DLL");
                      os.addHardLink(kGameDir + L"STORM.DLL", kOutside + L"STORM.DLL");
                  },
@@ -198,20 +192,20 @@ INSTANTIATE_TEST_SUITE_P(
         // The lock's name taken by a link or a folder: refused at once, no file touched.
         LinkCase{"lock_link_identify",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 9);
+                     installAtLevel(os, 9);
                      os.addLink(kGameDir + L"korvelle.lock", kOutside + L"victim.ini");
                  },
                  CommandKind::Identify, -1, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
         LinkCase{"lock_link_to",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 9);
+                     installAtLevel(os, 9);
                      os.addLink(kGameDir + L"korvelle.lock", kOutside + L"victim.ini");
                  },
                  CommandKind::To, 12, false, ExitCode::Refused, "lock-blocked", L"“korvelle.lock”",
                  L"1.15.1"},
         LinkCase{"lock_folder_restore",
                  [](MemoryPlatform& os) {
-                     installLevel(os, 9);
+                     installAtLevel(os, 9);
                      os.addDirectory(kGameDir + L"korvelle.lock");
                  },
                  CommandKind::Restore, -1, false, ExitCode::Refused, "lock-blocked",
@@ -235,7 +229,7 @@ TEST_P(StaleLock, IsTakenOverUnlessSomeoneHoldsIt) {
     const StaleLockCase& c = GetParam();
     MemoryPlatform os;
     addPayloads(os);
-    installLevel(os, 9);
+    installAtLevel(os, 9);
     os.addFile(kGameDir + L"korvelle.lock", "", c.attrs);
     if (c.heldElsewhere) os.setLock(kGameDir + L"korvelle.lock", FileLock::ExclusiveOpen);
     os.requireFolderLock(true);

@@ -87,6 +87,15 @@ inline void installOriginals(MemoryFileSystem& files) {
         files.addFile(kGameDir + f.name, "original " + narrow(f.name), f.attrs);
 }
 
+// The five files of level index in `folder`, spelled as the installer spells them.
+inline void installAtLevel(MemoryFileSystem& files, int index,
+                           const std::wstring& folder = kGameDir) {
+    for (int number = 1; number <= 5; ++number) {
+        files.addFile(folder + kInstalledFiles[static_cast<std::size_t>(number - 1)].name,
+                      payloadContent(index, number));
+    }
+}
+
 // skipName: a payload name the build lacks.
 inline void addPayloads(MemoryPayloadStore& payloads, const std::wstring& skipName = L"") {
     for (int index = 0; index < switching::kLevelCount; ++index) {
