@@ -22,12 +22,8 @@ namespace say = texts::say;
 // What a dry run found: done, refused with nothing changed, or an undo that
 // could not finish, as the command would say it.
 void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
-    if (outcome.ok()) {
-        report.exitCode = ExitCode::Done;
-        return;
-    }
-    report.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
-    report.reason = operations::replaceReason(outcome);
+    report.exitCode = operations::replaceExitCode(outcome);
+    if (!outcome.ok()) report.reason = operations::replaceReason(outcome);
 }
 
 // The command line's answers: its flags. It never retries as administrator:

@@ -51,13 +51,12 @@ Result& refuse(Result& result, Stage stage, const ReplaceOutcome& refusal) {
 // Done, refused with nothing changed, or an undo that could not finish.
 void setReplaceResult(Result& result, const ReplaceOutcome& outcome) {
     result.stage = Stage::Operation;
+    result.exitCode = replaceExitCode(outcome);
     if (outcome.ok()) {
         result.outcome = Outcome::Done;
-        result.exitCode = ExitCode::Done;
         return;
     }
     result.outcome = Outcome::Refused;
-    result.exitCode = outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
     result.reason = replaceReason(outcome);
 }
 

@@ -42,6 +42,11 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
     return "write-failed";
 }
 
+ExitCode replaceExitCode(const ReplaceOutcome& outcome) {
+    if (outcome.ok()) return ExitCode::Done;
+    return outcome.rollbackIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+}
+
 // Why the first-time backup could not be taken, for scripts.
 std::string backupFailureCode(const switching::BackupOutcome& attempt) {
     namespace error = platform::error;
