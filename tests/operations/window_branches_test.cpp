@@ -96,12 +96,6 @@ std::vector<TextId> ids(const texts::Message& message) {
     return found;
 }
 
-std::string narrow(const std::wstring& text) {
-    std::string bytes;
-    for (wchar_t c : text) bytes += c < 0x80 ? static_cast<char>(c) : '?';
-    return bytes;
-}
-
 void installLevel(MemoryPlatform& os, int index) {
     for (int number = 1; number <= 5; ++number) {
         os.addFile(kGameDir + switching::kConversionFileNames[number - 1],
@@ -235,7 +229,8 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
     }
     const WindowReport said = windowReport(c.operation, result);
     ASSERT_EQ(said.box.has_value(), c.box.has_value())
-        << (said.box ? narrow(words().render(said.box->message)) : std::string("no box"));
+        << (said.box ? testing_support::wideToUtf8(words().render(said.box->message))
+                     : std::string("no box"));
     if (c.box) {
         EXPECT_EQ(said.box->tone, *c.box);
         EXPECT_FALSE(words().render(said.box->message).empty());
