@@ -18,25 +18,14 @@
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/game_key.h"
 #include "tests/e2e/support/text.h"
 #include "tests/support/game_registry_values.h"
 
 namespace korvelle::e2e {
 namespace {
 
-const std::wstring kParentKey = L"SOFTWARE\\Blizzard Entertainment";
 const std::wstring kGameKey = testing_support::kGameRegistryKey;
-
-std::optional<std::wstring> readString(const std::wstring& keyPath, const std::wstring& name) {
-    wchar_t value[1024];
-    DWORD size = sizeof value;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), name.c_str(),
-                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, value,
-                     &size) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    return std::wstring(value);
-}
 
 void writeInstallPath(const std::wstring& path, DWORD type = REG_SZ) {
     HKEY key = nullptr;
@@ -49,30 +38,6 @@ void writeInstallPath(const std::wstring& path, DWORD type = REG_SZ) {
                        static_cast<DWORD>((path.size() + 1) * sizeof(wchar_t)));
     RegCloseKey(key);
     if (status != ERROR_SUCCESS) fail(L"cannot write InstallPath");
-}
-
-bool keyExists(const std::wstring& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-}
-
-void removeGameKey(bool removeParent) {
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kParentKey.c_str(), 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &parent) != ERROR_SUCCESS) {
-        return;
-    }
-    const LSTATUS status = RegDeleteTreeW(parent, L"Starcraft");
-    RegCloseKey(parent);
-    if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND) {
-        fail(L"cannot delete the game's key");
-    }
-    if (removeParent) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kParentKey.c_str(), KEY_WOW64_32KEY, 0);
 }
 
 // A StarCraft.exe put where a wrong reading of "InstallPath" would look, outside the
@@ -108,14 +73,11 @@ std::wstring systemDrive() {
 
 class CommandLineRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        parentExisted_ = keyExists(kParentKey);
-        removeGameKey(false);
-    }
-    void TearDown() override { removeGameKey(!parentExisted_); }
+    void SetUp() override { gameKey_.atStart(); }
+    void TearDown() override { gameKey_.atEnd(); }
 
 private:
-    bool parentExisted_ = false;
+    GameKeyCleanup gameKey_;
 };
 
 TEST_F(CommandLineRegistryTest, ImportRegistryWritesTheEntriesForTheGivenFolder) {
@@ -130,7 +92,7 @@ TEST_F(CommandLineRegistryTest, ImportRegistryWritesTheEntriesForTheGivenFolder)
     EXPECT_EQ(object["result"], "done");
     for (const auto& value : testing_support::gameRegistryValues(game.pathWithBackslash())) {
         SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
-        EXPECT_EQ(readString(value.key, value.name), value.data);
+        EXPECT_EQ(readMachineString(value.key, value.name), value.data);
     }
 }
 
@@ -187,7 +149,7 @@ TEST_F(CommandLineRegistryTest, InstallPathNamesTheGameOnlyAsAFullPath) {
 std::map<std::wstring, std::optional<std::wstring>> gameValues() {
     std::map<std::wstring, std::optional<std::wstring>> values;
     for (const auto& value : testing_support::gameRegistryValues(L""))
-        values[value.key + L" " + value.name] = readString(value.key, value.name);
+        values[value.key + L" " + value.name] = readMachineString(value.key, value.name);
     return values;
 }
 
@@ -206,7 +168,7 @@ TEST_F(CommandLineRegistryTest, AnExportedRegFileImportsToTheValuesImportRegistr
         runCommand(L"--json --export-registry " + quoteArgument(file) + L" " + folder);
     EXPECT_EQ(exported.exitCode, 0u) << exported.output;
     EXPECT_EQ(nlohmann::json::parse(exported.output)["command"], "export-registry");
-    EXPECT_FALSE(keyExists(kGameKey));
+    EXPECT_FALSE(machineKeyExists(kGameKey));
     const std::vector<unsigned char> bytes = readFileBytes(file);
     ASSERT_GE(bytes.size(), 2u);
     EXPECT_EQ(bytes[0], 0xFF);

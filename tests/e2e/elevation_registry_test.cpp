@@ -3,9 +3,6 @@
 // writes with access denied, and takes them once the DACL is back. In the
 // window, the error box of the refused write is followed by the offer; Yes,
 // once the DACL is lifted, has the elevated copy write the ten values.
-//
-// The game's key under HKEY_LOCAL_MACHINE belongs to the whole prefix, so every test here
-// starts and ends with it removed (in the 32-bit view, the one the program uses).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -20,6 +17,7 @@
 #include "switching/registry_import.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/game_key.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/refusals.h"
@@ -31,58 +29,14 @@ namespace {
 
 using namespace std::chrono_literals;
 
-const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";
-const wchar_t kGameKeyName[] = L"Starcraft";
 const std::wstring kGameKey = testing_support::kGameRegistryKey;
-
-bool keyExists(const std::wstring& path) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, KEY_READ | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS) {
-        return false;
-    }
-    RegCloseKey(key);
-    return true;
-}
-
-// The string value, or nothing when the key or the value is missing or not a REG_SZ.
-std::optional<std::wstring> readString(const std::wstring& keyPath, const wchar_t* name) {
-    DWORD size = 0;
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), name,
-                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, nullptr,
-                     &size) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    std::wstring value(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(HKEY_LOCAL_MACHINE, keyPath.c_str(), name,
-                     RRF_RT_REG_SZ | RRF_SUBKEY_WOW6432KEY, nullptr, value.data(),
-                     &size) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    value.resize(size / sizeof(wchar_t));
-    while (!value.empty() && value.back() == L'\0') value.pop_back();
-    return value;
-}
-
-void removeGameKey(bool removeParent) {
-    HKEY parent = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, kParentKey, 0, KEY_ALL_ACCESS | KEY_WOW64_32KEY,
-                      &parent) == ERROR_SUCCESS) {
-        RegDeleteTreeW(parent, kGameKeyName);
-        RegCloseKey(parent);
-    }
-    if (removeParent) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kParentKey, KEY_WOW64_32KEY, 0);
-}
 
 class ElevationRegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        parentExisted_ = keyExists(kParentKey);
-        removeGameKey(false);
-    }
-    void TearDown() override { removeGameKey(!parentExisted_); }
+    void SetUp() override { gameKey_.atStart(); }
+    void TearDown() override { gameKey_.atEnd(); }
 
-    bool parentExisted_ = false;
+    GameKeyCleanup gameKey_{FailedDelete::ignored};
 };
 
 TEST_F(ElevationRegistryTest, AKeyWithAnEmptyDaclRefusesForAccessRightsAndOffersTheRetry) {
@@ -103,7 +57,7 @@ void expectTheTenValuesFor(const std::wstring& gameDir) {
     for (const testing_support::GameRegistryValue& value :
          testing_support::gameRegistryValues(gameDir)) {
         SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
-        EXPECT_EQ(readString(value.key, value.name.c_str()), value.data);
+        EXPECT_EQ(readMachineString(value.key, value.name), value.data);
     }
 }
 
@@ -133,7 +87,7 @@ TEST_F(ElevationRegistryTest, ARefusedImportOffersTheRetryAndNoWritesNothing) {
     pressImportForOffer(korvelle, game).press(IDNO);
     EXPECT_FALSE(tryWaitForMessageBox(korvelle.app.processId(), kAbsenceWatch).has_value());
     refused.lift();
-    EXPECT_EQ(readString(kGameKey, L"InstallPath"), std::nullopt);
+    EXPECT_EQ(readMachineString(kGameKey, L"InstallPath"), std::nullopt);
 }
 
 TEST_F(ElevationRegistryTest, YesOnceTheDaclIsLiftedHasTheElevatedCopyWriteTheTenValues) {

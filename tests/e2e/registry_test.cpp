@@ -1,9 +1,6 @@
 // The game's registry entries with the real program: "导入注册表" writes them for the
 // program's folder, and a program started away from the game finds it through
 // "InstallPath".
-//
-// The game's key under HKEY_LOCAL_MACHINE belongs to the whole prefix, so every test here
-// starts and ends with it removed (in the 32-bit view, the one the program uses).
 #include <windows.h>
 
 #include <gtest/gtest.h>
@@ -13,11 +10,13 @@
 #include <vector>
 
 #include "app/control_ids.h"
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/game_key.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
@@ -31,68 +30,20 @@ namespace id = app::control_id;
 
 const std::wstring kNotFound = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 
-const wchar_t kParentKey[] = L"SOFTWARE\\Blizzard Entertainment";
-const wchar_t kGameKeyName[] = L"Starcraft";
 const std::wstring kGameKey = testing_support::kGameRegistryKey;
 
-class RegistryKey {
-public:
-    RegistryKey() = default;
-    explicit RegistryKey(HKEY key) : key_(key) {}
-    ~RegistryKey() {
-        if (key_) RegCloseKey(key_);
-    }
-    RegistryKey(const RegistryKey&) = delete;
-    RegistryKey& operator=(const RegistryKey&) = delete;
-
-    HKEY get() const { return key_; }
-    explicit operator bool() const { return key_ != nullptr; }
-
-private:
-    HKEY key_ = nullptr;
-};
-
-RegistryKey openKey(const std::wstring& path, REGSAM rights) {
-    HKEY key = nullptr;
-    if (RegOpenKeyExW(HKEY_LOCAL_MACHINE, path.c_str(), 0, rights | KEY_WOW64_32KEY, &key) !=
-        ERROR_SUCCESS) {
-        return RegistryKey();
-    }
-    return RegistryKey(key);
-}
-
-bool keyExists(const std::wstring& path) { return static_cast<bool>(openKey(path, KEY_READ)); }
-
-// The string value, or nothing when the key or the value is missing or not a REG_SZ.
-std::optional<std::wstring> readString(const std::wstring& keyPath, const std::wstring& name) {
-    const RegistryKey key = openKey(keyPath, KEY_QUERY_VALUE);
-    if (!key) return std::nullopt;
-    DWORD size = 0;
-    if (RegGetValueW(key.get(), nullptr, name.c_str(), RRF_RT_REG_SZ, nullptr, nullptr, &size) !=
-        ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    std::wstring value(size / sizeof(wchar_t), L'\0');
-    if (RegGetValueW(key.get(), nullptr, name.c_str(), RRF_RT_REG_SZ, nullptr, value.data(),
-                     &size) != ERROR_SUCCESS) {
-        return std::nullopt;
-    }
-    value.resize(size / sizeof(wchar_t));
-    while (!value.empty() && value.back() == L'\0') value.pop_back();
-    return value;
-}
-
-RegistryKey createGameKey() {
-    HKEY key = nullptr;
+platform::win32::RegistryKeyHandle createGameKey() {
+    platform::win32::RegistryKeyHandle key;
     if (RegCreateKeyExW(HKEY_LOCAL_MACHINE, kGameKey.c_str(), 0, nullptr, 0,
-                        KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, &key, nullptr) != ERROR_SUCCESS) {
+                        KEY_SET_VALUE | KEY_WOW64_32KEY, nullptr, key.receive(),
+                        nullptr) != ERROR_SUCCESS) {
         fail(L"cannot create the game's key");
     }
-    return RegistryKey(key);
+    return key;
 }
 
 void writeValue(const std::wstring& name, DWORD type, const void* data, DWORD size) {
-    const RegistryKey key = createGameKey();
+    const platform::win32::RegistryKeyHandle key = createGameKey();
     if (RegSetValueExW(key.get(), name.c_str(), 0, type, static_cast<const BYTE*>(data), size) !=
         ERROR_SUCCESS) {
         fail(L"cannot write " + name);
@@ -104,29 +55,13 @@ void writeString(const std::wstring& name, const std::wstring& value) {
                static_cast<DWORD>((value.size() + 1) * sizeof(wchar_t)));
 }
 
-// Removes the game's key with everything under it, and its parent when the parent was
-// not there before the test.
-void removeGameKey(bool removeParent) {
-    {
-        const RegistryKey parent = openKey(kParentKey, KEY_ALL_ACCESS);
-        if (!parent) return;
-        const LSTATUS status = RegDeleteTreeW(parent.get(), kGameKeyName);
-        if (status != ERROR_SUCCESS && status != ERROR_FILE_NOT_FOUND)
-            fail(L"cannot delete the game's key");
-    }
-    if (removeParent) RegDeleteKeyExW(HKEY_LOCAL_MACHINE, kParentKey, KEY_WOW64_32KEY, 0);
-}
-
 class RegistryTest : public ::testing::Test {
 protected:
-    void SetUp() override {
-        parentExisted_ = keyExists(kParentKey);
-        removeGameKey(false);
-    }
+    void SetUp() override { gameKey_.atStart(); }
     void TearDown() override {
         // The programs go first: one still running could write again.
         app_.reset();
-        removeGameKey(!parentExisted_);
+        gameKey_.atEnd();
     }
 
     void start(const GameFolder& folder) {
@@ -139,7 +74,7 @@ protected:
         return windowText(findChildById(window_, controlId).hwnd);
     }
 
-    bool parentExisted_ = false;
+    GameKeyCleanup gameKey_;
     std::optional<AppUnderTest> app_;
     HWND window_ = nullptr;
 };
@@ -150,7 +85,7 @@ using testing_support::GameRegistryValue;
 void expectValuesFor(const std::wstring& gameDir) {
     for (const GameRegistryValue& value : gameRegistryValues(gameDir)) {
         SCOPED_TRACE(toUtf8(value.key + L" " + value.name));
-        EXPECT_EQ(readString(value.key, value.name), value.data);
+        EXPECT_EQ(readMachineString(value.key, value.name), value.data);
     }
 }
 
@@ -170,14 +105,14 @@ TEST_F(RegistryTest, ImportWritesTheTenValuesForTheProgramsFolderAndAgainTheSame
         waitUntil(
             [&] {
                 for (const GameRegistryValue& value : gameRegistryValues(game.pathWithBackslash()))
-                    if (readString(value.key, value.name) != value.data) return false;
+                    if (readMachineString(value.key, value.name) != value.data) return false;
                 return true;
             },
             L"the import to write the ten values");
         // No box follows success.
         EXPECT_FALSE(tryWaitForMessageBox(app_->processId(), kAbsenceWatch).has_value());
         expectValuesFor(game.pathWithBackslash());
-        EXPECT_EQ(readString(kGameKey, L"Retail"), L"kept");
+        EXPECT_EQ(readMachineString(kGameKey, L"Retail"), L"kept");
     }
 }
 
