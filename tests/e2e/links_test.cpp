@@ -100,36 +100,34 @@ TEST_F(LinksTest, ALinkedBackupFolderIsNoBackup) {
 // Case 2: korvelle.lock is a link to a file elsewhere. Even --identify used to delete
 // that file; now the lock is never opened for writing through it, and every operation
 // that needs the lock refuses, naming korvelle.lock.
-TEST_F(LinksTest, ALinkedLockFileIsNeverDeletedAndRefusesTheOperation) {
-    const GameFolder game = makeGame();
-    makeUnixLink(game.file(L"korvelle.lock"), joinPath(sentinel_, L"victim.ini"));
-
-    run(game, L"--identify", 0);
-    expectSentinelUntouched();
-
-    const json refused = run(game, L"--to 1.14", 1);
-    EXPECT_EQ(refused["reason"], "lock-blocked") << refused.dump();
-    EXPECT_NE(refused["message"].get<std::string>().find("korvelle.lock"), std::string::npos);
-    EXPECT_TRUE(game.holdsVersion(kOriginal));
-    expectSentinelUntouched();
-}
-
 // Case 3: a leftover temporary that is a link. The start-up recovery used to delete the
 // file it points to; now it is left alone and the conversion refuses, naming it.
-TEST_F(LinksTest, ALinkedLeftoverTemporaryIsNeverDeleted) {
-    const GameFolder game = makeGame();
-    makeUnixLink(game.file(L"STORM.DLL.korvelle-new"), joinPath(sentinel_, L"STORM.DLL"));
+TEST_F(LinksTest, ALinkedLockFileOrLeftoverTemporaryIsNeverDeletedAndRefusesTheOperation) {
+    struct Case {
+        const wchar_t* folder;  // one a case: a folder holding a link is not cleared again
+        const wchar_t* link;
+        const wchar_t* target;  // in the sentinel folder
+        const char* reason;
+    };
+    const Case cases[] = {
+        {L"lock", L"korvelle.lock", L"victim.ini", "lock-blocked"},
+        {L"leftover", L"STORM.DLL.korvelle-new", L"STORM.DLL", "file-link"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(toUtf8(c.link));
+        const GameFolder game = GameFolder::create({c.folder, kOriginal});
+        makeUnixLink(game.file(c.link), joinPath(sentinel_, c.target));
 
-    run(game, L"--identify", 0);
-    expectSentinelUntouched();
+        run(game, L"--identify", 0);
+        expectSentinelUntouched();
 
-    const json refused = run(game, L"--to 1.14", 1);
-    EXPECT_EQ(refused["reason"], "file-link") << refused.dump();
-    EXPECT_NE(refused["message"].get<std::string>().find("STORM.DLL.korvelle-new"),
-              std::string::npos)
-        << refused.dump();
-    EXPECT_TRUE(game.holdsVersion(kOriginal));
-    expectSentinelUntouched();
+        const json refused = run(game, L"--to 1.14", 1);
+        EXPECT_EQ(refused["reason"], c.reason) << refused.dump();
+        EXPECT_NE(refused["message"].get<std::string>().find(toUtf8(c.link)), std::string::npos)
+            << refused.dump();
+        EXPECT_TRUE(game.holdsVersion(kOriginal));
+        expectSentinelUntouched();
+    }
 }
 
 // A game file that is a link: the conversion refuses before changing anything.
