@@ -23,45 +23,23 @@
 
 #include "app/control_ids.h"
 #include "bench/bench_stats.h"
+#include "bench/bench_windows.h"
 
 namespace {
 
 using korvelle::payload::bench::nowMs;
 using korvelle::payload::bench::summarise;
+using korvelle::payload::bench::visibleWindows;
 
 constexpr double kDeadlineMs = 60000;
 // The buttons of levels 6 and 8 (1.13F and 1.14), the largest files.
 constexpr int kButtons[] = {korvelle::app::control_id::btn13, korvelle::app::control_id::btn12};
 
-struct Search {
-    DWORD processId;
-    const wchar_t* windowClass;
-    HWND found;
-};
-
-BOOL CALLBACK findWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-    wchar_t className[256] = {};
-    GetClassNameW(window, className, 256);
-    if (std::wcscmp(className, search->windowClass) != 0) return TRUE;
-    search->found = window;
-    return FALSE;
-}
-
-HWND visibleWindow(DWORD processId, const wchar_t* windowClass) {
-    Search search{processId, windowClass, nullptr};
-    EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
-    return search.found;
-}
-
 // Polls for the window until the deadline; nullptr when it never came.
 HWND waitForWindow(DWORD processId, const wchar_t* windowClass) {
     const double start = nowMs();
     while (nowMs() - start < kDeadlineMs) {
-        if (HWND window = visibleWindow(processId, windowClass)) return window;
+        if (HWND window = visibleWindows(processId, windowClass).ofClass) return window;
         Sleep(0);
     }
     return nullptr;
@@ -123,7 +101,7 @@ int wmain(int argc, wchar_t** argv) {
         double displayed = -1;
         HWND box = nullptr;
         while (nowMs() - start < kDeadlineMs) {
-            box = visibleWindow(process.dwProcessId, L"#32770");
+            box = visibleWindows(process.dwProcessId, L"#32770").ofClass;
             if (displayed < 0) {
                 wchar_t now[256] = {};
                 GetWindowTextW(level, now, 256);

@@ -21,12 +21,15 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "bench/bench_windows.h"
 
 namespace {
 
 using korvelle::payload::bench::nowMs;
 using korvelle::payload::bench::summarise;
 using korvelle::payload::bench::Summary;
+using korvelle::payload::bench::visibleWindows;
+using korvelle::payload::bench::VisibleWindows;
 
 constexpr int kWarmUpRounds = 2;
 
@@ -34,28 +37,6 @@ struct Program {
     std::wstring exe;
     std::wstring windowClass;
 };
-
-struct Search {
-    DWORD processId;
-    const wchar_t* windowClass;
-    bool anyVisible;
-    bool found;
-};
-
-BOOL CALLBACK findWindow(HWND window, LPARAM context) {
-    auto* search = reinterpret_cast<Search*>(context);
-    DWORD owner = 0;
-    GetWindowThreadProcessId(window, &owner);
-    if (owner != search->processId || !IsWindowVisible(window)) return TRUE;
-    search->anyVisible = true;
-    wchar_t className[256] = {};
-    GetClassNameW(window, className, 256);
-    if (std::wcscmp(className, search->windowClass) == 0) {
-        search->found = true;
-        return FALSE;
-    }
-    return TRUE;
-}
 
 struct Timing {
     double firstWindowMs = -1;  // any visible window (korvelle's application window)
@@ -75,12 +56,12 @@ Timing timeStart(const Program& program) {
                         nullptr, folder.c_str(), &startup, &process)) {
         return timing;
     }
-    Search search{process.dwProcessId, program.windowClass.c_str(), false, false};
     while (nowMs() - start < 30000) {
-        EnumWindows(findWindow, reinterpret_cast<LPARAM>(&search));
+        const VisibleWindows windows =
+            visibleWindows(process.dwProcessId, program.windowClass.c_str());
         const double now = nowMs() - start;
-        if (search.anyVisible && timing.firstWindowMs < 0) timing.firstWindowMs = now;
-        if (search.found) {
+        if (windows.any && timing.firstWindowMs < 0) timing.firstWindowMs = now;
+        if (windows.ofClass) {
             timing.visibleMs = now;
             if (WaitForInputIdle(process.hProcess, 30000) == 0) timing.mainWindowMs = nowMs() - start;
             break;
