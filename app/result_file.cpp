@@ -1,10 +1,12 @@
 #include "app/result_file.h"
 
 #include <algorithm>
-#include <array>
 #include <string_view>
 
 #include "platform/win32/guarded_names.h"
+#include "switching/conversion.h"
+#include "switching/folder_lock.h"
+#include "switching/replacement_temporaries.h"
 
 namespace korvelle::app {
 namespace {
@@ -15,14 +17,7 @@ namespace error = platform::error;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-// The names the program keeps in a game folder, besides 备份 and what is in it.
-constexpr std::array<const wchar_t*, 5> kGameFiles = {L"BATTLE.SNP", L"Patch_rt.mpq",
-                                                      L"STANDARD.SNP", L"StarCraft.exe",
-                                                      L"STORM.DLL"};
-constexpr std::array<const wchar_t*, 3> kTemporarySuffixes = {L".korvelle-new", L".korvelle-old",
-                                                              L".korvelle-none"};
 constexpr wchar_t kBackupFolder[] = L"备份";
-constexpr wchar_t kLockFile[] = L"korvelle.lock";
 
 struct Identity {
     DWORD volume = 0;
@@ -77,10 +72,10 @@ std::wstring ownProgram() {
 
 // The names a game folder's guarded files go by, temporaries included.
 std::vector<std::wstring> guardedNames() {
-    std::vector<std::wstring> names{kLockFile, kBackupFolder};
-    for (const wchar_t* file : kGameFiles) {
-        names.emplace_back(file);
-        for (const wchar_t* suffix : kTemporarySuffixes) names.push_back(std::wstring(file) + suffix);
+    std::vector<std::wstring> names{switching::kLockFileName, kBackupFolder};
+    for (const std::wstring& file : switching::kConversionFileNames) {
+        const auto paths = switching::replacement::temporaryPaths(L"", file);
+        names.insert(names.end(), {paths.target, paths.fresh, paths.old, paths.absent});
     }
     return names;
 }
@@ -105,7 +100,7 @@ bool isGuarded(const std::wstring& target, const std::vector<std::wstring>& game
                 if (identityOf(folder + name) == targetIdentity) return true;
             }
             const std::wstring backup = folder + kBackupFolder + L"\\";
-            for (const wchar_t* file : kGameFiles) {
+            for (const std::wstring& file : switching::kConversionFileNames) {
                 if (identityOf(backup + file) == targetIdentity) return true;
             }
         }
