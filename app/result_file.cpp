@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "platform/win32/guarded_names.h"
+#include "platform/win32/own_program.h"
 #include "switching/conversion.h"
 #include "switching/folder_lock.h"
 #include "switching/replacement_temporaries.h"
@@ -59,17 +60,6 @@ std::wstring parentOf(const std::wstring& path) {
 
 std::wstring leafOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
 
-std::wstring ownProgram() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size() - 1 || buffer.size() >= 65536) return {buffer.data(), length};
-        buffer.resize(buffer.size() * 2);
-    }
-}
-
 // The names a game folder's guarded files go by, temporaries included.
 std::vector<std::wstring> guardedNames() {
     std::vector<std::wstring> names{switching::kLockFileName, kBackupFolder};
@@ -82,7 +72,7 @@ std::vector<std::wstring> guardedNames() {
 
 bool isGuarded(const std::wstring& target, const std::vector<std::wstring>& gameFolders) {
     const auto targetIdentity = identityOf(target);
-    if (targetIdentity && targetIdentity == identityOf(ownProgram())) return true;
+    if (targetIdentity && targetIdentity == identityOf(win32::ownProgramPath())) return true;
     const std::vector<std::wstring> names = guardedNames();
     const std::wstring leaf = leafOf(target);
     const auto parentIdentity = identityOf(parentOf(target));

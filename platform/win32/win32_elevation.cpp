@@ -7,21 +7,11 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/own_program.h"
 #include "platform/win32/system_library.h"
 
 namespace korvelle::platform::win32 {
 namespace {
-
-std::wstring ownExecutable() {
-    std::vector<wchar_t> buffer(MAX_PATH);
-    for (;;) {
-        const DWORD length =
-            ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size()) return std::wstring(buffer.data(), length);
-        buffer.resize(buffer.size() * 2);
-    }
-}
 
 ErrorCode lastError() {
     const DWORD code = ::GetLastError();
@@ -210,7 +200,7 @@ std::wstring currentUserSid() {
 
 ElevatedRun Win32Elevation::runSelfElevated(const std::wstring& parameters) {
     // Started from a mapped drive, the program is named by its network path too.
-    const std::wstring own = ownExecutable();
+    const std::wstring own = ownProgramPath();
     if (own.empty()) return ElevatedRun{ElevatedRunStatus::NotStarted, lastError(), 0};
     const std::wstring exe = networkPath(own);
     const HWND owner = owner_ ? owner_() : nullptr;

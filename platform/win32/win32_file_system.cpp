@@ -5,6 +5,7 @@
 
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/own_program.h"
 
 namespace korvelle::platform::win32 {
 namespace {
@@ -143,18 +144,7 @@ ErrorCode parentCode(ErrorCode code) {
 }  // namespace
 
 std::wstring Win32FileSystem::ownExeDirectory() {
-    // GetModuleFileNameW truncates silently on older systems: grow until the
-    // name fits with room to spare.
-    std::vector<wchar_t> buffer(MAX_PATH);
-    DWORD length = 0;
-    for (;;) {
-        length = ::GetModuleFileNameW(nullptr, buffer.data(), static_cast<DWORD>(buffer.size()));
-        if (length == 0) return {};
-        if (length < buffer.size() - 1) break;
-        if (buffer.size() >= 32768 * 2) break;
-        buffer.resize(buffer.size() * 2);
-    }
-    std::wstring path(buffer.data(), length);
+    std::wstring path = ownProgramPath();
     const auto slash = path.find_last_of(L'\\');
     if (slash == std::wstring::npos) return {};
     path.resize(slash + 1);
