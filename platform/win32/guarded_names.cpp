@@ -13,11 +13,6 @@ ErrorCode lastError() {
 
 bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
 
-std::wstring withoutTrailingSeparators(std::wstring path) {
-    while (!path.empty() && isSeparator(path.back())) path.pop_back();
-    return path;
-}
-
 // True when path is folder itself or lies below it, by spelling.
 bool startsWithFolder(const std::wstring& path, const std::wstring& folder) {
     if (path.size() < folder.size()) return false;
@@ -49,6 +44,11 @@ ErrorCode checkHandle(HANDLE handle, const std::wstring& expected) {
 }
 
 }  // namespace
+
+std::wstring withoutTrailingSeparators(std::wstring path) {
+    while (!path.empty() && isSeparator(path.back())) path.pop_back();
+    return path;
+}
 
 void GuardedRoots::add(Root root) {
     std::lock_guard<std::mutex> guard(mutex_);

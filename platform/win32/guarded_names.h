@@ -37,6 +37,8 @@ private:
     std::vector<Root> roots_;
 };
 
+// The path without the '\\' or '/' it ends in, if any.
+std::wstring withoutTrailingSeparators(std::wstring path);
 // GetFullPathNameW; the path itself when it fails.
 std::wstring fullPathOf(const std::wstring& path);
 // The final path of a handle without the "\\?\" prefix ("\\?\UNC\" becomes "\\").

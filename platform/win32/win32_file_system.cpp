@@ -29,13 +29,6 @@ bool isNotFound(ErrorCode code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
-bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
-
-std::wstring withoutTrailingSeparators(std::wstring path) {
-    while (!path.empty() && isSeparator(path.back())) path.pop_back();
-    return path;
-}
-
 class Win32MappedFile final : public MappedFile {
 public:
     Win32MappedFile(KernelHandle file, KernelHandle mapping, MappedView view, std::size_t size)
