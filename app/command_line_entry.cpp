@@ -21,6 +21,7 @@
 #include "command_line/level_spellings.h"
 #include "command_line/program_version.h"
 #include "payload/active_catalogue.h"
+#include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
 #include "switching/identification.h"
@@ -32,15 +33,7 @@ namespace cl = command_line;
 using Stream = ConsoleOutput::Stream;
 
 // Relative to the current directory, '/' read as '\'; unchanged when Windows cannot.
-std::wstring fullPath(const std::wstring& path) {
-    const DWORD needed = GetFullPathNameW(path.c_str(), 0, nullptr, nullptr);
-    if (needed == 0) return path;
-    std::wstring full(needed, L'\0');
-    const DWORD length = GetFullPathNameW(path.c_str(), needed, full.data(), nullptr);
-    if (length == 0 || length >= needed) return path;
-    full.resize(length);
-    return full;
-}
+using platform::win32::fullPathOf;
 
 // The folders whose files the result file may never be: the one given, and
 // where the game is found without one (the program's own folder, the
@@ -151,7 +144,7 @@ int runCommand(const cl::Arguments& arguments) {
     const auto levels = cl::levelSpellings();
 
     ConsoleOutput console;
-    const cl::ParsedArguments parsed = cl::parseArguments(arguments, levels, &fullPath);
+    const cl::ParsedArguments parsed = cl::parseArguments(arguments, levels, &fullPathOf);
     if (std::holds_alternative<cl::HelpRequest>(parsed)) {
         console.writeLines(Stream::Output, cl::helpLines(levels, texts));
         return 0;
@@ -171,8 +164,8 @@ int runCommand(const cl::Arguments& arguments) {
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
         report = cl::usageReport(*error, levels, texts);
         json = error->json;
-        if (error->logFile) logPath = fullPath(*error->logFile);
-        if (error->resultFile) resultPath = fullPath(*error->resultFile);
+        if (error->logFile) logPath = fullPathOf(*error->logFile);
+        if (error->resultFile) resultPath = fullPathOf(*error->resultFile);
         // Written only where a command's result could be.
         if (resultPath &&
             refusedResultFile(*resultPath, guardedFolders(std::nullopt), resultFile, texts)) {
