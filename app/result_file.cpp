@@ -7,6 +7,7 @@
 #include "platform/win32/own_program.h"
 #include "switching/conversion.h"
 #include "switching/folder_lock.h"
+#include "switching/game_paths.h"
 #include "switching/replacement_temporaries.h"
 
 namespace korvelle::app {
@@ -18,7 +19,7 @@ namespace error = platform::error;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
 
-constexpr wchar_t kBackupFolder[] = L"备份";
+const std::wstring kBackupFolder(switching::game_paths::kBackupFolder);
 
 struct Identity {
     DWORD volume = 0;

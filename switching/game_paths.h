@@ -9,5 +9,7 @@ namespace korvelle::switching::game_paths {
 
 // The executable whose presence means the game is installed in a folder.
 inline constexpr std::wstring_view kGameExe = gameExecutable().backupName;
+// The folder beside it that holds the game's backup.
+inline constexpr std::wstring_view kBackupFolder = L"备份";
 
 }  // namespace korvelle::switching::game_paths

@@ -163,9 +163,10 @@ ConversionPlan GameSession::planConversion(int versionIndex) {
     for (int number : numbers) plan.filesToReplace.emplace_back(gameFile(number).backupName);
     plan.backupToTake = !hasCompleteBackup(files_, state_);
     // The one obstacle to the backup a look can tell: a file named 备份.
-    plan.backupWouldAsk = plan.backupToTake &&
-                          files_.fileExists(state_.GameDir + std::wstring(L"备份")) &&
-                          !installedFilesAreALevel(files_, payloads_, state_.GameDir);
+    plan.backupWouldAsk =
+        plan.backupToTake &&
+        files_.fileExists(state_.GameDir + std::wstring(game_paths::kBackupFolder)) &&
+        !installedFilesAreALevel(files_, payloads_, state_.GameDir);
     return plan;
 }
 

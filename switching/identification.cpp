@@ -104,7 +104,7 @@ std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
     if (cut == std::wstring::npos) return std::nullopt;
     const std::wstring parent = folder.substr(0, cut + 1);
     const std::wstring leaf = folder.substr(cut + 1);
-    if (leaf == L"备份" && files.fileExists(gameExePath(parent))) return parent;
+    if (leaf == game_paths::kBackupFolder && files.fileExists(gameExePath(parent))) return parent;
     if (files.fileExists(folder + L"\\Korvelle.md5")) return parent;
     return std::nullopt;
 }

@@ -8,6 +8,7 @@
 
 #include "switching/conversion.h"
 #include "switching/edition.h"
+#include "switching/game_paths.h"
 #include "switching/game_state.h"
 #include "switching/replacement_temporaries.h"
 
@@ -18,7 +19,7 @@ namespace {
 using platform::ErrorCode;
 namespace error = platform::error;
 
-constexpr std::wstring_view kBackupFolder = L"备份";
+using game_paths::kBackupFolder;
 constexpr std::wstring_view kLockFile = L"korvelle.lock";
 constexpr std::array<std::wstring_view, 3> kTemporarySuffixes = {L".korvelle-new", L".korvelle-old",
                                                                  L".korvelle-none"};
