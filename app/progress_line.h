@@ -8,8 +8,8 @@
 #include <string>
 
 #include "app/console_output.h"
-#include "texts/texts.h"
 #include "switching/second_installation.h"
+#include "texts/texts.h"
 
 namespace korvelle::app {
 

@@ -107,8 +107,8 @@ bool isGuarded(const std::wstring& target, const std::vector<std::wstring>& game
 
 // A file this program wrote as a result: a small JSON object with its keys.
 bool isEarlierResult(const std::wstring& path) {
-    win32::KernelHandle handle(::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr,
-                                             OPEN_EXISTING, 0, nullptr));
+    win32::KernelHandle handle(
+        ::CreateFileW(path.c_str(), GENERIC_READ, kShareAll, nullptr, OPEN_EXISTING, 0, nullptr));
     if (!handle) return false;
     LARGE_INTEGER size{};
     if (!::GetFileSizeEx(handle.get(), &size)) return false;
@@ -152,14 +152,14 @@ ResultFile::~ResultFile() {
 platform::ErrorCode ResultFile::open(const std::wstring& path) {
     path_ = path;
     temporaryPath_ = path + L"." + std::to_wstring(::GetCurrentProcessId()) + L".korvelle-new";
-    temporary_ = win32::KernelHandle(::CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE | DELETE,
-                                                   0, nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL,
-                                                   nullptr));
+    temporary_ =
+        win32::KernelHandle(::CreateFileW(temporaryPath_.c_str(), GENERIC_WRITE | DELETE, 0,
+                                          nullptr, CREATE_NEW, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!temporary_) return ::GetLastError();
     // The file the check allowed, as itself (a link is not followed here).
     win32::KernelHandle existing(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                               nullptr, OPEN_EXISTING,
-                                               FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+                                               nullptr, OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT,
+                                               nullptr));
     BY_HANDLE_FILE_INFORMATION info{};
     if (existing && ::GetFileInformationByHandle(existing.get(), &info)) existing_ = info;
     return error::kSuccess;
@@ -168,21 +168,21 @@ platform::ErrorCode ResultFile::open(const std::wstring& path) {
 platform::ErrorCode ResultFile::write(const std::string& bytes) {
     if (ErrorCode code = writeAll(temporary_.get(), bytes); code != error::kSuccess) return code;
     // The name is replaced, never what a link there points to.
-    const ErrorCode renamed = win32::renameByHandle(temporary_.get(), win32::fullPathOf(path_), true);
+    const ErrorCode renamed =
+        win32::renameByHandle(temporary_.get(), win32::fullPathOf(path_), true);
     if (renamed == error::kSuccess) {
         temporary_.close();
         return error::kSuccess;
     }
     // In place, only into the file that was checked (or a new one), one name, no link.
-    win32::KernelHandle target(::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ,
-                                             nullptr, OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT,
-                                             nullptr));
+    win32::KernelHandle target(::CreateFileW(path_.c_str(), GENERIC_WRITE, FILE_SHARE_READ, nullptr,
+                                             OPEN_ALWAYS, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!target) return ::GetLastError();
     const bool existed = ::GetLastError() == ERROR_ALREADY_EXISTS;
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(target.get(), &info)) return ::GetLastError();
-    const bool same = existed ? existing_ && identityOf(info) == identityOf(*existing_)
-                              : !existing_.has_value();
+    const bool same =
+        existed ? existing_ && identityOf(info) == identityOf(*existing_) : !existing_.has_value();
     if (!same || info.nNumberOfLinks != 1 || (info.dwFileAttributes & FILE_ATTRIBUTE_REPARSE_POINT))
         return renamed;
     if (!::SetEndOfFile(target.get())) return ::GetLastError();

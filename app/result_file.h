@@ -17,9 +17,9 @@ namespace korvelle::app {
 // Why a path may not be the result file.
 enum class ResultFileGuard {
     Allowed,
-    GuardedFile,    // a game file, anything in 备份, the lock, a temporary, the program
-    NotAResult,     // an existing file that is neither empty nor an earlier result
-    StreamName,     // a ':' after the drive: an alternate data stream
+    GuardedFile,  // a game file, anything in 备份, the lock, a temporary, the program
+    NotAResult,   // an existing file that is neither empty nor an earlier result
+    StreamName,   // a ':' after the drive: an alternate data stream
 };
 
 // gameFolders: the folders whose files are guarded (full, any trailing backslash).

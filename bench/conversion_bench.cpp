@@ -15,8 +15,8 @@
 #include <string>
 #include <vector>
 
-#include "payload/active_catalogue.h"
 #include "bench/bench_stats.h"
+#include "payload/active_catalogue.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
 #include "switching/conversion.h"

@@ -63,7 +63,8 @@ Timing timeStart(const Program& program) {
         if (windows.any && timing.firstWindowMs < 0) timing.firstWindowMs = now;
         if (windows.ofClass) {
             timing.visibleMs = now;
-            if (WaitForInputIdle(process.hProcess, 30000) == 0) timing.mainWindowMs = nowMs() - start;
+            if (WaitForInputIdle(process.hProcess, 30000) == 0)
+                timing.mainWindowMs = nowMs() - start;
             break;
         }
         if (WaitForSingleObject(process.hProcess, 1) == WAIT_OBJECT_0) break;
@@ -121,7 +122,8 @@ int wmain(int argc, wchar_t** argv) {
         }
     }
     std::wprintf(
-        L"time to the main window painted, %d rounds in alternating order (min / median / max ms)\n",
+        L"time to the main window painted, %d rounds in alternating order (min / median / max "
+        L"ms)\n",
         rounds);
     std::wprintf(L"  first start in the folder (takes the backup): %.1f ms\n", firstStart);
     printRow(L"korvelle.exe, its first visible window", summarise(first));
@@ -135,9 +137,8 @@ int wmain(int argc, wchar_t** argv) {
         std::wprintf(L"ratio %.3f (korvelle.exe / %ls, per-round pairs: min %.3f, max %.3f)\n",
                      ratio.median, name, ratio.min, ratio.max);
         const Summary added = summarise(differences[other]);
-        std::wprintf(
-            L"added %.1f ms (korvelle.exe - %ls, per-round pairs: min %.1f, max %.1f)\n",
-            added.median, name, added.min, added.max);
+        std::wprintf(L"added %.1f ms (korvelle.exe - %ls, per-round pairs: min %.1f, max %.1f)\n",
+                     added.median, name, added.min, added.max);
     }
     return 0;
 }

@@ -53,9 +53,8 @@ CommandKind commandOf(ElevatedOperation operation) {
 }  // namespace
 
 std::wstring childParameters(const ElevatedRequest& request) {
-    std::wstring parameters =
-        L"--game " + quoteArgument(request.gameDir) + L" --result-pipe " +
-        quoteArgument(request.resultPipe) + L" ";
+    std::wstring parameters = L"--game " + quoteArgument(request.gameDir) + L" --result-pipe " +
+                              quoteArgument(request.resultPipe) + L" ";
     if (!request.expectFolder.empty())
         parameters += L"--expect-folder " + quoteArgument(request.expectFolder) + L" ";
     parameters += std::wstring(app::command_line::commandOption(commandOf(request.operation)));

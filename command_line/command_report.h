@@ -11,8 +11,8 @@
 
 #include "command_line/command_arguments.h"
 #include "command_line/program_version.h"
-#include "texts/texts.h"
 #include "operations/exit_code.h"
+#include "texts/texts.h"
 
 namespace korvelle::app::command_line {
 

@@ -9,10 +9,10 @@
 
 #include "command_line/command_arguments.h"
 #include "command_line/command_report.h"
-#include "texts/texts.h"
 #include "platform/platform.h"
 #include "switching/second_installation.h"
 #include "switching/version_catalogue.h"
+#include "texts/texts.h"
 
 namespace korvelle::app::command_line {
 

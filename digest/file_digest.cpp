@@ -34,7 +34,8 @@ std::string DigestHex(std::span<const std::uint8_t> bytes) {
 platform::Result<std::string> FileDigestHex(platform::FileSystem& files, const std::wstring& path) {
     const auto mapped = files.mapReadOnly(path);
     if (!mapped) {
-        if (mapped.error() == platform::error::kFileInvalid) return DigestHex(std::span<const std::uint8_t>());
+        if (mapped.error() == platform::error::kFileInvalid)
+            return DigestHex(std::span<const std::uint8_t>());
         return platform::Result<std::string>::failure(mapped.error());
     }
     const std::span<const std::uint8_t> bytes = mapped.value()->bytes();

@@ -9,11 +9,11 @@
 #include <string>
 #include <string_view>
 
-#include "texts/texts.h"
 #include "command_line/child_command_line.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
 #include "switching/backup.h"
+#include "texts/texts.h"
 
 namespace korvelle::elevation {
 

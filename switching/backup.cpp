@@ -122,8 +122,9 @@ std::optional<ManifestEntry> parseManifestLine(std::string_view line) {
         FileFacts facts;
         facts.md5 = std::string(line.substr(0, first));
         const std::string_view size = line.substr(first + 1, second - first - 1);
-        if (size.empty() || std::from_chars(size.data(), size.data() + size.size(), facts.size)
-                                    .ptr != size.data() + size.size()) {
+        if (size.empty() ||
+            std::from_chars(size.data(), size.data() + size.size(), facts.size).ptr !=
+                size.data() + size.size()) {
             return std::nullopt;
         }
         entry.facts = std::move(facts);

@@ -161,7 +161,8 @@ constexpr TextRow kRows[] = {
      L"退出代码：\n"
      L"  0  完成（--identify：五个文件都属于同一个版本）\n"
      L"  1  被拒绝，五个游戏文件没有改动（游戏正在运行、文件被占用、没有权限、磁盘空间不足、\n"
-     L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 --no-backup-ok、\n"
+     L"     另一个 Korvelle 正在处理这个游戏目录、写入的文件不符、无法备份而没有写 "
+     L"--no-backup-ok、\n"
      L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
      L"     文件或“备份”是链接、korvelle.lock 无法使用、\n"
      L"     无法写入 --export-registry 的文件；\n"
@@ -196,8 +197,10 @@ constexpr TextRow kRows[] = {
     {CommandLineFolderChanged,
      L"游戏目录“{0}”已经不是询问时的那个文件夹（在这期间被换掉了），游戏文件没有任何改动。"},
     {CommandLineResultFileGuarded, L"结果文件不能写到 {0}：{1}。请换一个文件名。"},
-    {ResultFileGuardedFile, L"它是游戏文件、“备份”中的文件、本工具的锁文件或临时文件，或本工具自己"},
-    {ResultFileNotAResult, L"这个文件已经存在，既不是空文件，也不是本工具以前写的结果文件，不会被覆盖"},
+    {ResultFileGuardedFile,
+     L"它是游戏文件、“备份”中的文件、本工具的锁文件或临时文件，或本工具自己"},
+    {ResultFileNotAResult,
+     L"这个文件已经存在，既不是空文件，也不是本工具以前写的结果文件，不会被覆盖"},
     {ResultFileStream, L"文件名中驱动器号之后含有冒号（会写入另一个文件的数据流）"},
     {CommandLineResultFileNotWritten, L"结果文件 {0} 没有写成：{1}"},
     {CommandLineFolder, L"游戏目录：{0}"},

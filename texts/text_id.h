@@ -41,8 +41,8 @@ enum class TextId : std::size_t {
     ConversionIncomplete,  // {0}: the reason
     Restored,
     RestoredLeavingFiles,  // {0}: the game files the backup holds no copy of
-    RestoreNotDone,     // {0}: the reason
-    RestoreIncomplete,  // {0}: the reason
+    RestoreNotDone,        // {0}: the reason
+    RestoreIncomplete,     // {0}: the reason
     // A backup whose list does not name all five files, whose copies are not one level's.
     UncheckedRestoreQuestion,
     // After a conversion made without a backup.
@@ -73,8 +73,8 @@ enum class TextId : std::size_t {
     ReasonDiskFull,
     ReasonPayloadMissing,
     ReasonFolderBusy,
-    ReasonBackupInUse,    // {0}: the backup copy's name
-    ReasonBackupDamaged,  // {0}: the backup copy's name
+    ReasonBackupInUse,        // {0}: the backup copy's name
+    ReasonBackupDamaged,      // {0}: the backup copy's name
     ReasonBackupListDamaged,  // {0}: the list's name
     ReasonWrittenFileDiffered,
     ReasonRemastered,
@@ -126,11 +126,12 @@ enum class TextId : std::size_t {
     ResultFileStream,
     CommandLineResultFileNotWritten,  // {0}: the path, {1}: the system's reason
     CommandLineLogNotWritten,
-    CommandLineExportFileGuarded,  // {0}: the path, {1}: why         // {0}: the path, {1}: the system's reason
-    CommandLineFolder,                // {0}: the game folder
-    CommandLineLevel,                 // {0}: the level
-    CommandLineNoGameIn,              // {0}: the folder looked in
-    CommandLineFile,                  // {0}: file name, {1}: MD5, {2}: what it matched
+    CommandLineExportFileGuarded,  // {0}: the path, {1}: why         // {0}: the path, {1}: the
+                                   // system's reason
+    CommandLineFolder,             // {0}: the game folder
+    CommandLineLevel,              // {0}: the level
+    CommandLineNoGameIn,           // {0}: the folder looked in
+    CommandLineFile,               // {0}: file name, {1}: MD5, {2}: what it matched
     CommandLineFileMissing,
     CommandLineFileUnreadable,
     CommandLineAlreadyAtLevel,  // {0}: the level
@@ -148,17 +149,17 @@ enum class TextId : std::size_t {
     CommandLineIntoFolder,   // {0}: the new folder
     CommandLineIntoLeftOut,  // {0}: a link in the game folder, not followed
     CommandLineIntoNotDone,  // {0}: the reason
-    CommandLineIntoNotRemoved,  // {0}: the new folder, {1}: the reason
-    CommandLineIntoProgress,    // {0}/{1}: files done and in all, {2}/{3}: MB done and in all
-    IntoReasonLeftover,         // {0}: the leftover's name
-    IntoReasonTargetInsideGame,  // {0}: the new folder
-    IntoReasonGameInsideTarget,  // {0}: the new folder
-    IntoReasonTargetNotEmpty,    // {0}: the new folder
-    IntoReasonCopyFailed,        // {0}: the name, {1}: the system's text
+    CommandLineIntoNotRemoved,        // {0}: the new folder, {1}: the reason
+    CommandLineIntoProgress,          // {0}/{1}: files done and in all, {2}/{3}: MB done and in all
+    IntoReasonLeftover,               // {0}: the leftover's name
+    IntoReasonTargetInsideGame,       // {0}: the new folder
+    IntoReasonGameInsideTarget,       // {0}: the new folder
+    IntoReasonTargetNotEmpty,         // {0}: the new folder
+    IntoReasonCopyFailed,             // {0}: the name, {1}: the system's text
     CommandLineRegistryExported,      // {0}: the file
     CommandLineRegistryExportFailed,  // {0}: the file, {1}: the system's reason
-    CommandLineGameStarted,      // {0}: the executable's path
-    CommandLineStartRefused,     // {0}: why
+    CommandLineGameStarted,           // {0}: the executable's path
+    CommandLineStartRefused,          // {0}: why
     // --dry-run: {0} the level, {1} the files, one list.
     CommandLineDryRunConversion,
     CommandLineDryRunAlreadyAtLevel,  // {0}: the level

@@ -10,8 +10,6 @@
 #include <string>
 #include <string_view>
 
-#include "texts/language.h"
-#include "texts/said.h"
 #include "platform/error.h"
 #include "switching/backup.h"
 #include "switching/backup_before_conversion.h"
@@ -19,6 +17,8 @@
 #include "switching/identification.h"
 #include "switching/level_table.h"
 #include "switching/registry_import.h"
+#include "texts/language.h"
+#include "texts/said.h"
 
 namespace korvelle::texts {
 

@@ -90,7 +90,8 @@ constexpr TextRow kRows[] = {
      L"「备份」資料夾是一個連結，指向遊戲資料夾以外的位置。本工具不會使用其中的檔案。"
      L"請刪除這個連結，然後再試一次。"},
     {ReasonLockBlocked,
-     L"遊戲資料夾中的「korvelle.lock」是一個資料夾、連結或無法接管的檔案，本工具無法用它鎖定遊戲資料夾。"
+     L"遊戲資料夾中的「korvelle."
+     L"lock」是一個資料夾、連結或無法接管的檔案，本工具無法用它鎖定遊戲資料夾。"
      L"請刪除「korvelle.lock」，然後再試一次。"},
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
@@ -152,7 +153,8 @@ constexpr TextRow kRows[] = {
      L"只顯示將取代哪些檔案\n"
      L"  --no-backup-ok     無法備份目前的遊戲檔案時仍然轉換（轉換後將無法還原到目前的版本）\n"
      L"  --unchecked-ok     無法檢查備份是否完整時仍然用它還原\n"
-     L"  --into 資料夾      和 --to 一起寫：不變更遊戲資料夾，把它複製到這個不存在的或空的資料夾，\n"
+     L"  --into 資料夾      和 --to "
+     L"一起寫：不變更遊戲資料夾，把它複製到這個不存在的或空的資料夾，\n"
      L"                     再把那裡的遊戲轉換為該版本。同一磁碟上的檔案以硬式連結共用；\n"
      L"                     characters、save 和 maps\\replays 一律複製，備份和連結不複製。\n"
      L"                     加上 --start 時執行新資料夾中的遊戲；加上 --dry-run 時只顯示將連結、\n"
@@ -203,8 +205,10 @@ constexpr TextRow kRows[] = {
     {CommandLineFolderChanged,
      L"遊戲資料夾「{0}」已經不是詢問時的那個資料夾（在這期間被換掉了），遊戲檔案沒有任何變更。"},
     {CommandLineResultFileGuarded, L"結果檔案不能寫到 {0}：{1}。請換一個檔名。"},
-    {ResultFileGuardedFile, L"它是遊戲檔案、「备份」中的檔案、本工具的鎖定檔或暫存檔，或本工具本身"},
-    {ResultFileNotAResult, L"這個檔案已經存在，既不是空檔案，也不是本工具先前寫入的結果檔案，不會被覆寫"},
+    {ResultFileGuardedFile,
+     L"它是遊戲檔案、「备份」中的檔案、本工具的鎖定檔或暫存檔，或本工具本身"},
+    {ResultFileNotAResult,
+     L"這個檔案已經存在，既不是空檔案，也不是本工具先前寫入的結果檔案，不會被覆寫"},
     {ResultFileStream, L"檔名中磁碟機代號之後含有冒號（會寫入另一個檔案的資料流）"},
     {CommandLineResultFileNotWritten, L"結果檔案 {0} 沒有寫入成功：{1}"},
     {CommandLineFolder, L"遊戲資料夾：{0}"},

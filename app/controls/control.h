@@ -6,10 +6,10 @@
 
 #include <string>
 
-#include "colour_scheme/colour_scheme.h"
 #include "app/controls/font.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
+#include "colour_scheme/colour_scheme.h"
 
 namespace korvelle::app::controls {
 

@@ -111,9 +111,9 @@ GuardedOpen openGuarded(const GuardedRoots& roots, const std::wstring& path, DWO
         return opened;
     }
     if (disposition == CREATE_NEW) access |= DELETE;
-    opened.handle = KernelHandle(::CreateFileW(
-        full.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
-        flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL, nullptr));
+    opened.handle = KernelHandle(
+        ::CreateFileW(full.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
+                      flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!opened.handle) {
         opened.code = lastError();
         return opened;

@@ -155,7 +155,8 @@ std::string waitDispatching(HANDLE process, HANDLE pipe) {
     for (;;) {
         HANDLE handles[2] = {process, reader.event()};
         const DWORD count = handles[1] ? 2 : 1;
-        const DWORD woken = ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT);
+        const DWORD woken =
+            ::MsgWaitForMultipleObjects(count, handles, FALSE, INFINITE, QS_ALLINPUT);
         if (woken == WAIT_OBJECT_0 + 1 && count == 2) {
             reader.step();
         } else if (woken == WAIT_OBJECT_0 + count) {
@@ -283,8 +284,8 @@ Result<std::wstring> Win32Elevation::openResultChannel() {
     // The first instance of its name: one made beforehand by anyone else makes this fail.
     KernelHandle pipe(::CreateNamedPipeW(
         name.c_str(), PIPE_ACCESS_INBOUND | FILE_FLAG_FIRST_PIPE_INSTANCE | FILE_FLAG_OVERLAPPED,
-        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0,
-        1 << 16, 0, &attributes));
+        PIPE_TYPE_BYTE | PIPE_READMODE_BYTE | PIPE_WAIT | PIPE_REJECT_REMOTE_CLIENTS, 1, 0, 1 << 16,
+        0, &attributes));
     const ErrorCode code = pipe ? error::kSuccess : lastError();
     ::LocalFree(descriptor);
     if (!pipe) return R::failure(code);

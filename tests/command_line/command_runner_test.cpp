@@ -11,13 +11,13 @@
 #include <vector>
 
 #include "command_line/utf8.h"
-#include "texts/language.h"
 #include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/registry_import.h"
 #include "switching/version_catalogue.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -307,10 +307,12 @@ TEST(CommandRunTest, ABackupThatCouldNotBeTakenIsSaid) {
          [](MemoryPlatform& os) {
              os.failOn(FileOp::CopyFile, L"备份\\STANDARD.SNP", platform::error::kDiskFull);
          },
-         {{"taken", false}, {"reason", "disk-full"}}, true},
+         {{"taken", false}, {"reason", "disk-full"}},
+         true},
         {"备份 is a file",
          [](MemoryPlatform& os) { os.addFile(kGameDir + L"备份", "not a folder"); },
-         {{"taken", false}, {"reason", "backup-is-a-file"}}, true},
+         {{"taken", false}, {"reason", "backup-is-a-file"}},
+         true},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

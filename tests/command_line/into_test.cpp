@@ -11,10 +11,10 @@
 #include "command_line/command_runner.h"
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
-#include "texts/language.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -253,7 +253,8 @@ TEST(IntoRun, ADryRunNamesWhatItWouldMakeAndWritesNothing) {
 
     ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
     EXPECT_EQ(run.json["dry_run"], true);
-    EXPECT_EQ(run.json["would_link"], nlohmann::json::array({"maps\\(4)Python.scm", "StarDat.mpq"}));
+    EXPECT_EQ(run.json["would_link"],
+              nlohmann::json::array({"maps\\(4)Python.scm", "StarDat.mpq"}));
     EXPECT_EQ(run.json["would_copy"], nlohmann::json::array({"save\\Game1.snx"}));
     EXPECT_EQ(run.json["would_replace"].size(), 5u);
     EXPECT_EQ(run.json["linked_files"], 0);

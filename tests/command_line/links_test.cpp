@@ -10,11 +10,11 @@
 #include <vector>
 
 #include "command_line/command_runner.h"
-#include "texts/language.h"
 #include "operations/elevation_offer.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {
@@ -126,7 +126,8 @@ INSTANTIATE_TEST_SUITE_P(
                  "no-backup", L"“备份”文件夹是一个链接", L""},
         LinkCase{"backup_link_to_no_backup_ok", kBackupLinkedOut, CommandKind::To, 9, true,
                  ExitCode::Done, nullptr, nullptr, L"1.15.1"},
-        LinkCase{"backup_link_to_known_level", [](MemoryPlatform& os) {
+        LinkCase{"backup_link_to_known_level",
+                 [](MemoryPlatform& os) {
                      installAtLevel(os, 5);
                      os.addLink(kGameDir + L"备份", kOutside);
                  },
@@ -251,8 +252,9 @@ INSTANTIATE_TEST_SUITE_P(
         StaleLockCase{"read_only", attributes::kReadOnly, false, ExitCode::Done, nullptr},
         StaleLockCase{"hidden", attributes::kHidden, false, ExitCode::Done, nullptr},
         StaleLockCase{"system", attributes::kSystem, false, ExitCode::Done, nullptr},
-        StaleLockCase{"all_three", attributes::kReadOnly | attributes::kHidden | attributes::kSystem,
-                      false, ExitCode::Done, nullptr},
+        StaleLockCase{"all_three",
+                      attributes::kReadOnly | attributes::kHidden | attributes::kSystem, false,
+                      ExitCode::Done, nullptr},
         StaleLockCase{"held_by_another_process", attributes::kHidden, true, ExitCode::Refused,
                       "folder-locked"}),
     [](const ::testing::TestParamInfo<StaleLockCase>& info) {
@@ -289,7 +291,8 @@ TEST(ElevationOfferForLinks, NoRefusalOfALinkOrABlockedLockOffersIt) {
          {ReplaceFailure::LinkRefused, ReplaceFailure::BackupLink, ReplaceFailure::LockBlocked}) {
         const ReplaceOutcome refused{failure, L"x", error::kLinkRefused};
         EXPECT_FALSE(elevation::offersElevation(refused));
-        EXPECT_FALSE(elevation::offersElevation(BackupOutcome{BackupResult::RestoreFailed, refused}));
+        EXPECT_FALSE(
+            elevation::offersElevation(BackupOutcome{BackupResult::RestoreFailed, refused}));
         EXPECT_FALSE(
             elevation::offersElevation(BackupOutcome{BackupResult::BackupIncomplete, refused}));
     }

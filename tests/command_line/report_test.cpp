@@ -7,8 +7,8 @@
 
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
-#include "texts/language.h"
 #include "tests/support/numbered_wording.h"
+#include "texts/language.h"
 
 namespace korvelle::app::command_line {
 namespace {

@@ -19,8 +19,8 @@ namespace {
 
 using nlohmann::json;
 
-constexpr int kOriginal = 3;  // 1.11
-constexpr int kOther = 0;     // 1.08
+constexpr int kOriginal = 3;   // 1.11
+constexpr int kOther = 0;      // 1.08
 constexpr int kConverted = 7;  // 1.14
 constexpr int kStormDll = 5;
 
@@ -70,8 +70,8 @@ TEST_F(BackupListTest, AListThatLostALineRestoresAllFiveFilesOfTheirLevel) {
 
     EXPECT_EQ(restored.exitCode, 0u) << restored.output;
     EXPECT_EQ(parsed(restored)["level"], "1.11");
-    EXPECT_TRUE(game_.holdsVersion(kOriginal)) << "files differing: "
-                                               << game_.filesDifferingFrom(kOriginal).size();
+    EXPECT_TRUE(game_.holdsVersion(kOriginal))
+        << "files differing: " << game_.filesDifferingFrom(kOriginal).size();
 }
 
 TEST_F(BackupListTest, ADeletedListWithASwappedCopyIsRestoredOnlyWithUncheckedOk) {

@@ -55,8 +55,8 @@ int runChildIfAsked() {
     std::wstring lines;
     for (std::size_t i = 3; i < arguments.size(); ++i) lines += arguments[i] + L"\n";
     const std::string utf8 = e2e::toUtf8(lines);
-    const HANDLE pipe = CreateFileW(arguments[2].c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                    0, nullptr);
+    const HANDLE pipe =
+        CreateFileW(arguments[2].c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     DWORD written = 0;
     WriteFile(pipe, utf8.data(), static_cast<DWORD>(utf8.size()), &written, nullptr);
     CloseHandle(pipe);
@@ -102,8 +102,8 @@ TEST(ElevatedStart, RunsThisProgramWithTheParametersWaitsAndGivesItsExitCode) {
     EXPECT_EQ(CreateNamedPipeW(output->c_str(), PIPE_ACCESS_INBOUND, PIPE_TYPE_BYTE, 1, 0, 4096, 0,
                                nullptr),
               INVALID_HANDLE_VALUE);
-    const HANDLE impostor = CreateFileW(output->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING,
-                                        0, nullptr);
+    const HANDLE impostor =
+        CreateFileW(output->c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr);
     ASSERT_NE(impostor, INVALID_HANDLE_VALUE) << GetLastError();
     const char fake[] = "{\"command\":\"to\",\"result\":\"done\"}";
     DWORD written = 0;
@@ -141,7 +141,8 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
     const korvelle::switching::GameState state{game.pathWithBackslash(), true};
     const std::string content = "fresh STORM.DLL";
     const korvelle::switching::ReplacementItem items[] = {
-        {L"STORM.DLL", [&](const std::wstring& temp) {
+        {L"STORM.DLL",
+         [&](const std::wstring& temp) {
              return files.writeNewFile(
                  temp, {reinterpret_cast<const std::uint8_t*>(content.data()), content.size()});
          },

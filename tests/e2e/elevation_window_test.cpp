@@ -142,9 +142,9 @@ TEST_F(ElevationWindowTest, AQuestionOnlyTheElevatedCopyMetIsAskedByTheWindowAnd
     EXPECT_EQ(game_.read(L"STANDARD.SNP"), modified);
     withoutBackup.press(IDYES);
 
-    EXPECT_EQ(confirmNext(kStartTimeout),
-              kConversionDone +
-                  L"\n没有备份转换前的游戏文件（游戏目录中已有一个名为“备份”的文件）。");
+    EXPECT_EQ(
+        confirmNext(kStartTimeout),
+        kConversionDone + L"\n没有备份转换前的游戏文件（游戏目录中已有一个名为“备份”的文件）。");
     EXPECT_TRUE(game_.holdsVersion(kTarget));
     EXPECT_EQ(korvelle_->versionShown(), kTargetLabel);
 }

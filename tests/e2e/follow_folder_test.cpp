@@ -24,9 +24,9 @@ namespace {
 class OtherWindow {
 public:
     OtherWindow() {
-        window_ = CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE,
-                                  0, 0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr),
-                                  nullptr);
+        window_ =
+            CreateWindowExW(0, L"STATIC", L"another program", WS_OVERLAPPEDWINDOW | WS_VISIBLE, 0,
+                            0, 200, 100, nullptr, nullptr, GetModuleHandleW(nullptr), nullptr);
         if (!window_) failWithLastError(L"CreateWindowExW for another program's window");
     }
     ~OtherWindow() { DestroyWindow(window_); }

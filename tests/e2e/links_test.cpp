@@ -47,13 +47,12 @@ protected:
                            readFileBytes(payloadFile(12, number)));
         }
         writeFileBytes(joinPath(sentinel_, L"Korvelle.md5"), {'k', 'e', 'e', 'p'});
-        writeFileBytes(joinPath(sentinel_, L"victim.ini"), {'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
+        writeFileBytes(joinPath(sentinel_, L"victim.ini"),
+                       {'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
         before_ = contentsOf(sentinel_);
     }
 
-    GameFolder makeGame(int level = kOriginal) {
-        return GameFolder::create({L"game", level});
-    }
+    GameFolder makeGame(int level = kOriginal) { return GameFolder::create({L"game", level}); }
 
     json run(const GameFolder& game, const std::wstring& arguments, DWORD expectedExit) {
         const CommandRun result =
@@ -152,7 +151,8 @@ TEST_F(LinksTest, ABackupFolderIsNeverTakenForTheGame) {
     const std::wstring backup = game.file(L"备份");
     const auto copies = contentsOf(backup);
 
-    const CommandRun result = runCommand(L"--json --game " + quoteArgument(backup) + L" --to 1.16.1");
+    const CommandRun result =
+        runCommand(L"--json --game " + quoteArgument(backup) + L" --to 1.16.1");
     EXPECT_EQ(result.exitCode, 1u) << result.output;
     const json refused = json::parse(result.output);
     EXPECT_EQ(refused["reason"], "backup-folder");

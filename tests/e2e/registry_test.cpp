@@ -79,8 +79,8 @@ protected:
     HWND window_ = nullptr;
 };
 
-using testing_support::gameRegistryValues;
 using testing_support::GameRegistryValue;
+using testing_support::gameRegistryValues;
 
 void expectValuesFor(const std::wstring& gameDir) {
     for (const GameRegistryValue& value : gameRegistryValues(gameDir)) {

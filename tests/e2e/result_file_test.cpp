@@ -53,10 +53,10 @@ TEST_P(ResultFileGuard, IsRefusedBeforeAnythingChanges) {
         game.file(L"StarDat.mpq"), joinPath(outside, L"victim.ini")};
     for (const std::wstring& file : watched) before.push_back(readFileBytes(file));
 
-    const CommandRun result = runCommand(L"--json --game " + quoteArgument(game.path()) +
-                                             L" --result-file " +
-                                             quoteArgument(GetParam().path(game)) + L" --to 1.16.1",
-                                         game.path());
+    const CommandRun result =
+        runCommand(L"--json --game " + quoteArgument(game.path()) + L" --result-file " +
+                       quoteArgument(GetParam().path(game)) + L" --to 1.16.1",
+                   game.path());
 
     EXPECT_EQ(result.exitCode, 2u) << result.output;
     const json object = json::parse(result.output, nullptr, false);
@@ -76,16 +76,19 @@ INSTANTIATE_TEST_SUITE_P(
         GuardCase{"upper_case_with_a_trailing_dot",
                   [](const GameFolder& g) { return g.file(L"STARCRAFT.EXE."); }},
         GuardCase{"short_name", [](const GameFolder& g) { return shortSpelling(g.gameFile(4)); }},
-        GuardCase{"backup_copy", [](const GameFolder& g) { return g.file(L"备份\\StarCraft.exe"); }},
+        GuardCase{"backup_copy",
+                  [](const GameFolder& g) { return g.file(L"备份\\StarCraft.exe"); }},
         GuardCase{"backup_list", [](const GameFolder& g) { return g.file(L"备份\\Korvelle.md5"); }},
         GuardCase{"new_file_in_the_backup",
                   [](const GameFolder& g) { return g.file(L"备份\\result.json"); }},
         GuardCase{"lock", [](const GameFolder& g) { return g.file(L"korvelle.lock"); }},
-        GuardCase{"temporary", [](const GameFolder& g) { return g.file(L"STORM.DLL.korvelle-new"); }},
+        GuardCase{"temporary",
+                  [](const GameFolder& g) { return g.file(L"STORM.DLL.korvelle-new"); }},
         GuardCase{"game_archive", [](const GameFolder& g) { return g.file(L"StarDat.mpq"); }},
         GuardCase{"link_to_a_file_elsewhere",
                   [](const GameFolder& g) { return g.file(L"linked.json"); }},
-        GuardCase{"stream_of_a_file", [](const GameFolder& g) { return g.file(L"result.json:x"); }}),
+        GuardCase{"stream_of_a_file",
+                  [](const GameFolder& g) { return g.file(L"result.json:x"); }}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });
 
 // A new name, or an earlier result, is written; the result is the command's JSON.

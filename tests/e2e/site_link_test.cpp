@@ -12,11 +12,11 @@
 #include "app/controls/link_label.h"
 #include "app/dpi.h"  // scaleToDpi, inline
 #include "app/form_fonts.h"
-#include "texts/script.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/text.h"
+#include "texts/script.h"
 
 namespace korvelle::e2e {
 namespace {

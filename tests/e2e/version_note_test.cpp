@@ -12,14 +12,14 @@
 #include "app/controls/font.h"
 #include "app/dpi.h"  // scaleToDpi, inline
 #include "app/form_fonts.h"
-#include "texts/script.h"
-#include "texts/texts.h"
 #include "switching/identification.h"
 #include "switching/level_table.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/text.h"
+#include "texts/script.h"
+#include "texts/texts.h"
 
 namespace korvelle::e2e {
 namespace {

@@ -22,26 +22,26 @@
 
 #include <gtest/gtest.h>
 
-#include "texts/script.h"
-#include "texts/texts.h"
 #include "digest/md5.h"
 #include "platform/error.h"
 #include "platform/win32/error_text.h"
 #include "platform/win32/handles.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_elevation.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
 #include "platform/win32/win32_registry.h"
-#include "platform/win32/win32_desktop.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/small_volume.h"
 #include "tests/e2e/support/wait.h"
+#include "tests/platform/contract/desktop_contract.h"
 #include "tests/platform/contract/elevation_contract.h"
 #include "tests/platform/contract/file_system_contract.h"
 #include "tests/platform/contract/registry_contract.h"
-#include "tests/platform/contract/desktop_contract.h"
+#include "texts/script.h"
+#include "texts/texts.h"
 
 namespace {
 
@@ -756,7 +756,9 @@ private:
 }  // namespace
 
 namespace korvelle::platform::contract {
-std::unique_ptr<DesktopFixture> makeDesktopFixture() { return std::make_unique<Win32DesktopFixture>(); }
+std::unique_ptr<DesktopFixture> makeDesktopFixture() {
+    return std::make_unique<Win32DesktopFixture>();
+}
 }  // namespace korvelle::platform::contract
 
 namespace {

@@ -12,8 +12,6 @@
 #include "app/control_ids.h"
 #include "app/controls/font.h"
 #include "app/form_fonts.h"
-#include "texts/language.h"
-#include "texts/script.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/files.h"
@@ -21,6 +19,8 @@
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
+#include "texts/language.h"
+#include "texts/script.h"
 
 namespace korvelle::e2e {
 namespace {

@@ -52,7 +52,7 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
         Answers answers;
         // What the folder holds before the retry.
         void (*setUp)(MemoryPlatform&);
-        bool noBackupOk;   // what the child's command line holds
+        bool noBackupOk;  // what the child's command line holds
         bool uncheckedOk;
         std::string reason;  // the child's, empty when done
     };
@@ -68,21 +68,49 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
             os.addFile(kGameDir + L"备份\\" + file.name, "old backup");
     };
     const Case cases[] = {
-        {"converting: Yes to converting without a backup", ElevatedOperation::Convert,
-         {.convertWithoutBackup = true}, noBackupPossible, true, false, ""},
-        {"converting: nothing asked yet", ElevatedOperation::Convert, {}, noBackupPossible,
-         false, false, "no-backup"},
-        {"restoring: Yes to an unchecked backup", ElevatedOperation::Restore,
-         {.restoreUnchecked = true}, uncheckedBackup, false, true, ""},
-        {"restoring: nothing asked yet", ElevatedOperation::Restore, {}, uncheckedBackup, false,
-         false, "backup-unchecked"},
+        {"converting: Yes to converting without a backup",
+         ElevatedOperation::Convert,
+         {.convertWithoutBackup = true},
+         noBackupPossible,
+         true,
+         false,
+         ""},
+        {"converting: nothing asked yet",
+         ElevatedOperation::Convert,
+         {},
+         noBackupPossible,
+         false,
+         false,
+         "no-backup"},
+        {"restoring: Yes to an unchecked backup",
+         ElevatedOperation::Restore,
+         {.restoreUnchecked = true},
+         uncheckedBackup,
+         false,
+         true,
+         ""},
+        {"restoring: nothing asked yet",
+         ElevatedOperation::Restore,
+         {},
+         uncheckedBackup,
+         false,
+         false,
+         "backup-unchecked"},
         // An answer belongs to its own operation.
-        {"restoring after a conversion's answer", ElevatedOperation::Restore,
-         {.convertWithoutBackup = true}, uncheckedBackup, false, false, "backup-unchecked"},
-        {"importing the registry", ElevatedOperation::ImportRegistry,
+        {"restoring after a conversion's answer",
+         ElevatedOperation::Restore,
+         {.convertWithoutBackup = true},
+         uncheckedBackup,
+         false,
+         false,
+         "backup-unchecked"},
+        {"importing the registry",
+         ElevatedOperation::ImportRegistry,
          {.convertWithoutBackup = true, .restoreUnchecked = true},
          [](MemoryPlatform& os) { testing::installOriginals(os); },
-         false, false, ""},
+         false,
+         false,
+         ""},
     };
     const auto levels = cl::levelSpellings();
     for (const Case& c : cases) {
@@ -94,12 +122,12 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
         std::string childReason = "(not run)";
         os.setElevatedChild([&](const std::wstring& given) {
             parameters = given;
-            const auto parsed =
-                cl::parseArguments(argumentsOf(given), levels, [](const std::wstring& p) { return p; });
+            const auto parsed = cl::parseArguments(argumentsOf(given), levels,
+                                                   [](const std::wstring& p) { return p; });
             const auto* request = std::get_if<cl::CommandRequest>(&parsed);
             if (!request) return ElevatedRun{ElevatedRunStatus::Finished, 0, 2};
-            const cl::CommandReport report =
-                cl::runCommand(*request, {os.platform(), testing::payloadCatalogue(), test_wording::wording()});
+            const cl::CommandReport report = cl::runCommand(
+                *request, {os.platform(), testing::payloadCatalogue(), test_wording::wording()});
             childReason = report.reason;
             return ElevatedRun{ElevatedRunStatus::Finished, 0,
                                static_cast<std::uint32_t>(report.exitCode)};
@@ -122,7 +150,8 @@ TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
         RetryOutcome outcome;
         outcome.status = RetryStatus::Finished;
         outcome.exitCode = 1;
-        outcome.result = ChildResult{"to", "refused", std::move(reason), L"", std::move(backupReason)};
+        outcome.result =
+            ChildResult{"to", "refused", std::move(reason), L"", std::move(backupReason)};
         return outcome;
     };
     struct Case {
@@ -133,21 +162,41 @@ TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
         UnansweredQuestion expected;
     };
     const Case cases[] = {
-        {"conversion refused for no backup", ElevatedOperation::Convert,
-         finished("no-backup", "disk-full"), {}, UnansweredQuestion::ConvertWithoutBackup},
-        {"the same, already answered", ElevatedOperation::Convert,
-         finished("no-backup", "disk-full"), {.convertWithoutBackup = true},
+        {"conversion refused for no backup",
+         ElevatedOperation::Convert,
+         finished("no-backup", "disk-full"),
+         {},
+         UnansweredQuestion::ConvertWithoutBackup},
+        {"the same, already answered",
+         ElevatedOperation::Convert,
+         finished("no-backup", "disk-full"),
+         {.convertWithoutBackup = true},
          UnansweredQuestion::None},
-        {"restore refused as unchecked", ElevatedOperation::Restore,
-         finished("backup-unchecked"), {}, UnansweredQuestion::RestoreUnchecked},
-        {"the same, already answered", ElevatedOperation::Restore, finished("backup-unchecked"),
-         {.restoreUnchecked = true}, UnansweredQuestion::None},
+        {"restore refused as unchecked",
+         ElevatedOperation::Restore,
+         finished("backup-unchecked"),
+         {},
+         UnansweredQuestion::RestoreUnchecked},
+        {"the same, already answered",
+         ElevatedOperation::Restore,
+         finished("backup-unchecked"),
+         {.restoreUnchecked = true},
+         UnansweredQuestion::None},
         // After a conversion made without a backup a restore has nothing to ask.
-        {"restore with nothing to restore", ElevatedOperation::Restore, finished("no-backup"), {},
+        {"restore with nothing to restore",
+         ElevatedOperation::Restore,
+         finished("no-backup"),
+         {},
          UnansweredQuestion::None},
-        {"conversion refused for a file in use", ElevatedOperation::Convert,
-         finished("file-in-use"), {}, UnansweredQuestion::None},
-        {"no result", ElevatedOperation::Convert, RetryOutcome{RetryStatus::Finished, {}, 0, std::nullopt}, {},
+        {"conversion refused for a file in use",
+         ElevatedOperation::Convert,
+         finished("file-in-use"),
+         {},
+         UnansweredQuestion::None},
+        {"no result",
+         ElevatedOperation::Convert,
+         RetryOutcome{RetryStatus::Finished, {}, 0, std::nullopt},
+         {},
          UnansweredQuestion::None},
     };
     for (const Case& c : cases) {
@@ -155,11 +204,10 @@ TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
         EXPECT_EQ(unansweredQuestion(c.operation, c.outcome, c.given), c.expected);
     }
     // The window's question names the elevated copy's reason, in the window's words.
-    const std::string json =
-        R"({"command":"to","result":"refused","reason":"no-backup",)"
-        R"("backup":{"taken":false,"reason":"disk-full"}})";
-    const auto parsedResult =
-        parseChildResult(std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
+    const std::string json = R"({"command":"to","result":"refused","reason":"no-backup",)"
+                             R"("backup":{"taken":false,"reason":"disk-full"}})";
+    const auto parsedResult = parseChildResult(
+        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
     ASSERT_TRUE(parsedResult.has_value());
     const ChildResult full = *parsedResult;
     const switching::BackupCheck check{switching::BackupBeforeConversion::Ask,

@@ -39,9 +39,7 @@ std::wstring filesIn(const MemoryPlatform& os, const std::wstring& folder) {
 
 class ElevatedRetryTest : public ::testing::Test {
 protected:
-    ElevatedRetryTest() {
-        os.addFile(kGameDir + L"StarCraft.exe", "game");
-    }
+    ElevatedRetryTest() { os.addFile(kGameDir + L"StarCraft.exe", "game"); }
     // The elevated program writes this into its result pipe and ends with exitCode.
     void childWrites(std::string json, std::uint32_t exitCode) {
         os.setElevatedChild([json, exitCode](const std::wstring& parameters) {

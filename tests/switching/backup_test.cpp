@@ -8,9 +8,9 @@
 #include <vector>
 
 #include "digest/md5.h"
-#include "switching/conversion.h"
 #include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_platform.h"
+#include "switching/conversion.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching {
@@ -228,9 +228,9 @@ TEST_F(BackupTest, RestorePutsBackWhatTheBackupHolds) {
 
     EXPECT_EQ(outcome.result, BackupResult::Restored);
     // A whole list: its line for the absent file says so.
-    EXPECT_EQ(restoreMessage(outcome),
-              std::optional<std::wstring>(
-                  L"还原成功。备份中没有“STORM.DLL”，这些游戏文件保持原样。"));
+    EXPECT_EQ(
+        restoreMessage(outcome),
+        std::optional<std::wstring>(L"还原成功。备份中没有“STORM.DLL”，这些游戏文件保持原样。"));
     const auto list = os.fileBytes(backup(L"Korvelle.md5")).value_or(std::vector<std::uint8_t>{});
     const std::string listText(list.begin(), list.end());
     EXPECT_NE(listText.find("absent STORM.DLL\r\n"), std::string::npos) << listText;
@@ -461,9 +461,8 @@ int fileNumber(const std::wstring& name) {
 struct TestLevel {
     std::array<std::string, 5> digests;  // by file number
     VersionEntry entry() const {
-        return {L"1.15.1",
-                digests[3],
-                {digests[0], digests[1], digests[2], digests[3], digests[4]}};
+        return {
+            L"1.15.1", digests[3], {digests[0], digests[1], digests[2], digests[3], digests[4]}};
     }
 };
 
@@ -481,7 +480,8 @@ TestLevel levelOf(const std::function<std::string(const std::wstring&)>& content
 TEST_F(BackupTest, AListIsAllOrNothing) {
     enum class Expect { AllFive, ListDamaged, CopyDamaged, Unchecked };
     const TestLevel firstStartLevel = levelOf(original);
-    const TestLevel otherLevel = levelOf([](const std::wstring& n) { return "other " + original(n); });
+    const TestLevel otherLevel =
+        levelOf([](const std::wstring& n) { return "other " + original(n); });
     struct Case {
         const char* name;
         std::function<void(MemoryPlatform&)> spoil;
@@ -551,7 +551,7 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
              std::vector<std::string> lines;
              for (const std::wstring& name : kFiles) {
                  lines.push_back(name == L"Patch_rt.mpq" ? listLine("other", name)
-                                                           : listLine(original(name), name));
+                                                         : listLine(original(name), name));
              }
              os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
          },
@@ -617,10 +617,9 @@ TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFil
     const Case cases[] = {
         {"all one level's", [](MemoryPlatform&) {}, false, L""},
         {"one copy swapped for another level's",
-         [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "1.08 STORM.DLL"); }, true,
-         L""},
-        {"one copy missing", [](MemoryPlatform& os) { os.deleteFile(backup(L"BATTLE.SNP")); },
-         true, L"BATTLE.SNP"},
+         [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "1.08 STORM.DLL"); }, true, L""},
+        {"one copy missing", [](MemoryPlatform& os) { os.deleteFile(backup(L"BATTLE.SNP")); }, true,
+         L"BATTLE.SNP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -7,10 +7,10 @@
 #include <string>
 #include <string_view>
 
-#include "texts/language.h"
-#include "texts/texts.h"
 #include "switching/level_table.h"
 #include "tests/support/wording.h"
+#include "texts/language.h"
+#include "texts/texts.h"
 
 namespace korvelle::texts {
 namespace {

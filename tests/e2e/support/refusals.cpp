@@ -219,7 +219,8 @@ void makeUnixLink(const std::wstring& link, const std::wstring& target) {
     const int code = std::atoi(readWhole(status).c_str());
     DeleteFileW(status.c_str());
     DeleteFileW(script.c_str());
-    if (code != 0) fail(L"ln -s " + unixTarget + L" " + unixLink + L" exited with " + std::to_wstring(code));
+    if (code != 0)
+        fail(L"ln -s " + unixTarget + L" " + unixLink + L" exited with " + std::to_wstring(code));
 }
 
 std::optional<std::wstring> whyFoldersCannotBeImmutable() {

@@ -28,13 +28,14 @@ UnixOutcome runOnFolder(const std::wstring& folder, const std::wstring& unixFold
     const std::wstring status = folder + L".volume-status";
     const std::wstring errors = folder + L".volume-errors";
     DeleteFileW(status.c_str());
-    const std::string text = command + " 2>\"$2.tmp-errors\"\n"
-                                       "echo $? >\"$2.tmp\"\n"
-                                       "mv \"$2.tmp-errors\" \"$3\"\n"
-                                       "mv \"$2.tmp\" \"$2\"\n";
+    const std::string text = command +
+                             " 2>\"$2.tmp-errors\"\n"
+                             "echo $? >\"$2.tmp\"\n"
+                             "mv \"$2.tmp-errors\" \"$3\"\n"
+                             "mv \"$2.tmp\" \"$2\"\n";
     writeFileBytes(script, std::vector<unsigned char>(text.begin(), text.end()));
-    startUnix(L"/bin/sh \"" + unixFolder + L".volume.sh\" \"" + unixFolder + L"\" \"" +
-              unixFolder + L".volume-status\" \"" + unixFolder + L".volume-errors\"");
+    startUnix(L"/bin/sh \"" + unixFolder + L".volume.sh\" \"" + unixFolder + L"\" \"" + unixFolder +
+              L".volume-status\" \"" + unixFolder + L".volume-errors\"");
     waitUntil([&] { return fileExists(status); },
               L"the volume command on " + folder + L" to end (its exit status in " + status + L")",
               kEventTimeout);
@@ -66,9 +67,9 @@ bool fits(const std::wstring& folder, std::size_t bytes) {
     if (file == INVALID_HANDLE_VALUE) return false;
     const std::vector<char> data(bytes, 'x');
     DWORD written = 0;
-    const bool ok = WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written,
-                              nullptr) &&
-                    written == data.size() && FlushFileBuffers(file);
+    const bool ok =
+        WriteFile(file, data.data(), static_cast<DWORD>(data.size()), &written, nullptr) &&
+        written == data.size() && FlushFileBuffers(file);
     CloseHandle(file);
     DeleteFileW(probe.c_str());
     return ok;
@@ -125,8 +126,8 @@ void SmallVolume::unmount() {
     mounted_ = false;
     const UnixOutcome unmounted = runOnFolder(folder_, unixPath_, "umount \"$1\"");
     if (unmounted.status != 0)
-        fail(L"umount " + unixPath_ + L" exited with " + std::to_wstring(unmounted.status) +
-             L" (" + unmounted.errors + L")");
+        fail(L"umount " + unixPath_ + L" exited with " + std::to_wstring(unmounted.status) + L" (" +
+             unmounted.errors + L")");
 }
 
 }  // namespace korvelle::e2e

@@ -17,10 +17,10 @@ namespace korvelle::e2e {
 // can; probed once per test program.
 std::optional<std::wstring> whySmallVolumesCannotBeMounted();
 
-#define KORVELLE_SKIP_WITHOUT_SMALL_VOLUMES()                                 \
-    do {                                                                      \
+#define KORVELLE_SKIP_WITHOUT_SMALL_VOLUMES()                                   \
+    do {                                                                        \
         if (const auto why = ::korvelle::e2e::whySmallVolumesCannotBeMounted()) \
-            GTEST_SKIP() << ::korvelle::e2e::toUtf8(*why);                    \
+            GTEST_SKIP() << ::korvelle::e2e::toUtf8(*why);                      \
     } while (false)
 
 // A tmpfs of `bytes` mounted on `folder` (a Windows path, made when missing) until
