@@ -6,7 +6,8 @@ cd "$(dirname "$0")/.."
 
 bash scripts/setup.sh
 
-jobs=$(nproc)
+# KORVELLE_JOBS caps the parallelism where several builds share one machine.
+jobs=${KORVELLE_JOBS:-$(nproc)}
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELLE_SANITIZE=ON
 cmake --build build/native -j "$jobs"
 ctest --test-dir build/native --output-on-failure -j "$jobs"
