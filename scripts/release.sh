@@ -70,8 +70,9 @@ export SOURCE_DATE_EPOCH
 
 site_option=(-UKORVELLE_SITE_ADDRESS)
 [ -z "$site" ] || site_option=(-DKORVELLE_SITE_ADDRESS="$site")
+# Warnings stay warnings here: a newer compiler's new one must not stop a release.
 cmake -S "$root" -B "$build_dir" -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" \
+    -DCMAKE_TOOLCHAIN_FILE="$root/cmake/mingw-i686.cmake" -DKORVELLE_WARNINGS_AS_ERRORS=OFF \
     -DKORVELLE_PAYLOAD_DIR="$payload_dir" -DKORVELLE_SAMPLE_FULL_SIZE=OFF "${site_option[@]}"
 cmake --build "$build_dir" --target korvelle
 

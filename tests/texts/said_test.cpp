@@ -82,7 +82,7 @@ TEST(Said, ComparesByIdsAndValues) {
     b.values[1] = SystemError{5, false, std::nullopt};
     EXPECT_NE(a, b);
     EXPECT_NE(Value(L"5"), Value(Number{5}));
-    EXPECT_NE(Said{TextId::Restored}, Said{TextId::ConversionDone});
+    EXPECT_NE((Said{TextId::Restored, {}}), (Said{TextId::ConversionDone, {}}));
 }
 
 }  // namespace
