@@ -18,7 +18,10 @@ bench_wine_start() {
     source tests/wine/common.sh
     trap 'bash tests/wine/cleanup.sh "$state" >/dev/null 2>&1 || true' EXIT
     # On a loaded machine Xvfb or wineboot now and then misses the setup's wait: once more.
-    bash tests/wine/setup.sh "$state" >/dev/null || bash tests/wine/setup.sh "$state" >/dev/null
+    # Managed, as Wine is by default: the figures stay those of a program whose windows a
+    # window manager would handle (closing a box is printed apart; see docs/benchmarks.md).
+    bash tests/wine/setup.sh --managed "$state" >/dev/null ||
+        bash tests/wine/setup.sh --managed "$state" >/dev/null
     DISPLAY=$(cat "$display_file")
     export DISPLAY
     export_wine_environment

@@ -106,8 +106,8 @@ protected:
         EXPECT_EQ(box.text, L"是否在桌面上建立Tamsa网的快捷方式？");
         EXPECT_EQ(box.buttonIds, (std::vector<int>{IDYES, IDNO}));
         box.press(answer);
-        // Two captioned windows close (Wine waits for a window manager each time)
-        // and Yes loads COM and the shell for the first time.
+        // Two captioned windows close, and Yes loads COM and the shell for the
+        // first time.
         EXPECT_EQ(app.waitForExit(std::chrono::seconds(20)), 0u);
     }
 

@@ -1,10 +1,19 @@
 #!/usr/bin/env bash
 # Test fixture: a fresh 32-bit Wine prefix and an Xvfb display for one ctest run.
-# Usage: setup.sh STATE_DIR [WARM_UP_EXE]
+# Usage: setup.sh [--managed] STATE_DIR [WARM_UP_EXE]
 # WARM_UP_EXE, when given, is a window program run once with --warm-up in the new prefix:
 # it draws text in the product's fonts and ends by itself.
+# Xvfb runs no window manager. Without --managed the prefix leaves no window to one
+# (X11 Driver "Managed" = "N"): Wine then stops waiting about 2 s for a manager to
+# withdraw every captioned window that closes. With --managed Wine keeps its default,
+# which activation, focus and real key presses under X need.
 set -uo pipefail
 
+managed=N
+if [ "${1:-}" = --managed ]; then
+    managed=Y
+    shift
+fi
 state=$1
 warm_up_exe=${2:-}
 here=$(cd "$(dirname "$0")" && pwd)
@@ -95,6 +104,10 @@ STUB
 chmod +x "$browser_stub"
 timeout 60 wine reg add 'HKCU\Software\Wine\WineBrowser' /v Browsers /t REG_SZ /d "$browser_stub" /f \
     >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set the browser stub"; }
+if [ "$managed" = N ]; then
+    timeout 60 wine reg add 'HKCU\Software\Wine\X11 Driver' /v Managed /t REG_SZ /d N /f \
+        >"$state/reg.log" 2>&1 </dev/null || { cat "$state/reg.log" >&2; die "cannot set Managed=N"; }
+fi
 
 # Message boxes draw Chinese through font linking.
 bash "$here/link_fonts.sh" || die "cannot set up font linking in $prefix"
@@ -120,4 +133,4 @@ if [ -n "$warm_up_exe" ]; then
     echo "wine.setup: fonts warmed up in $(seconds_since "$warm_up_started") s"
 fi
 
-echo "wine.setup: prefix $prefix, display $DISPLAY, ready in $(seconds_since "$started") s"
+echo "wine.setup: prefix $prefix (managed windows: $managed), display $DISPLAY, ready in $(seconds_since "$started") s"
