@@ -19,6 +19,7 @@
 #include "payload/active_catalogue.h"
 #include "shell/site_offer.h"
 #include "switching/level_table.h"
+#include "texts/say.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -245,6 +246,7 @@ void TForm1::show() {
     ShowWindow(window, SW_SHOWNORMAL);
     UpdateWindow(window);
     SetForegroundWindow(window);
+    showStartNote();
 }
 
 // Identification and the display of its result.
@@ -327,6 +329,18 @@ void TForm1::showStart(const switching::StartOutcome& outcome) {
     // Another copy works on the folder: said where the level goes, until the
     // next button identifies again.
     if (outcome.folderBusy) lbl6->setText(words_.text(TextId::FolderBusyDisplay));
+    // A linked temporary left alone, or files an undo kept aside: said once
+    // the window is there.
+    const texts::Message recovery = texts::say::recovery(outcome.recovery);
+    if (recovery.empty()) return;
+    startNote_ = words_.render(recovery);
+    if (IsWindowVisible(handle())) showStartNote();
+}
+
+void TForm1::showStartNote() {
+    if (startNote_.empty()) return;
+    const std::wstring note = std::exchange(startNote_, std::wstring());
+    showMessage(handle(), note, MessageTone::Warning);
 }
 
 void TForm1::followFolder() {

@@ -88,6 +88,8 @@ private:
     void vList();
     void showIdentification(const switching::Identification& facts);
     void showStart(const switching::StartOutcome& outcome);
+    // What the start's recovery said, shown once the window is on screen.
+    void showStartNote();
     // A script's result: the box it calls for and the display after it.
     void report(operations::Operation operation, const operations::Result& result,
                 bool registryFailureShown = false);
@@ -116,6 +118,7 @@ private:
     // Handlers running (a box they show deactivates and activates the window).
     int operations_ = 0;
     bool deactivatedOnce_ = false;
+    std::wstring startNote_;  // see showStartNote
     FocusOrder focusOrder_;
     std::vector<controls::FlatButton*> buttons_;  // creation order
 

@@ -87,6 +87,15 @@ private:
             refuseBusyFolder();
             return;
         }
+        // A linked temporary was left alone: nothing is done beside it. Files
+        // an undo kept aside are named before the command's own words.
+        if (!opened.recovery.linkedTemporary.empty()) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "file-link";
+            saying(say::recovery(opened.recovery));
+            return;
+        }
+        startNote_ = say::recovery(opened.recovery);
         // Whether or not a StarCraft.exe stands there.
         if (report_.remastered && request_.kind != CommandKind::ImportRegistry) {
             refuseRemastered();
@@ -227,7 +236,11 @@ private:
         return {say::text(GameNotFound), Said{CommandLineNoGameIn, {session_.state().GameDir}}};
     }
 
-    void saying(const texts::Message& message) { report_.message = texts_.render(message); }
+    void saying(const texts::Message& message) {
+        texts::Message said = startNote_;
+        said.insert(said.end(), message.begin(), message.end());
+        report_.message = texts_.render(said);
+    }
 
     // The folder, the level and the per-file facts of an identification.
     void show(const switching::Identification& facts) {
@@ -462,6 +475,8 @@ private:
     const decltype(CommandEnvironment::writeExportFile)& writeExportFile_;
     switching::GameSession session_;
     CommandReport report_;
+    // What the start's recovery said, before the command's own words.
+    texts::Message startNote_;
     bool mixed_ = false;  // some file is not the named level's
     std::wstring versionText_;
 };

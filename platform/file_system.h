@@ -110,8 +110,8 @@ public:
     virtual ErrorCode checkNotInUse(const std::wstring& path) = 0;
 
     // kSuccess when path exists and lies, as itself, inside a locked folder;
-    // kLinkRefused when it is a link or reached through one; kOutsideFolder,
-    // or why it cannot be opened, otherwise.
+    // kLinkRefused when it is a link or reached through one, or a file with
+    // more than one name; kOutsideFolder, or why it cannot be opened, otherwise.
     virtual ErrorCode checkOwnName(const std::wstring& path) = 0;
 
     // The one lock of a folder, met by every path that leads to it (other

@@ -122,21 +122,23 @@ ReplaceOutcome planConversion(platform::FileSystem& files, platform::PayloadStor
     return checkGameFilesNotInUse(files, state.GameDir);
 }
 
-void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state) {
-    if (state.GameDir.empty()) return;
+RecoveryOutcome recoverGameFolderLocked(platform::FileSystem& files, const GameState& state) {
+    if (state.GameDir.empty()) return {};
     std::wstring folder = state.GameDir;
     if (folder.back() != L'\\') folder += L'\\';
-    recoverInterruptedReplacement(files, folder, kConversionFileNames);
+    RecoveryOutcome outcome = recoverInterruptedReplacement(files, folder, kConversionFileNames);
     removeBackupLeftovers(files, GameState{folder, state.GameFound});
+    return outcome;
 }
 
 platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state,
-                                      LockWait wait) {
+                                      LockWait wait, RecoveryOutcome* said) {
     if (state.GameDir.empty() || !files.directoryExists(state.GameDir))
         return platform::error::kSuccess;
     const LockedFolder locked = lockGameFolder(files, state.GameDir, wait);
     if (!locked.held()) return locked.refusal.code;
-    recoverGameFolderLocked(files, state);
+    RecoveryOutcome outcome = recoverGameFolderLocked(files, state);
+    if (said) *said = std::move(outcome);
     return platform::error::kSuccess;
 }
 

@@ -50,11 +50,13 @@ ReplaceOutcome checkGameFilesNotInUse(platform::FileSystem& files, const std::ws
 
 // Puts the game folder right after an interrupted conversion or restore,
 // holding the folder's lock. Returns why it could not (another copy holds
-// the lock); a missing folder has nothing to recover.
+// the lock); a missing folder has nothing to recover. said, when given,
+// receives what the recovery met that the user must hear of.
 platform::ErrorCode recoverGameFolder(platform::FileSystem& files, const GameState& state,
-                                      LockWait wait = LockWait::AFewSeconds);
+                                      LockWait wait = LockWait::AFewSeconds,
+                                      RecoveryOutcome* said = nullptr);
 // The same for a caller that holds the folder's lock already.
-void recoverGameFolderLocked(platform::FileSystem& files, const GameState& state);
+RecoveryOutcome recoverGameFolderLocked(platform::FileSystem& files, const GameState& state);
 
 // True when the five installed files are byte for byte one level's payloads:
 // the tool can always put such a set back, backup or not.

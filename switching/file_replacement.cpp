@@ -216,7 +216,11 @@ ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::
     std::vector<std::wstring> names;
     names.reserve(items.size());
     for (const ReplacementItem& item : items) names.push_back(item.fileName);
-    recoverInterruptedReplacement(files, folder, names);
+    const RecoveryOutcome recovered = recoverInterruptedReplacement(files, folder, names);
+    // A linked temporary is never written over, nor taken for a leftover.
+    if (!recovered.linkedTemporary.empty())
+        return ReplaceOutcome{ReplaceFailure::LinkRefused, recovered.linkedTemporary,
+                              error::kLinkRefused};
 
     return Replacement(files, folder, items).run();
 }

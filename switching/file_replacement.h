@@ -7,6 +7,7 @@
 #include <functional>
 #include <span>
 #include <string>
+#include <vector>
 
 #include "platform/error.h"
 #include "platform/file_system.h"
@@ -72,10 +73,26 @@ struct ReplacementItem {
 ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
                                         std::span<const ReplacementItem> items);
 
+// What a recovery met that the user must hear of.
+struct RecoveryOutcome {
+    // A temporary that is a link or one of several names of a file (its name
+    // in the folder): nothing was touched, the game files are as they were.
+    std::wstring linkedTemporary;
+    // Files an undo took away from the game files' names, kept under these
+    // names ("<name>.korvelle-undone"), never deleted.
+    std::vector<std::wstring> keptAside;
+    bool saysNothing() const { return linkedTemporary.empty() && keptAside.empty(); }
+};
+
+// The name a file an undo takes away is kept under.
+inline constexpr wchar_t kUndoneSuffix[] = L".korvelle-undone";
+
 // Undoes what an interrupted replacement (power loss, killed process) left in
 // folder: temporaries removed, set-aside originals put back or discarded so
-// that the folder holds one whole set.
-void recoverInterruptedReplacement(platform::FileSystem& files, const std::wstring& folder,
-                                   std::span<const std::wstring> fileNames);
+// that the folder holds one whole set. A game file is never deleted: one the
+// undo must take away is renamed aside and kept.
+RecoveryOutcome recoverInterruptedReplacement(platform::FileSystem& files,
+                                              const std::wstring& folder,
+                                              std::span<const std::wstring> fileNames);
 
 }  // namespace korvelle::switching

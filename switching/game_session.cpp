@@ -1,6 +1,7 @@
 #include "switching/game_session.h"
 
 #include <cwctype>
+#include <utility>
 
 #include "switching/conversion.h"
 #include "switching/game_paths.h"
@@ -39,9 +40,13 @@ platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder, LockWai
         return platform::error::kSuccess;
     // A backup folder holds no replacement of its own to finish.
     if (gameFolderOfBackup(files_, withBackslash(folder))) return platform::error::kSuccess;
+    RecoveryOutcome said;
     const platform::ErrorCode code =
-        recoverGameFolder(files_, GameState{withBackslash(folder), false}, wait);
+        recoverGameFolder(files_, GameState{withBackslash(folder), false}, wait, &said);
     if (!platform::error::isInUse(code)) recovered_.insert(folderKey(folder));
+    if (recovery_.linkedTemporary.empty()) recovery_.linkedTemporary = said.linkedTemporary;
+    recovery_.keptAside.insert(recovery_.keptAside.end(), said.keptAside.begin(),
+                               said.keptAside.end());
     return code;
 }
 
@@ -54,6 +59,7 @@ Identification GameSession::find() {
 }
 
 StartOutcome GameSession::start(const StartRequest& request) {
+    recovery_ = {};
     bool knownBusy = false;
     if (request.folder) {
         state_.GameDir = withBackslash(*request.folder);
@@ -71,6 +77,7 @@ StartOutcome GameSession::start(const StartRequest& request) {
 StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait, bool firstBackup) {
     StartOutcome outcome;
     outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir, wait));
+    outcome.recovery = std::exchange(recovery_, {});
     identification_ = vList(state_, files_, catalogue_, checking_);
     outcome.identification = identification_;
     if (firstBackup && state_.GameFound && !outcome.folderBusy &&

@@ -34,6 +34,9 @@ struct StartOutcome {
     // Another copy of the tool held the game folder: neither the recovery nor
     // the backup ran; finishStart() tries again.
     bool folderBusy = false;
+    // What finishing an interrupted run met: a linked temporary left alone,
+    // files kept aside by an undo.
+    RecoveryOutcome recovery;
 };
 
 // What a write meets in a StarCraft: Remastered folder.
@@ -170,6 +173,8 @@ private:
     GameState state_;
     Identification identification_;
     std::set<std::wstring> recovered_;  // folders, lowercase, with a trailing backslash
+    // What the recoveries since the last start began met, for its outcome.
+    RecoveryOutcome recovery_;
     // The start's folder while another copy held it (as recovered_); empty otherwise.
     std::wstring pendingFolder_;
     // Folders (as recovered_) converted in this run while they had no backup.

@@ -173,4 +173,13 @@ Said backupFolderRefused(const std::wstring& folder, const std::wstring& gameDir
     return Said{TextId::BackupFolderRefused, {folder, gameDir}};
 }
 
+Message recovery(const switching::RecoveryOutcome& outcome) {
+    if (!outcome.linkedTemporary.empty())
+        return {Said{TextId::StartLinkedTemporary, {outcome.linkedTemporary}}};
+    if (outcome.keptAside.empty()) return {};
+    List names{TextId::LevelSeparator, {}};
+    for (const std::wstring& name : outcome.keptAside) names.items.push_back(quotedFileName(name));
+    return {Said{TextId::StartKeptAside, {std::move(names)}}};
+}
+
 }  // namespace korvelle::texts::say

@@ -52,4 +52,7 @@ Said elevatedNoResult(std::uint32_t exitCode);
 // A game's backup folder given as the game folder, naming the game's own.
 Said backupFolderRefused(const std::wstring& folder, const std::wstring& gameDir);
 
+// What finishing an interrupted run at start met; empty when nothing.
+Message recovery(const switching::RecoveryOutcome& outcome);
+
 }  // namespace korvelle::texts::say

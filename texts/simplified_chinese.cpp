@@ -258,6 +258,12 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryExportFailed, L"无法写入注册表文件 {0}：{1}"},
     {CommandLineLogNotWritten, L"无法写入日志文件 {0}：{1}"},
     {CommandLineExportFileGuarded, L"注册表文件不能写到 {0}：{1}。请换一个文件名。"},
+    {StartLinkedTemporary,
+     L"游戏目录中的“{0}”是一个链接或有多个名称的文件，本工具不会据此撤销或完成中断的转换，"
+     L"游戏文件保持原样。请删除它，然后再试一次。"},
+    {StartKeptAside,
+     L"已撤销一次中断的转换或还原。本工具不删除游戏文件：撤下的文件改名保留为{0}，"
+     L"不需要时可以删除。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Simplified Chinese row");
 

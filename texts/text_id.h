@@ -167,6 +167,9 @@ enum class TextId : std::size_t {
     CommandLineDryRunRestore,  // {0}: the files
     // {0}: the new folder, {1}: the level, {2}/{3}: files to link and to copy, {4}: the five files
     CommandLineDryRunInto,
+    // Finishing an interrupted run at start.
+    StartLinkedTemporary,  // {0}: the temporary's name
+    StartKeptAside,        // {0}: the names the files are kept under, one list
     Count,
 };
 

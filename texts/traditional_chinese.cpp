@@ -266,6 +266,12 @@ constexpr TextRow kRows[] = {
     {CommandLineRegistryExportFailed, L"無法寫入登錄檔檔案 {0}：{1}"},
     {CommandLineLogNotWritten, L"無法寫入記錄檔 {0}：{1}"},
     {CommandLineExportFileGuarded, L"登錄檔檔案不能寫到 {0}：{1}。請換一個檔名。"},
+    {StartLinkedTemporary,
+     L"遊戲資料夾中的「{0}」是一個連結或有多個名稱的檔案，本工具不會據此復原或完成中斷的轉換，"
+     L"遊戲檔案保持原樣。請刪除它，然後再試一次。"},
+    {StartKeptAside,
+     L"已復原一次中斷的轉換或還原。本工具不刪除遊戲檔案：撤下的檔案已改名保留為{0}，"
+     L"不需要時可以刪除。"},
 };
 static_assert(std::size(kRows) == kTextCount, "every text has its Traditional Chinese row");
 

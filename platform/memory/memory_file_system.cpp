@@ -702,7 +702,9 @@ ErrorCode MemoryFileSystem::checkOwnName(const std::wstring& path) {
     if (ErrorCode code = guard(r); code != error::kSuccess) return code;
     if (directoryKeyExists(r.key)) return error::kSuccess;
     if (const Entry* entry = findFile(r)) {
-        return entry->deletePending ? error::kAccessDenied : error::kSuccess;
+        if (entry->deletePending) return error::kAccessDenied;
+        // Another name of the file may lie anywhere.
+        return namesOf(*entry) > 1 ? error::kLinkRefused : error::kSuccess;
     }
     return missingCode(r);
 }

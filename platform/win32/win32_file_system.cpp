@@ -248,7 +248,11 @@ ErrorCode Win32FileSystem::deleteFile(const std::wstring& path) {
 }
 
 ErrorCode Win32FileSystem::checkOwnName(const std::wstring& path) {
-    return openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS).code;
+    GuardedOpen opened =
+        openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
+    if (!opened.ok()) return opened.code;
+    // Another name of the same file may lie anywhere (a folder has one).
+    return checkSingleLink(opened.handle.get());
 }
 
 bool Win32FileSystem::isLink(const std::wstring& path) {

@@ -160,7 +160,8 @@ INSTANTIATE_TEST_SUITE_P(
                      installAtLevel(os, 9);
                      os.addLink(kGameDir + L"STORM.DLL.korvelle-new", kOutside + L"victim.ini");
                  },
-                 CommandKind::Identify, -1, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
+                 CommandKind::Identify, -1, false, ExitCode::Refused, "file-link",
+                 L"“STORM.DLL.korvelle-new”", L"1.15.1"},
         LinkCase{"temporary_link_to",
                  [](MemoryPlatform& os) {
                      takeBackupOfLevel(os, 9);
@@ -212,6 +213,91 @@ INSTANTIATE_TEST_SUITE_P(
                  CommandKind::Restore, -1, false, ExitCode::Refused, "lock-blocked",
                  L"“korvelle.lock”", L"1.15.1"}),
     [](const ::testing::TestParamInfo<LinkCase>& info) { return std::string(info.param.name); });
+
+// Nothing in the game folder is trusted: a temporary of each kind that is a
+// link or a second name of another file, beside a leftover that would make
+// the start undo a swap, is left alone with every game file, and the start
+// says so; so is every command after it.
+struct LinkedTemporaryCase {
+    const char* name;
+    const wchar_t* temporary;  // of the executable, as a conversion spells it
+    const wchar_t* beside;     // a plain leftover of BATTLE.SNP
+    bool hardLink;
+};
+
+void PrintTo(const LinkedTemporaryCase& c, std::ostream* os) { *os << c.name; }
+
+class LinkedTemporary : public ::testing::TestWithParam<LinkedTemporaryCase> {};
+
+TEST_P(LinkedTemporary, IsLeftAloneWithTheGameFilesAndTheStartSaysSo) {
+    const LinkedTemporaryCase& c = GetParam();
+    MemoryPlatform os;
+    addPayloads(os);
+    addOutsideFiles(os);
+    installOriginals(os);
+    os.addFile(kGameDir + c.beside, "leftover");
+    const std::wstring temporary = kGameDir + c.temporary;
+    if (c.hardLink) {
+        os.addHardLink(temporary, kOutside + L"victim.ini");
+    } else {
+        os.addLink(temporary, kOutside + L"victim.ini");
+    }
+    os.requireFolderLock(true);
+    const FileSnapshot before = os.snapshot();
+
+    for (CommandKind kind : {CommandKind::Identify, CommandKind::To, CommandKind::Restore}) {
+        const CommandReport report = run(os, kind, kind == CommandKind::To ? 9 : -1, true);
+
+        EXPECT_EQ(report.exitCode, ExitCode::Refused) << report.message;
+        EXPECT_EQ(report.reason, "file-link") << report.message;
+        EXPECT_NE(report.message.find(std::wstring(L"“") + c.temporary + L"”"), std::wstring::npos)
+            << report.message;
+        EXPECT_NE(report.message.find(L"游戏文件保持原样"), std::wstring::npos) << report.message;
+        EXPECT_EQ(os.snapshot(), before) << "something changed";
+    }
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    EachKind, LinkedTemporary,
+    ::testing::Values(LinkedTemporaryCase{"new_link", L"starcraft.exe.korvelle-new",
+                                          L"BATTLE.SNP.korvelle-old", false},
+                      LinkedTemporaryCase{"new_hard_link", L"starcraft.exe.korvelle-new",
+                                          L"BATTLE.SNP.korvelle-old", true},
+                      LinkedTemporaryCase{"old_link", L"starcraft.exe.korvelle-old",
+                                          L"BATTLE.SNP.korvelle-new", false},
+                      LinkedTemporaryCase{"old_hard_link", L"starcraft.exe.korvelle-old",
+                                          L"BATTLE.SNP.korvelle-new", true},
+                      LinkedTemporaryCase{"none_link", L"starcraft.exe.korvelle-none",
+                                          L"BATTLE.SNP.korvelle-new", false},
+                      LinkedTemporaryCase{"none_hard_link", L"starcraft.exe.korvelle-none",
+                                          L"BATTLE.SNP.korvelle-new", true}),
+    [](const ::testing::TestParamInfo<LinkedTemporaryCase>& info) {
+        return std::string(info.param.name);
+    });
+
+// A plain leftover says the same as a link would: the undo it asks for takes
+// the game file away only by renaming it, and names where it is kept.
+TEST(PlainTemporary, MakesTheUndoKeepTheGameFileAndSayWhere) {
+    for (const wchar_t* marker : {L"starcraft.exe.korvelle-none", L"starcraft.exe.korvelle-old"}) {
+        SCOPED_TRACE(
+            std::string(std::wstring_view(marker).begin(), std::wstring_view(marker).end()));
+        MemoryPlatform os;
+        addPayloads(os);
+        installOriginals(os);
+        const auto original = os.fileBytes(kGameDir + L"StarCraft.exe");
+        os.addFile(kGameDir + marker, "");
+        os.addFile(kGameDir + L"BATTLE.SNP.korvelle-new", "leftover");
+        os.requireFolderLock(true);
+
+        const CommandReport report = run(os, CommandKind::Identify);
+
+        EXPECT_EQ(os.fileBytes(kGameDir + L"StarCraft.exe.korvelle-undone"), original);
+        EXPECT_NE(report.message.find(L"“starcraft.exe.korvelle-undone”"), std::wstring::npos)
+            << report.message;
+        EXPECT_FALSE(os.hasFile(kGameDir + L"BATTLE.SNP.korvelle-new"));
+        EXPECT_FALSE(os.hasFile(kGameDir + marker));
+    }
+}
 
 // A lock file nobody holds is what a kill or a power loss leaves (or a copy
 // from read-only media): taken over whatever its attributes. One another

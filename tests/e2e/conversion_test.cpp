@@ -152,9 +152,14 @@ TEST(InterruptedConversion, IsRolledBackAtTheNextStart) {
 
     const KorvelleWindow korvelle(game);
     waitForText(korvelle.versionDisplay(), L"1.15.1");
+    // The undo deletes no game file: the one it took away is kept, and the box says where.
+    const MessageBoxWindow note = waitForMessageBox(korvelle.app.processId());
+    EXPECT_NE(note.text.find(L"“BATTLE.SNP.korvelle-undone”"), std::wstring::npos) << note.text;
+    note.press(IDOK);
 
     EXPECT_EQ(game.filesDifferingFrom(9), std::vector<int>{});
-    EXPECT_EQ(temporariesIn(game.path()), std::vector<std::wstring>{});
+    EXPECT_TRUE(sameContents(battle + L".korvelle-undone", payloadFile(7, 1)));
+    EXPECT_EQ(temporariesIn(game.path()), std::vector<std::wstring>{L"BATTLE.SNP.korvelle-undone"});
 }
 
 }  // namespace

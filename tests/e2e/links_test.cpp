@@ -100,24 +100,26 @@ TEST_F(LinksTest, ALinkedBackupFolderIsNoBackup) {
 // that file; now the lock is never opened for writing through it, and every operation
 // that needs the lock refuses, naming korvelle.lock.
 // Case 3: a leftover temporary that is a link. The start-up recovery used to delete the
-// file it points to; now it is left alone and the conversion refuses, naming it.
+// file it points to; now it is left alone, and every command after the start refuses,
+// naming it.
 TEST_F(LinksTest, ALinkedLockFileOrLeftoverTemporaryIsNeverDeletedAndRefusesTheOperation) {
     struct Case {
         const wchar_t* folder;  // one a case: a folder holding a link is not cleared again
         const wchar_t* link;
         const wchar_t* target;  // in the sentinel folder
         const char* reason;
+        DWORD identifyExit;
     };
     const Case cases[] = {
-        {L"lock", L"korvelle.lock", L"victim.ini", "lock-blocked"},
-        {L"leftover", L"STORM.DLL.korvelle-new", L"STORM.DLL", "file-link"},
+        {L"lock", L"korvelle.lock", L"victim.ini", "lock-blocked", 0},
+        {L"leftover", L"STORM.DLL.korvelle-new", L"STORM.DLL", "file-link", 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.link));
         const GameFolder game = GameFolder::create({c.folder, kOriginal});
         makeUnixLink(game.file(c.link), joinPath(sentinel_, c.target));
 
-        run(game, L"--identify", 0);
+        run(game, L"--identify", c.identifyExit);
         expectSentinelUntouched();
 
         const json refused = run(game, L"--to 1.14", 1);

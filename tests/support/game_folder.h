@@ -60,11 +60,35 @@ inline FolderContents contentsOf(const FolderFiles& files) {
     return contents;
 }
 
+// A file an undo took away from a game file's name and kept.
+inline bool isKeptAside(const std::wstring& path) {
+    return path.find(L".korvelle-undone") != std::wstring::npos;
+}
+
 inline bool holdsTemporaries(const MemoryFileSystem& files) {
     for (const auto& [path, state] : files.snapshot()) {
-        if (path.find(L".korvelle-") != std::wstring::npos) return true;
+        if (path.find(L".korvelle-") != std::wstring::npos && !isKeptAside(path)) return true;
     }
     return false;
+}
+
+// The folder's contents apart from what an undo kept aside, which must hold
+// one of the bytes the replaced set had: the undo takes away only what the
+// replacement put in.
+inline FolderContents contentsKeepingAside(const MemoryFileSystem& files,
+                                           const FolderContents& replacedSet) {
+    FolderContents contents;
+    for (const auto& [path, state] : foldedFiles(files)) {
+        if (!isKeptAside(path)) {
+            contents[path] = state.bytes;
+            continue;
+        }
+        bool known = false;
+        for (const auto& [name, bytes] : replacedSet) known = known || bytes == state.bytes;
+        EXPECT_TRUE(known) << "kept aside, but no file of the replacement: "
+                           << std::string(path.begin(), path.end());
+    }
+    return contents;
 }
 
 // The five files of an installation as the game's installer leaves them:

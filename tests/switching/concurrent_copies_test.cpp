@@ -177,7 +177,7 @@ TEST_F(ConcurrentCopies, UndoNeverDeletesAnOriginalPutBackByAnother) {
         convertToVersion(first, payloads, state, 9, payloadCatalogue());
         recoverGameFolder(files, state);
 
-        const FolderContents now = contentsOf(foldedFiles(files));
+        const FolderContents now = contentsKeepingAside(files, newSet);
         EXPECT_TRUE(now == oldSet || now == newSet);
         EXPECT_FALSE(holdsTemporaries(files));
     }

@@ -91,7 +91,7 @@ protected:
     }
 
     void expectOneWholeSet(const MemoryFileSystem& files, const std::string& where) {
-        const FolderContents now = contentsOf(foldedFiles(files));
+        const FolderContents now = contentsKeepingAside(files, newSet_);
         EXPECT_TRUE(now == oldSet_ || now == newSet_) << where;
         EXPECT_FALSE(holdsTemporaries(files)) << where;
     }
@@ -111,8 +111,8 @@ TEST_P(InterruptedReplacement, RecoveryLeavesTheOldSetOrTheNewOne) {
         recoverGameFolder(files, GameState{kGameDir, true});
 
         expectOneWholeSet(files, "killed at call " + std::to_string(killAt));
-        sawOld = sawOld || contentsOf(foldedFiles(files)) == oldSet_;
-        sawNew = sawNew || contentsOf(foldedFiles(files)) == newSet_;
+        sawOld = sawOld || contentsKeepingAside(files, newSet_) == oldSet_;
+        sawNew = sawNew || contentsKeepingAside(files, newSet_) == newSet_;
     }
     // The kills must have reached both sides of the swap.
     EXPECT_TRUE(sawOld);
@@ -154,7 +154,7 @@ TEST_P(InterruptedReplacement, TheNextReplacementClearsTheLeftoversAndSucceeds) 
 
         GetParam().replace(files, payloads);
 
-        EXPECT_EQ(contentsOf(foldedFiles(files)), newSet_) << "killed at call " << killAt;
+        EXPECT_EQ(contentsKeepingAside(files, newSet_), newSet_) << "killed at call " << killAt;
         EXPECT_FALSE(holdsTemporaries(files)) << "killed at call " << killAt;
     }
 }
@@ -187,15 +187,15 @@ TEST(FailedRollback, IsReportedAndFinishedByTheNextRecovery) {
     EXPECT_EQ(message.find(L"没有任何改动"), std::wstring::npos);
     EXPECT_NE(message.find(L"重新启动本工具"), std::wstring::npos);
 
-    // While the file still cannot be deleted, recovery must keep what tells
-    // the next one that the swap is unfinished.
-    files.failOn(platform::memory::FileOp::DeleteFile, kGameDir + L"Patch_rt.mpq",
+    // While the file still cannot be moved aside, recovery must keep what
+    // tells the next one that the swap is unfinished.
+    files.failOn(platform::memory::FileOp::MoveFile, kGameDir + L"Patch_rt.mpq",
                  error::kAccessDenied, platform::memory::kEveryTime);
     recoverGameFolder(files, GameState{kGameDir, true});
     files.clearFaults();
     recoverGameFolder(files, GameState{kGameDir, true});
 
-    EXPECT_EQ(contentsOf(foldedFiles(files)), before);
+    EXPECT_EQ(contentsKeepingAside(files, contentsOf(convertedFiles(9))), before);
     EXPECT_FALSE(holdsTemporaries(files));
 }
 

@@ -340,6 +340,25 @@ TEST(FileSystemContract, WritingNeverReplacesAndAMissingFolderIsNamed) {
     EXPECT_EQ(after.count(L"from.dat"), 0u);
 }
 
+// A file with a second name is not the folder's own (the other may lie
+// anywhere); once that name goes it is again.
+TEST(FileSystemContract, AFileWithASecondNameIsNotItsOwnName) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"one.dat", "shared", attributes::kArchive, false);
+    const std::wstring one = in(f, L"one.dat");
+    const std::wstring two = in(f, L"two.dat");
+    EXPECT_EQ(fs.checkOwnName(one), error::kSuccess);
+    ASSERT_EQ(fs.createHardLink(one, two), error::kSuccess);
+
+    EXPECT_EQ(fs.checkOwnName(one), error::kLinkRefused);
+    EXPECT_EQ(fs.checkOwnName(two), error::kLinkRefused);
+    EXPECT_EQ(fs.checkOwnName(f.folder()), error::kSuccess);
+    ASSERT_EQ(fs.deleteFile(two), error::kSuccess);
+    EXPECT_EQ(fs.checkOwnName(one), error::kSuccess);
+}
+
 // Every missing level is made; a file in the way is named.
 TEST(FileSystemContract, CreateDirectoryPathMakesEveryMissingLevel) {
     auto fixture = makeFileSystemFixture();
