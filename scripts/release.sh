@@ -2,8 +2,9 @@
 # Makes a release: builds korvelle.exe (Release, static, hardened, byte for byte the same for
 # the same commit and payloads), optionally signs it, and writes
 # dist/korvelle-VERSION[-sample]/ with korvelle.exe, README.txt (the players' section of the
-# README, UTF-8 with a BOM and CRLF line ends, for Windows 7's Notepad) and SHA256SUMS,
-# plus dist/korvelle-VERSION[-sample].zip.
+# README, UTF-8 with a BOM and CRLF line ends, for Windows 7's Notepad), LICENSE.txt,
+# THIRD-PARTY-NOTICES.txt and SHA256SUMS, plus dist/korvelle-VERSION[-sample].zip. A failure
+# on the way leaves an earlier release at that path as it was.
 set -euo pipefail
 
 usage() {
@@ -81,8 +82,15 @@ version=$(sed -n 's/^#define KORVELLE_VERSION_TEXT "\(.*\)"$/\1/p' "$build_dir/g
 name="korvelle-$version"
 [ -n "$payload_dir" ] || name="$name-sample"
 out="$dist_dir/$name"
-rm -rf "$out" "$out.zip"
-mkdir -p "$out"
+
+# Everything is made in a folder of its own beside the release and moved into place only at
+# the end: a failure on the way (a wrong signing password, a full disk) leaves an earlier
+# release at that path as it was. The same file system, so the moves are renames.
+mkdir -p "$dist_dir"
+stage=$(mktemp -d "$dist_dir/.$name.XXXXXX")
+trap 'rm -rf "$stage"' EXIT
+new="$stage/$name"
+mkdir "$new"
 
 built="$build_dir/app/korvelle.exe"
 if [ -n "$cert" ]; then
@@ -94,14 +102,16 @@ if [ -n "$cert" ]; then
     sign=(osslsigncode sign -pkcs12 "$cert" -h sha256 -n Korvelle)
     [ -z "$home" ] || sign+=(-i "$home")
     [ -z "$timestamp" ] || sign+=(-ts "$timestamp")
+    signed=0
     if [ -n "${KORVELLE_SIGN_PASSWORD+set}" ]; then
         "${sign[@]}" -readpass <(printf '%s' "$KORVELLE_SIGN_PASSWORD") -in "$built" \
-            -out "$out/korvelle.exe" >/dev/null
+            -out "$new/korvelle.exe" >/dev/null && signed=1
     else
-        "${sign[@]}" -in "$built" -out "$out/korvelle.exe" >/dev/null
+        "${sign[@]}" -in "$built" -out "$new/korvelle.exe" >/dev/null && signed=1
     fi
+    [ "$signed" = 1 ] || stop "signing failed; $out, if there was one, is as it was"
 else
-    cp "$built" "$out/korvelle.exe"
+    cp "$built" "$new/korvelle.exe"
 fi
 
 # The players' section: up to its end mark, without the pictures, as Notepad reads it.
@@ -112,13 +122,24 @@ awk -v version="${name#korvelle-}" '
     skipping { next }
     NR == 1 && /^# Korvelle$/ { print "# Korvelle " version; next }
     { print }
-' "$root/README.md" | sed -e '1s/^/\xEF\xBB\xBF/' -e 's/$/\r/' >"$out/README.txt"
+' "$root/README.md" | sed -e '1s/^/\xEF\xBB\xBF/' -e 's/$/\r/' >"$new/README.txt"
+# The licences, as .txt files that Notepad opens with a double click, with CRLF line ends.
+sed 's/$/\r/' "$root/LICENSE" >"$new/LICENSE.txt"
+sed 's/$/\r/' "$root/THIRD-PARTY-NOTICES.txt" >"$new/THIRD-PARTY-NOTICES.txt"
 
-(cd "$out" && sha256sum korvelle.exe README.txt | sed 's/$/\r/' >SHA256SUMS)
+files=(korvelle.exe README.txt LICENSE.txt THIRD-PARTY-NOTICES.txt)
+(cd "$new" && sha256sum "${files[@]}" | sed 's/$/\r/' >SHA256SUMS)
+files+=(SHA256SUMS)
 
-touch -d "@$SOURCE_DATE_EPOCH" "$out/korvelle.exe" "$out/README.txt" "$out/SHA256SUMS" "$out"
-(cd "$dist_dir" && TZ=UTC zip -q -X -D "$name.zip" "$name/korvelle.exe" "$name/README.txt" \
-    "$name/SHA256SUMS")
+(cd "$new" && touch -d "@$SOURCE_DATE_EPOCH" "${files[@]}" .)
+(cd "$stage" && TZ=UTC zip -q -X -D "$name.zip" "${files[@]/#/$name/}")
+
+# Into place: the earlier release aside first, then the new one in, then the earlier one
+# gone with the stage folder.
+[ ! -e "$out" ] || mv "$out" "$stage/earlier"
+[ ! -e "$out.zip" ] || mv "$out.zip" "$stage/earlier.zip"
+mv "$new" "$out"
+mv "$stage/$name.zip" "$out.zip"
 
 echo "release: $out"
 echo "release: $out.zip"

@@ -92,6 +92,10 @@ TEST(VersionInfo, MarksASampleBuildAsItsCaptionDoes) {
     EXPECT_EQ((info.fileFlags & VS_FF_SPECIALBUILD) != 0, sampleCaption);
     EXPECT_EQ(info.text(L"SpecialBuild").empty(), !sampleCaption);
     EXPECT_EQ(info.text(L"OriginalFilename"), L"korvelle.exe");
+    // Properties, Details names the licence and whose the game files are.
+    const std::wstring copyright = info.text(L"LegalCopyright");
+    EXPECT_NE(copyright.find(L"MIT License"), std::wstring::npos) << toUtf8(copyright);
+    EXPECT_NE(copyright.find(L"game files"), std::wstring::npos) << toUtf8(copyright);
 }
 
 TEST(VersionInfo, CarriesTheBuildsOneVersionEverywhere) {

@@ -3,8 +3,8 @@
 #   check_reproducible_release.sh SOURCE_DIR SUITE_EXE WORK_DIR SITE_ADDRESS OBJDUMP
 # Its unsigned korvelle.exe must equal, byte for byte, the one the suite built (SUITE_EXE,
 # the same sources and sample payloads); a differing byte is named by section and offset.
-# The release folder must hold the three files, README.txt as Notepad reads it, checksums
-# that check, and a zip of the folder.
+# The release folder must hold the five files, README.txt as Notepad reads it, the licences,
+# checksums that check, and a zip of the folder.
 set -euo pipefail
 source_dir=$1 suite_exe=$2 work=$3 site=$4
 export OBJDUMP=$5
@@ -31,8 +31,9 @@ folders=("$work"/dist/korvelle-*-sample)
 [ ${#folders[@]} -eq 1 ] && [ -d "${folders[0]}" ] || { fail "no single korvelle-VERSION-sample folder in $work/dist"; exit 1; }
 out=${folders[0]}
 name=$(basename "$out")
-listing=$(cd "$out" && ls -A | tr '\n' ' ')
-[ "$listing" = "README.txt SHA256SUMS korvelle.exe " ] || fail "$name holds: $listing"
+shipped="LICENSE.txt README.txt SHA256SUMS THIRD-PARTY-NOTICES.txt korvelle.exe "
+listing=$(cd "$out" && LC_ALL=C ls -A | tr '\n' ' ')
+[ "$listing" = "$shipped" ] || fail "$name holds: $listing"
 cmp -s "$again" "$out/korvelle.exe" || fail "the unsigned release's korvelle.exe is not the build's"
 (cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
 
@@ -50,6 +51,18 @@ for part in "![" "release-text" "Scripts and many machines" "bash scripts/"; do
     ! grep -qF "$part" "$readme" || fail "README.txt holds \"$part\", which is no player's text"
 done
 
-zipped=$(cd "$work/dist" && zip -sf "$name.zip" | sed -n 's/^  //p' | sort | tr '\n' ' ')
-[ "$zipped" = "$name/README.txt $name/SHA256SUMS $name/korvelle.exe " ] || fail "$name.zip holds: $zipped"
+# The licences as they stand in the source, with CRLF line ends for Notepad.
+for licence in LICENSE:LICENSE.txt THIRD-PARTY-NOTICES.txt:THIRD-PARTY-NOTICES.txt; do
+    sed 's/$/\r/' "$source_dir/${licence%%:*}" | cmp -s - "$out/${licence#*:}" ||
+        fail "${licence#*:} is not ${licence%%:*} of the source with CRLF line ends"
+done
+sha_listed=$(cut -d' ' -f3 <"$out/SHA256SUMS" | tr -d '\r' | LC_ALL=C sort | tr '\n' ' ')
+[ "$sha_listed" = "${shipped/SHA256SUMS /}" ] || fail "SHA256SUMS lists: $sha_listed"
+
+zipped=$(cd "$work/dist" && zip -sf "$name.zip" | sed -n 's/^  //p' | LC_ALL=C sort | tr '\n' ' ')
+[ "$zipped" = "$(for f in $shipped; do printf '%s/%s ' "$name" "$f"; done)" ] ||
+    fail "$name.zip holds: $zipped"
+# Made in a folder of its own and moved into place: nothing of it is left beside the release.
+leftovers=$(cd "$work/dist" && LC_ALL=C ls -A | grep -vxF -e "$name" -e "$name.zip" | tr '\n' ' ' || true)
+[ -z "$leftovers" ] || fail "the release left $leftovers in $work/dist"
 exit $failed

@@ -4,7 +4,9 @@
 # (BUILD_DIR: the release build the reproducibility check made, so nothing is rebuilt).
 # The signature checks against the certificate; one byte changed inside .text makes the
 # check fail; SHA256SUMS is of the signed file; the password reached osslsigncode through
-# a file descriptor, never its command line, with options Debian 12's osslsigncode 2.5 has.
+# a file descriptor, never its command line, with options Debian 12's osslsigncode 2.5 has;
+# removing the signature gives the unsigned build back; a wrong password leaves the earlier
+# release as it was.
 set -euo pipefail
 source_dir=$1 build_dir=$2 work=$3 site=$4
 export OBJDUMP=$5
@@ -50,6 +52,29 @@ signed="$out/korvelle.exe"
 cmp -s "$signed" "$build_dir/app/korvelle.exe" && fail "the released korvelle.exe is not signed"
 osslsigncode verify -CAfile cert.pem -in "$signed" >verify.log 2>&1 ||
     { cat verify.log; fail "the signed korvelle.exe does not verify against its certificate"; }
+
+# A rebuilder's comparison: the signature removed gives back the unsigned build's bytes.
+osslsigncode remove-signature -in "$signed" -out unsigned.exe >/dev/null ||
+    fail "osslsigncode remove-signature failed on the signed korvelle.exe"
+cmp -s unsigned.exe "$build_dir/app/korvelle.exe" ||
+    fail "the signed korvelle.exe without its signature is not the unsigned build"
+
+# A failed signing (a wrong password) leaves the earlier release as it was, zip and all,
+# and nothing of its own beside it.
+snapshot() { (cd dist && find . -type f -print0 | LC_ALL=C sort -z | xargs -0 sha256sum); }
+before=$(snapshot)
+if KORVELLE_SIGN_PASSWORD="not the password" PATH="$work/signing/bin:$PATH" \
+    bash "$source_dir/scripts/release.sh" --build-dir "$build_dir" --dist-dir "$work/signing/dist" \
+    --site-address "$site" --sign cert.pfx >wrong-password.log 2>&1; then
+    fail "release.sh with a wrong signing password succeeded"
+fi
+[ "$(snapshot)" = "$before" ] || {
+    cat wrong-password.log
+    fail "a failed signing changed the earlier release; it held $(wc -l <<<"$before") files," \
+        "now: $(snapshot | awk '{ print $2 }' | tr '\n' ' ')"
+}
+left=$(cd dist && LC_ALL=C ls -A | grep -vxE 'korvelle-.*-sample(\.zip)?' | tr '\n' ' ' || true)
+[ -z "$left" ] || fail "a failed signing left $left in the release folder"
 
 read -r text_start text_size < <(pe_section "$signed" .text)
 cp "$signed" changed.exe
