@@ -114,15 +114,10 @@ else
     cp "$built" "$new/korvelle.exe"
 fi
 
-# The players' section: up to its end mark, without the pictures, as Notepad reads it.
-awk -v version="${name#korvelle-}" '
-    /<!-- release-text: end -->/ { exit }
-    /<!-- release-text: skip -->/ { skipping = 1; next }
-    /<!-- release-text: end skip -->/ { skipping = 0; next }
-    skipping { next }
-    NR == 1 && /^# Korvelle$/ { print "# Korvelle " version; next }
-    { print }
-' "$root/README.md" | sed -e '1s/^/\xEF\xBB\xBF/' -e 's/$/\r/' >"$new/README.txt"
+# The players' part of the README as plain text, in the order Simplified Chinese, Traditional
+# Chinese, English, as Notepad reads it.
+python3 "$root/scripts/players_readme.py" "$root/README.md" "${name#korvelle-}" --release \
+    >"$new/README.txt"
 # The licences, as .txt files that Notepad opens with a double click, with CRLF line ends.
 sed 's/$/\r/' "$root/LICENSE" >"$new/LICENSE.txt"
 sed 's/$/\r/' "$root/THIRD-PARTY-NOTICES.txt" >"$new/THIRD-PARTY-NOTICES.txt"

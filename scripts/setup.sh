@@ -5,7 +5,7 @@
 set -euo pipefail
 
 packages=(
-    cmake ninja-build g++ pkg-config clang-format-14
+    cmake ninja-build g++ pkg-config clang-format-14 python3
     libgtest-dev libgmock-dev googletest libbenchmark-dev libssl-dev
     libcli11-dev nlohmann-json3-dev
     g++-mingw-w64-i686-posix mingw-w64-i686-dev binutils-mingw-w64-i686

@@ -37,18 +37,14 @@ listing=$(cd "$out" && LC_ALL=C ls -A | tr '\n' ' ')
 cmp -s "$again" "$out/korvelle.exe" || fail "the unsigned release's korvelle.exe is not the build's"
 (cd "$out" && sha256sum --quiet -c SHA256SUMS) || fail "SHA256SUMS does not check"
 
+# README.txt: the README's players' part, as the players' check wants it (and nothing else).
 readme="$out/README.txt"
-[ "$(head -c 3 "$readme" | od -An -tx1 | tr -d ' ')" = efbbbf ] || fail "README.txt has no UTF-8 BOM"
-lines=$(wc -l <"$readme")
-crlf=$(grep -c $'\r$' "$readme" || true)
-[ "$lines" -gt 0 ] && [ "$lines" = "$crlf" ] || fail "README.txt: $crlf of $lines lines end in CRLF"
-head -n 1 "$readme" | tail -c +4 | grep -q $'^# Korvelle [0-9.]*-sample\r$' ||
+python3 "$source_dir/tests/release/check_players_readme.py" "$source_dir" "$readme" ||
+    fail "README.txt is not the players' text"
+head -n 1 "$readme" | tail -c +4 | grep -q $'^Korvelle [0-9.]*-sample\r$' ||
     fail "README.txt does not start with the version"
-for part in "Using it on Windows" "使用说明（简体中文）" "使用說明（繁體中文）" "certutil -hashfile"; do
-    grep -qF "$part" "$readme" || fail "README.txt lacks \"$part\""
-done
-for part in "![" "release-text" "Scripts and many machines" "bash scripts/"; do
-    ! grep -qF "$part" "$readme" || fail "README.txt holds \"$part\", which is no player's text"
+for part in "Scripts and many machines" "bash scripts/" "--result-pipe"; do
+    ! grep -qF -- "$part" "$readme" || fail "README.txt holds \"$part\", which is no player's text"
 done
 
 # The licences as they stand in the source, with CRLF line ends for Notepad.
