@@ -414,11 +414,10 @@ bool TForm1::FormCloseQuery() {
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
         const texts::Texts& words = words_;
-        platform::ErrorCode code =
-            shell::OfferSiteShortcut(platform_.desktop, platform_.files, [&] {
-                return askYesNo(words.text(TextId::SiteShortcutQuestion),
-                                words.text(TextId::SiteShortcutCaption));
-            });
+        platform::ErrorCode code = shell::OfferSiteShortcut(platform_.desktop, [&] {
+            return askYesNo(words.text(TextId::SiteShortcutQuestion),
+                            words.text(TextId::SiteShortcutCaption));
+        });
         if (code != platform::error::kSuccess) {
             showErrorBox(handle(), words.systemError(code));
             canClose = false;

@@ -34,12 +34,21 @@ public:
     virtual ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) = 0;
     // The file-system path of a special folder (no trailing backslash), by CSIDL.
     virtual std::optional<std::wstring> specialFolderPath(int csidl) = 0;
-    // Writes a shell shortcut file. An error means the link object could not be
-    // created (its HRESULT) or saved (error::kShortcutNotSaved).
+    // Writes a shell shortcut file, creating or replacing it only where its
+    // own name is not a link: a link of any kind at the name (one leading
+    // nowhere too), a file with a second name, or a name whose final path is
+    // not under the folder written into is left alone (error::kLinkRefused).
+    // The folder itself may be a link (a redirected Desktop). Any other error
+    // means the link object could not be created (its HRESULT) or saved
+    // (error::kShortcutNotSaved).
     virtual ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                                      const std::wstring& shortcutFile,
                                      const std::wstring& description,
                                      const std::wstring& workingDir) = 0;
+    // True when a file or a link of any kind (one leading nowhere too) has the
+    // shortcut's name; what a link leads to is never looked at. A plain folder
+    // there is no shortcut.
+    virtual bool shortcutNameTaken(const std::wstring& shortcutFile) = 0;
 };
 
 }  // namespace korvelle::platform

@@ -15,16 +15,18 @@ std::wstring specialFolder(platform::Desktop& desktop, int csidl) {
     return path;
 }
 
-// A file that could not be written is left for the next close to try again;
-// a missing link object is an error the window must show.
+// A file that could not be written is left for the next close to try again,
+// and a link at the name is left as it is; a missing link object is an error
+// the window must show.
 bool escapes(platform::ErrorCode code) {
-    return code != platform::error::kSuccess && code != platform::error::kShortcutNotSaved;
+    namespace error = platform::error;
+    return code != error::kSuccess && code != error::kShortcutNotSaved &&
+           code != error::kLinkRefused;
 }
 
 }  // namespace
 
-platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, platform::FileSystem& files,
-                                      const YesNoQuestion& ask) {
+platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, const YesNoQuestion& ask) {
     namespace folder = platform::special_folder;
     const std::wstring commonDesktop = specialFolder(desktop, folder::kCommonDesktopDirectory);
     const std::wstring programFiles = specialFolder(desktop, folder::kProgramFiles);
@@ -34,7 +36,8 @@ platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, platform::File
     const std::wstring desktopLink = commonDesktop + kShortcutName;
     const std::wstring browser = programFiles + kBrowserUnderProgramFiles;
 
-    if (files.fileExists(desktopLink)) return platform::error::kSuccess;
+    // The name itself, not what a link there leads to.
+    if (desktop.shortcutNameTaken(desktopLink)) return platform::error::kSuccess;
 
     if (!ask()) {
         // The site opens or it does not; nothing to tell the user either way.

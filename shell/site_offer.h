@@ -6,7 +6,6 @@
 
 #include "platform/desktop.h"
 #include "platform/error.h"
-#include "platform/file_system.h"
 
 namespace korvelle::shell {
 
@@ -20,7 +19,6 @@ std::wstring siteHomePage();
 using YesNoQuestion = std::function<bool()>;
 
 // A non-success result is an error that must keep the window open.
-platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, platform::FileSystem& files,
-                                      const YesNoQuestion& ask);
+platform::ErrorCode OfferSiteShortcut(platform::Desktop& desktop, const YesNoQuestion& ask);
 
 }  // namespace korvelle::shell

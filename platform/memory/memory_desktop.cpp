@@ -65,13 +65,19 @@ ErrorCode MemoryDesktop::createShortcut(const std::wstring& target, const std::w
                                         const std::wstring& workingDir) {
     ShortcutRequest request{target,      arguments,  shortcutFile,
                             description, workingDir, shortcutError_};
-    if (request.result == error::kSuccess) {
+    if (request.result == error::kSuccess && !files_.nameIsItself(shortcutFile)) {
+        request.result = error::kLinkRefused;
+    } else if (request.result == error::kSuccess) {
         if (files_.saveFile(shortcutFile, shortcutBytes(request)) != error::kSuccess) {
             request.result = error::kShortcutNotSaved;
         }
     }
     shortcuts_.push_back(request);
     return request.result;
+}
+
+bool MemoryDesktop::shortcutNameTaken(const std::wstring& shortcutFile) {
+    return files_.nameTaken(shortcutFile);
 }
 
 }  // namespace korvelle::platform::memory

@@ -66,10 +66,12 @@ public:
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
     // Writes a small file at shortcutFile; when its folder is missing or the
-    // file cannot be replaced, fails with error::kShortcutNotSaved.
+    // file cannot be replaced, fails with error::kShortcutNotSaved; a link or
+    // a hard link at the name is left alone (error::kLinkRefused).
     ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                              const std::wstring& shortcutFile, const std::wstring& description,
                              const std::wstring& workingDir) override;
+    bool shortcutNameTaken(const std::wstring& shortcutFile) override;
 
 private:
     MemoryFileSystem& files_;

@@ -327,6 +327,24 @@ bool MemoryFileSystem::hasDirectory(const std::wstring& path) const {
     return directoryKeyExists(resolve(path).key);
 }
 
+std::wstring MemoryFileSystem::ownKey(const std::wstring& path) const {
+    const NormalPath normal = normalisePath(path, currentDirectory_);
+    return foldCase(resolve(parentPath(normal.text)).text + L"\\" + leafName(normal.text));
+}
+
+bool MemoryFileSystem::nameTaken(const std::wstring& path) const {
+    const std::wstring key = ownKey(path);
+    return links_.count(key) != 0 || files_.count(key) != 0;
+}
+
+bool MemoryFileSystem::nameIsItself(const std::wstring& path) const {
+    const std::wstring key = ownKey(path);
+    if (links_.count(key) != 0) return false;
+    auto it = files_.find(key);
+    if (it == files_.end()) return true;
+    return namesOf(it->second) == 1 && (it->second.attrs & attributes::kReparsePoint) == 0;
+}
+
 ErrorCode MemoryFileSystem::saveFile(const std::wstring& path, std::vector<std::uint8_t> bytes) {
     const Resolved r = resolve(path);
     if (r.trailingSeparator || r.key.empty()) return windows_error::kInvalidName;

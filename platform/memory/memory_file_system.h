@@ -210,6 +210,12 @@ public:
     // Creates or replaces a file the way a shell component saving a document
     // would: the folder must exist (3); read-only (5) or held (32) refuses.
     ErrorCode saveFile(const std::wstring& path, std::vector<std::uint8_t> bytes);
+    // Whether a file or a link (one leading nowhere too) has the name itself;
+    // a link at the name is not followed, the folders on the way are.
+    bool nameTaken(const std::wstring& path) const;
+    // Whether the name is free or a file with one name, as itself: not a
+    // link, not reached through one below its folder, no reparse point.
+    bool nameIsItself(const std::wstring& path) const;
 
 private:
     friend class MemoryFolderLock;
@@ -250,6 +256,8 @@ private:
     };
 
     Resolved resolve(const std::wstring& path) const;
+    // The folded key of the name itself: its folder resolved, the name not.
+    std::wstring ownKey(const std::wstring& path) const;
     Entry& existingFile(const std::wstring& path);
     Entry* findFile(const Resolved& r);
     const Entry* findFile(const Resolved& r) const;

@@ -5,9 +5,12 @@
 #include <shellapi.h>
 #include <shlobj.h>
 
+#include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "platform/win32/shortcut_file.h"
 #include "platform/win32/system_library.h"
 
 namespace korvelle::platform::win32 {
@@ -51,6 +54,26 @@ ErrorCode shellExecute(const std::wstring& verb, const std::wstring& target, int
     const HINSTANCE result = execute(nullptr, verb.c_str(), target.c_str(), nullptr, nullptr, show);
     if (reinterpret_cast<INT_PTR>(result) > 32) return error::kSuccess;
     return shellExecuteError(result);
+}
+
+// The link object's file as IPersistFile::Save would write it.
+std::optional<std::vector<std::uint8_t>> savedBytes(IPersistStream* persist) {
+    auto* createStream = ole32().find<decltype(::CreateStreamOnHGlobal)>("CreateStreamOnHGlobal");
+    auto* globalOf = ole32().find<decltype(::GetHGlobalFromStream)>("GetHGlobalFromStream");
+    if (!createStream || !globalOf) return std::nullopt;
+    ComPtr<IStream> stream;
+    if (FAILED(createStream(nullptr, TRUE, reinterpret_cast<IStream**>(stream.receive()))))
+        return std::nullopt;
+    if (FAILED(persist->Save(stream.get(), TRUE))) return std::nullopt;
+    ULARGE_INTEGER end{};
+    if (FAILED(stream->Seek(LARGE_INTEGER{}, STREAM_SEEK_CUR, &end))) return std::nullopt;
+    HGLOBAL memory = nullptr;
+    if (FAILED(globalOf(stream.get(), &memory)) || memory == nullptr) return std::nullopt;
+    const auto* data = static_cast<const std::uint8_t*>(::GlobalLock(memory));
+    if (data == nullptr) return std::nullopt;
+    std::vector<std::uint8_t> bytes(data, data + end.QuadPart);
+    ::GlobalUnlock(memory);
+    return bytes;
 }
 
 }  // namespace
@@ -113,8 +136,8 @@ ErrorCode Win32Desktop::createShortcut(const std::wstring& target, const std::ws
                                 link.receive());
     if (FAILED(hr)) return static_cast<ErrorCode>(hr);
 
-    ComPtr<IPersistFile> file;
-    hr = link->QueryInterface(IID_IPersistFile, file.receive());
+    ComPtr<IPersistStream> persist;
+    hr = link->QueryInterface(IID_IPersistStream, persist.receive());
     if (FAILED(hr)) return static_cast<ErrorCode>(hr);
 
     link->SetPath(target.c_str());
@@ -122,11 +145,19 @@ ErrorCode Win32Desktop::createShortcut(const std::wstring& target, const std::ws
     link->SetWorkingDirectory(workingDir.c_str());
     link->SetDescription(description.c_str());
 
+    // Saved into memory and written by this program: IPersistFile::Save would
+    // follow a link at the shortcut's name and write wherever it leads.
     // Callers treat a file that could not be written differently from a
-    // missing link object, so Save's own code is not passed on.
-    hr = file->Save(shortcutFile.c_str(), FALSE);
-    if (FAILED(hr)) return error::kShortcutNotSaved;
-    return error::kSuccess;
+    // missing link object, so the stream's own codes are not passed on.
+    const auto bytes = savedBytes(persist.get());
+    if (!bytes) return error::kShortcutNotSaved;
+    const ErrorCode code = writeShortcutFile(shortcutFile, *bytes);
+    if (code == error::kLinkRefused) return code;
+    return code == error::kSuccess ? error::kSuccess : error::kShortcutNotSaved;
+}
+
+bool Win32Desktop::shortcutNameTaken(const std::wstring& shortcutFile) {
+    return win32::shortcutNameTaken(shortcutFile);
 }
 
 }  // namespace korvelle::platform::win32

@@ -15,10 +15,12 @@ public:
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
     // The error is the HRESULT of the step that failed, creating the link
-    // object or asking it for IPersistFile, or error::kShortcutNotSaved.
+    // object or asking it for IPersistStream, error::kLinkRefused, or
+    // error::kShortcutNotSaved.
     ErrorCode createShortcut(const std::wstring& target, const std::wstring& arguments,
                              const std::wstring& shortcutFile, const std::wstring& description,
                              const std::wstring& workingDir) override;
+    bool shortcutNameTaken(const std::wstring& shortcutFile) override;
 };
 
 }  // namespace korvelle::platform::win32

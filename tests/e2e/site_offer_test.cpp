@@ -24,6 +24,7 @@
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
 
 namespace korvelle::e2e {
@@ -130,6 +131,26 @@ TEST_F(SiteOfferTest, YesWritesDesktopAndFavoritesShortcutsToTheSite) {
         EXPECT_EQ(contents.arguments, shell::siteAddress());
     }
     EXPECT_EQ(browserLogLines().size(), browserLines) << "no browser on Yes";
+}
+
+// A link at the Favorites name leads elsewhere (here to another file): Yes
+// leaves it and its target as they were, writes the desktop one and closes.
+TEST_F(SiteOfferTest, YesLeavesALinkAtTheFavoritesNameAndWhatItLeadsToAlone) {
+    const std::wstring outside = freshTestFolder(L"outside");
+    const std::wstring victim = outside + L"\\StarCraft.exe";
+    const std::vector<unsigned char> sentinel = {'s', 'e', 'n', 't', 'i', 'n', 'e', 'l'};
+    writeFileBytes(victim, sentinel);
+    makeUnixLink(favoritesLink_, victim);
+    struct Unlink {
+        std::wstring path;
+        ~Unlink() { removeUnixName(path); }
+    } unlink{favoritesLink_};
+
+    closeAnswering(L"linked", IDYES);
+
+    EXPECT_TRUE(fileExists(desktopLink_));
+    EXPECT_EQ(readFileBytes(victim), sentinel);
+    EXPECT_EQ(folderContents(outside).size(), 1u);
 }
 
 TEST_F(SiteOfferTest, DesktopShortcutPresentClosesWithoutAQuestionOrBrowser) {

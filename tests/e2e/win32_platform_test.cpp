@@ -746,6 +746,21 @@ public:
     bool directoryExists(const std::wstring& path) override {
         return korvelle::e2e::directoryExists(path);
     }
+    void putFile(const std::wstring& path, const std::string& bytes) override {
+        writeBytes(path, bytes);
+    }
+    std::optional<std::string> fileBytes(const std::wstring& path) override {
+        if (!korvelle::e2e::fileExists(path)) return std::nullopt;
+        return readBytes(path);
+    }
+    // A Unix symbolic link stands in for a Windows one.
+    void putLink(const std::wstring& path, const std::wstring& target) override {
+        korvelle::e2e::makeUnixLink(path, target);
+    }
+    void putHardLink(const std::wstring& path, const std::wstring& existing) override {
+        ASSERT_TRUE(CreateHardLinkW(path.c_str(), existing.c_str(), nullptr)) << GetLastError();
+    }
+    bool wine() const override { return underWine(); }
 
 private:
     korvelle::platform::win32::Win32Desktop desktop_;

@@ -177,6 +177,9 @@ public:
                              const std::wstring& workingDir) override {
         return desktop_.createShortcut(target, arguments, shortcutFile, description, workingDir);
     }
+    bool shortcutNameTaken(const std::wstring& shortcutFile) override {
+        return desktop_.shortcutNameTaken(shortcutFile);
+    }
 
     std::set<std::wstring> opened;
     std::map<std::wstring, std::wstring> started;
@@ -221,6 +224,21 @@ public:
         return std::nullopt;
     }
     bool directoryExists(const std::wstring& path) override { return os_.hasDirectory(path); }
+    void putFile(const std::wstring& path, const std::string& bytes) override {
+        os_.addFile(path, bytes);
+    }
+    std::optional<std::string> fileBytes(const std::wstring& path) override {
+        const auto bytes = os_.fileBytes(path);
+        if (!bytes) return std::nullopt;
+        return std::string(bytes->begin(), bytes->end());
+    }
+    void putLink(const std::wstring& path, const std::wstring& target) override {
+        os_.addLink(path, target);
+    }
+    void putHardLink(const std::wstring& path, const std::wstring& existing) override {
+        os_.addHardLink(path, existing);
+    }
+    bool wine() const override { return false; }
 
 private:
     memory::MemoryPlatform os_;

@@ -36,7 +36,7 @@ protected:
     }
 
     ErrorCode closeAnswering(bool yes) {
-        return OfferSiteShortcut(os, os, [&] {
+        return OfferSiteShortcut(os, [&] {
             ++questions;
             return yes;
         });
@@ -62,7 +62,7 @@ TEST_F(SiteOffer, AFolderThatCannotBeFoundGetsNoShortcut) {
         bare.setSpecialFolder(folder::kFavorites, kFavorites);
         bare.forgetSpecialFolder(missing);
         int asked = 0;
-        EXPECT_EQ(OfferSiteShortcut(bare, bare, [&] { return ++asked, true; }), error::kSuccess);
+        EXPECT_EQ(OfferSiteShortcut(bare, [&] { return ++asked, true; }), error::kSuccess);
         EXPECT_EQ(asked, 0);
         EXPECT_TRUE(bare.shortcutRequests().empty());
     }
@@ -149,15 +149,99 @@ TEST_F(SiteOffer, ShortcutThatCannotBeSavedIsNotReportedAndTheNextCloseAsksAgain
         return true;
     };
 
-    EXPECT_EQ(OfferSiteShortcut(unwritable, unwritable, yes), error::kSuccess);
+    EXPECT_EQ(OfferSiteShortcut(unwritable, yes), error::kSuccess);
     EXPECT_FALSE(unwritable.hasFile(kDesktopLink));
     // The Favorites shortcut is still written.
     EXPECT_TRUE(unwritable.hasFile(kFavoritesLink));
     EXPECT_TRUE(unwritable.openedDocuments().empty());
 
-    EXPECT_EQ(OfferSiteShortcut(unwritable, unwritable, yes), error::kSuccess);
+    EXPECT_EQ(OfferSiteShortcut(unwritable, yes), error::kSuccess);
     EXPECT_EQ(asked, 2);
 }
+
+// What is at a shortcut's name before the close.
+enum class AtName { Nothing, File, Link, HardLink, DanglingLink, Folder };
+
+struct NameCase {
+    const char* name;
+    AtName at;
+    bool desktopAsks;       // at the desktop name: the question comes
+    bool favoritesWritten;  // at the Favorites name, after Yes: a shortcut there
+};
+
+const NameCase kNameCases[] = {
+    {"nothing", AtName::Nothing, true, true},
+    {"file", AtName::File, false, true},
+    {"link", AtName::Link, false, false},
+    {"hard_link", AtName::HardLink, false, false},
+    {"dangling_link", AtName::DanglingLink, false, false},
+    {"folder", AtName::Folder, true, false},
+};
+
+const std::wstring kElsewhere = L"C:\\Games\\Other";
+const std::wstring kVictim = kElsewhere + L"\\StarCraft.exe";
+const std::wstring kNowhere = kElsewhere + L"\\gone.lnk";
+
+void put(MemoryPlatform& os, AtName at, const std::wstring& name) {
+    switch (at) {
+        case AtName::Nothing:
+            break;
+        case AtName::File:
+            os.addFile(name, "an older shortcut");
+            break;
+        case AtName::Link:
+            os.addLink(name, kVictim);
+            break;
+        case AtName::HardLink:
+            os.addHardLink(name, kVictim);
+            break;
+        case AtName::DanglingLink:
+            os.addLink(name, kNowhere);
+            break;
+        case AtName::Folder:
+            os.addDirectory(name);
+            break;
+    }
+}
+
+class ShortcutName : public SiteOffer, public ::testing::WithParamInterface<NameCase> {
+protected:
+    ShortcutName() { os.addFile(kVictim, "another game's executable"); }
+};
+
+// The desktop name decides whether to ask by itself: a link there counts as
+// a shortcut, whatever it leads to; the file it leads to is never written.
+TEST_P(ShortcutName, AtTheDesktopNameDecidesTheQuestionAndIsNeverWrittenThrough) {
+    const NameCase& c = GetParam();
+    put(os, c.at, kDesktopLink);
+    const auto victim = os.fileBytes(kVictim);
+
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    EXPECT_EQ(questions, c.desktopAsks ? 1 : 0);
+    EXPECT_EQ(os.fileBytes(kVictim), victim);
+    EXPECT_FALSE(os.hasFile(kNowhere));
+    // After Yes the Favorites shortcut is written all the same.
+    EXPECT_EQ(os.hasFile(kFavoritesLink), c.desktopAsks);
+}
+
+// Yes writes the Favorites shortcut only where its name is not a link; the
+// close goes on without a word either way.
+TEST_P(ShortcutName, AtTheFavoritesNameIsWrittenOnlyWhereItIsNoLink) {
+    const NameCase& c = GetParam();
+    put(os, c.at, kFavoritesLink);
+    const auto victim = os.fileBytes(kVictim);
+
+    EXPECT_EQ(closeAnswering(true), error::kSuccess);
+    EXPECT_EQ(questions, 1);
+    ASSERT_TRUE(os.hasFile(kDesktopLink));
+    EXPECT_EQ(os.fileBytes(kVictim), victim);
+    EXPECT_FALSE(os.hasFile(kNowhere));
+    EXPECT_EQ(os.fileBytes(kFavoritesLink) == os.fileBytes(kDesktopLink), c.favoritesWritten);
+    EXPECT_TRUE(os.openedDocuments().empty());
+}
+
+INSTANTIATE_TEST_SUITE_P(Names, ShortcutName, ::testing::ValuesIn(kNameCases),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST(SiteAddress, HomePageIsTheAddressWithOneTrailingSlash) {
     const std::wstring address = siteAddress();

@@ -196,31 +196,52 @@ void RefusedRegistryKey::lift() {
     key_.reset();
 }
 
-void makeUnixLink(const std::wstring& link, const std::wstring& target) {
-    const std::wstring script = link + L".ln.sh";
-    const std::wstring status = link + L".ln-status";
+namespace {
+
+// The Unix path of a name whose folder exists (the name itself need not).
+std::wstring unixNameOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L'\\');
+    return toWide(unixPathOf(path.substr(0, cut))) + L"/" + path.substr(cut + 1);
+}
+
+// Runs a shell script named after `beside`, with the given arguments (Unix paths,
+// quoted) and waits for its exit status, which it leaves in a file.
+int runShellScript(const std::wstring& beside, const std::string& body,
+                   const std::wstring& arguments, const std::wstring& what) {
+    const std::wstring script = beside + L".sh";
+    const std::wstring status = beside + L".status";
     DeleteFileW(status.c_str());
-    const std::string text =
-        "ln -s \"$1\" \"$2\"\n"
-        "echo $? >\"$3.tmp\"\n"
-        "mv \"$3.tmp\" \"$3\"\n";
+    const std::string text = "STATUS=\"$1\"\nshift\n" + body +
+                             "echo $? >\"$STATUS.tmp\"\n"
+                             "mv \"$STATUS.tmp\" \"$STATUS\"\n";
     writeFileBytes(script, std::vector<unsigned char>(text.begin(), text.end()));
-    // The names need not exist yet: each folder's Unix path, then the name.
-    auto unixOf = [](const std::wstring& path) {
-        const auto cut = path.find_last_of(L'\\');
-        return toWide(unixPathOf(path.substr(0, cut))) + L"/" + path.substr(cut + 1);
-    };
-    const std::wstring unixLink = unixOf(link);
-    const std::wstring unixTarget = unixOf(target);
-    startUnix(L"/bin/sh \"" + unixOf(script) + L"\" \"" + unixTarget + L"\" \"" + unixLink +
-              L"\" \"" + unixOf(status) + L"\"");
-    waitUntil([&] { return fileExists(status); },
-              L"ln -s to make " + link + L" (its exit status in " + status + L")", kEventTimeout);
+    startUnix(L"/bin/sh \"" + unixNameOf(script) + L"\" \"" + unixNameOf(status) + L"\" " +
+              arguments);
+    waitUntil([&] { return fileExists(status); }, what + L" (its exit status in " + status + L")",
+              kEventTimeout);
     const int code = std::atoi(readWhole(status).c_str());
     DeleteFileW(status.c_str());
     DeleteFileW(script.c_str());
+    return code;
+}
+
+}  // namespace
+
+void makeUnixLink(const std::wstring& link, const std::wstring& target) {
+    // The names need not exist yet: each folder's Unix path, then the name.
+    const std::wstring unixLink = unixNameOf(link);
+    const std::wstring unixTarget = unixNameOf(target);
+    const int code =
+        runShellScript(link + L".ln", "ln -s \"$1\" \"$2\"\n",
+                       L"\"" + unixTarget + L"\" \"" + unixLink + L"\"", L"ln -s to make " + link);
     if (code != 0)
         fail(L"ln -s " + unixTarget + L" " + unixLink + L" exited with " + std::to_wstring(code));
+}
+
+void removeUnixName(const std::wstring& path) {
+    const int code = runShellScript(path + L".rm", "rm -f \"$1\"\n",
+                                    L"\"" + unixNameOf(path) + L"\"", L"rm -f " + path);
+    if (code != 0) fail(L"rm -f " + path + L" exited with " + std::to_wstring(code));
 }
 
 std::optional<std::wstring> whyFoldersCannotBeImmutable() {

@@ -47,6 +47,9 @@ std::optional<std::wstring> whyFoldersCannotBeImmutable();
 // need not exist), standing in for a junction or a Windows symbolic link. Returns once
 // ln has ended; fails when it could not make the link.
 void makeUnixLink(const std::wstring& link, const std::wstring& target);
+// Removes a name on the Unix side, a link as itself (a Windows delete through a
+// Unix link removes its target under Wine).
+void removeUnixName(const std::wstring& path);
 
 // Skips the running test, saying why, where folders cannot be made immutable. For the
 // test body or SetUp.

@@ -2,6 +2,10 @@
 
 #include <gtest/gtest.h>
 
+#include <functional>
+#include <string>
+#include <vector>
+
 #include "platform/error.h"
 
 namespace korvelle::platform::contract {
@@ -65,6 +69,70 @@ TEST(DesktopContract, CreateShortcutWritesALinkThatReadsBack) {
     EXPECT_EQ(f->desktop().createShortcut(target, L"x", f->folder() + L"\\absent\\x.lnk", L"", L""),
               error::kShortcutNotSaved);
     EXPECT_EQ(f->shortcut(f->folder() + L"\\absent\\x.lnk"), std::nullopt);
+}
+
+// The shortcut's own name decides: a link there, whatever it leads to, is
+// never written through, and a file with a second name elsewhere is not
+// changed in place.
+TEST(DesktopContract, CreateShortcutLeavesALinkAtItsNameAlone) {
+    auto f = makeDesktopFixture();
+    const std::wstring target = L"C:\\Program Files\\Internet Explorer\\iexplore.exe";
+    const std::wstring outside = f->folder() + L"\\outside";
+    f->makeFolder(outside);
+    const std::wstring victim = outside + L"\\victim.exe";
+    f->putFile(victim, "the victim");
+
+    struct Case {
+        const char* name;
+        std::function<void(const std::wstring& link)> put;
+        bool taken;
+        ErrorCode result;
+    };
+    const std::vector<Case> cases = {
+        {"absent", [](const std::wstring&) {}, false, error::kSuccess},
+        {"plain file", [&](const std::wstring& link) { f->putFile(link, "old shortcut"); }, true,
+         error::kSuccess},
+        {"link to a file", [&](const std::wstring& link) { f->putLink(link, victim); }, true,
+         error::kLinkRefused},
+        {"hard link", [&](const std::wstring& link) { f->putHardLink(link, victim); }, true,
+         error::kLinkRefused},
+        {"dangling link",
+         [&](const std::wstring& link) { f->putLink(link, outside + L"\\nothing.lnk"); }, true,
+         error::kLinkRefused},
+        {"link to a folder", [&](const std::wstring& link) { f->putLink(link, outside); }, true,
+         error::kLinkRefused},
+        {"folder", [&](const std::wstring& link) { f->makeFolder(link); }, false,
+         error::kShortcutNotSaved},
+    };
+    int n = 0;
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const std::wstring folder = f->folder() + L"\\case" + std::to_wstring(n++);
+        f->makeFolder(folder);
+        const std::wstring link = folder + L"\\Tamsa网.lnk";
+        c.put(link);
+        // Wine: a link that leads nowhere is in no listing and no look-up, so
+        // the name reads as free there (and is still never written through).
+        const bool invisible = f->wine() && std::string(c.name) == "dangling link";
+        EXPECT_EQ(f->desktop().shortcutNameTaken(link), c.taken && !invisible);
+        EXPECT_EQ(f->desktop().createShortcut(target, L"http://www.tamsa.example", link, L"", L""),
+                  c.result);
+        EXPECT_EQ(f->fileBytes(victim), std::optional<std::string>("the victim"));
+        EXPECT_EQ(f->fileBytes(outside + L"\\nothing.lnk"), std::nullopt);
+        if (c.result == error::kSuccess) {
+            const auto saved = f->shortcut(link);
+            ASSERT_TRUE(saved.has_value());
+            EXPECT_EQ(upper(saved->first), upper(target));
+        }
+    }
+
+    // A folder reached through a link (a redirected Desktop) is written into.
+    const std::wstring redirected = f->folder() + L"\\redirected";
+    f->putLink(redirected, outside);
+    EXPECT_EQ(f->desktop().createShortcut(target, L"x", redirected + L"\\Tamsa网.lnk", L"", L""),
+              error::kSuccess);
+    EXPECT_TRUE(f->shortcut(redirected + L"\\Tamsa网.lnk").has_value());
+    EXPECT_TRUE(f->fileBytes(outside + L"\\Tamsa网.lnk").has_value());
 }
 
 TEST(DesktopContract, SpecialFoldersResolveToExistingDirectories) {

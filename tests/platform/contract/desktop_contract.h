@@ -32,6 +32,15 @@ public:
     virtual std::optional<std::pair<std::wstring, std::wstring>> shortcut(
         const std::wstring& file) = 0;
     virtual bool directoryExists(const std::wstring& path) = 0;
+    // Set-up and inspection of plain files around the interface.
+    virtual void putFile(const std::wstring& path, const std::string& bytes) = 0;
+    virtual std::optional<std::string> fileBytes(const std::wstring& path) = 0;
+    // A symbolic link at path to target (a file or a folder, which need not exist).
+    virtual void putLink(const std::wstring& path, const std::wstring& target) = 0;
+    // A second name of an existing file.
+    virtual void putHardLink(const std::wstring& path, const std::wstring& existing) = 0;
+    // Under Wine, not Windows.
+    virtual bool wine() const = 0;
 };
 
 std::unique_ptr<DesktopFixture> makeDesktopFixture();
