@@ -149,8 +149,12 @@ int runCommand(const cl::Arguments& arguments) {
         console.writeLines(Stream::Output, cl::helpLines(levels, texts));
         return 0;
     }
-    if (std::holds_alternative<cl::VersionRequest>(parsed)) {
-        console.writeLines(Stream::Output, cl::versionLines(payload::isSampleBuild(), texts));
+    if (const auto* version = std::get_if<cl::VersionRequest>(&parsed)) {
+        if (version->json) {
+            console.writeUtf8(Stream::Output, cl::versionJson(payload::isSampleBuild()) + "\r\n");
+        } else {
+            console.writeLines(Stream::Output, cl::versionLines(payload::isSampleBuild(), texts));
+        }
         return 0;
     }
 

@@ -272,7 +272,8 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         if (argument == "/?" || argument == "-h" || argument == "--help") return HelpRequest{};
     }
     // Like help, whatever else is there: a script asks which tool it has.
-    if (std::find(all.begin(), all.end(), "--version") != all.end()) return VersionRequest{};
+    if (std::find(all.begin(), all.end(), "--version") != all.end())
+        return VersionRequest{std::find(all.begin(), all.end(), "--json") != all.end()};
     // Checked first: the quote swallows the arguments after it, so anything
     // else reported would mislead.
     for (std::string_view option : kPathOptions) {

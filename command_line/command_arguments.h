@@ -96,7 +96,9 @@ struct UsageError {
 };
 
 struct HelpRequest {};
-struct VersionRequest {};
+struct VersionRequest {
+    bool json = false;  // --json beside it: the version as a JSON object
+};
 
 using ParsedArguments = std::variant<HelpRequest, VersionRequest, UsageError, CommandRequest>;
 

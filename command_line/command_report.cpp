@@ -97,6 +97,17 @@ std::string_view resultCode(ExitCode code) {
 
 namespace {
 
+nlohmann::ordered_json names(const std::vector<std::wstring>& list) {
+    nlohmann::ordered_json array = nlohmann::ordered_json::array();
+    for (const std::wstring& name : list) array.push_back(toUtf8(name));
+    return array;
+}
+
+nlohmann::ordered_json namesOrNull(const std::optional<std::vector<std::wstring>>& list) {
+    if (!list) return nullptr;
+    return names(*list);
+}
+
 nlohmann::ordered_json jsonObject(const CommandReport& report) {
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
     for (const FileReport& file : report.files) {
@@ -126,11 +137,9 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         if (!message.empty()) message += L"\n";
         message += report.startMessage;
     }
-    nlohmann::ordered_json wouldReplace = nullptr;
-    if (report.wouldReplace) {
-        wouldReplace = nlohmann::ordered_json::array();
-        for (const std::wstring& name : *report.wouldReplace) wouldReplace.push_back(toUtf8(name));
-    }
+    // No folder looked at (a usage error): no edition either.
+    nlohmann::ordered_json edition = nullptr;
+    if (report.folder) edition = report.remastered ? "remastered" : "classic";
     const auto boolOrNull = [](const std::optional<bool>& value) {
         return value ? nlohmann::ordered_json(*value) : nlohmann::ordered_json(nullptr);
     };
@@ -144,33 +153,25 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         {"message", toUtf8(message)},
         {"folder", textOrNull(report.folder)},
         {"game_found", report.gameFound},
-        {"edition", report.remastered ? "remastered" : "classic"},
+        {"edition", edition},
         {"level", textOrNull(report.level)},
         {"changed", boolOrNull(report.changed)},
         {"started", boolOrNull(report.started)},
         {"dry_run", report.dryRun},
-        {"would_replace", wouldReplace},
+        {"would_replace", namesOrNull(report.wouldReplace)},
         {"would_take_backup", boolOrNull(report.wouldTakeBackup)},
         {"files", files},
         {"backup", backup},
         {"into", textOrNull(report.into)},
+        // Every key in every object: null where --into does not apply.
+        {"left_out", report.into ? names(report.leftOut) : nlohmann::ordered_json(nullptr)},
+        {"linked_files", report.into ? nlohmann::ordered_json(report.linkedFiles)
+                                     : nlohmann::ordered_json(nullptr)},
+        {"copied_files", report.into ? nlohmann::ordered_json(report.copiedFiles)
+                                     : nlohmann::ordered_json(nullptr)},
+        {"would_link", namesOrNull(report.wouldLink)},
+        {"would_copy", namesOrNull(report.wouldCopy)},
     };
-    if (report.into) {
-        nlohmann::ordered_json leftOut = nlohmann::ordered_json::array();
-        for (const std::wstring& name : report.leftOut) leftOut.push_back(toUtf8(name));
-        object["left_out"] = leftOut;
-        object["linked_files"] = report.linkedFiles;
-        object["copied_files"] = report.copiedFiles;
-        for (auto [key, names] : {std::pair{"would_link", &report.wouldLink},
-                                  std::pair{"would_copy", &report.wouldCopy}}) {
-            nlohmann::ordered_json list = nullptr;
-            if (*names) {
-                list = nlohmann::ordered_json::array();
-                for (const std::wstring& name : **names) list.push_back(toUtf8(name));
-            }
-            object[key] = list;
-        }
-    }
     return object;
 }
 
@@ -182,6 +183,11 @@ std::string dumped(const nlohmann::ordered_json& object) {
 }  // namespace
 
 std::string toJson(const CommandReport& report) { return dumped(jsonObject(report)); }
+
+std::string versionJson(bool sampleBuild) {
+    return dumped(nlohmann::ordered_json{
+        {"program", "Korvelle"}, {"version", versionName(sampleBuild)}, {"sample", sampleBuild}});
+}
 
 std::string toLogLine(const CommandReport& report, const LogStamp& stamp) {
     return toLogLine(toJson(report), stamp);

@@ -81,6 +81,9 @@ struct CommandReport {
 // One JSON object, ASCII only (everything else as \u escapes), no line break.
 std::string toJson(const CommandReport& report);
 
+// --version --json: {"program":"Korvelle","version":versionName(),"sample":...}.
+std::string versionJson(bool sampleBuild);
+
 // Where and when a run happened, for its log line.
 struct LogStamp {
     std::wstring time;  // UTC, ISO 8601: "2026-12-20T20:15:00Z"
