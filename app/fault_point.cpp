@@ -35,6 +35,10 @@ public:
     platform::ErrorCode createDirectoryPath(const std::wstring& p) override {
         return inner_.createDirectoryPath(p);
     }
+    platform::Result<std::unique_ptr<platform::HeldForReading>> holdForReading(
+        const std::wstring& p) override {
+        return inner_.holdForReading(p);
+    }
     platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
         const std::wstring& p) override {
         return inner_.mapReadOnly(p);

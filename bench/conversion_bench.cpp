@@ -1,6 +1,8 @@
 // One conversion (payloads from this program's resources, written beside the
-// targets, flushed, swapped in by renames) against the floor for a durable
-// write of the same five files: a plain copy of each followed by a flush.
+// targets, flushed, read back, swapped in by renames) against the floor for a
+// durable write of the same five files that is read once: a plain copy of
+// each, a flush, and one read of what was written. The floor without the read
+// is printed beside it.
 // Each round times a conversion and the flushed copies as a pair, in
 // alternating order, and the ratio is taken per pair, so that drift in the
 // machine hits both alike. Under Wine a rename or delete costs about ten
@@ -34,8 +36,23 @@ std::wstring payloadPath(const std::wstring& folder, int index, int number) {
     return folder + L"\\" + switching::payloadName(index, number);
 }
 
-bool copyFiveFiles(const std::wstring& payloads, const std::wstring& target, int index,
-                   bool flush) {
+// Reads the whole file once, as a verification would before digesting it.
+bool readOnce(const std::wstring& path) {
+    HANDLE file = CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ, nullptr, OPEN_EXISTING,
+                              FILE_FLAG_SEQUENTIAL_SCAN, nullptr);
+    if (file == INVALID_HANDLE_VALUE) return false;
+    static std::vector<char> buffer(1 << 20);
+    DWORD got = 0;
+    bool ok = true;
+    do {
+        ok = ReadFile(file, buffer.data(), static_cast<DWORD>(buffer.size()), &got, nullptr) != 0;
+    } while (ok && got > 0);
+    CloseHandle(file);
+    return ok;
+}
+
+bool copyFiveFiles(const std::wstring& payloads, const std::wstring& target, int index, bool flush,
+                   bool read = false) {
     for (int number = 1; number <= 5; ++number) {
         const std::wstring to = target + switching::kConversionFileNames[number - 1];
         if (!CopyFileW(payloadPath(payloads, index, number).c_str(), to.c_str(), FALSE))
@@ -47,6 +64,7 @@ bool copyFiveFiles(const std::wstring& payloads, const std::wstring& target, int
         const bool flushed = FlushFileBuffers(file) != 0;
         CloseHandle(file);
         if (!flushed) return false;
+        if (read && !readOnce(to)) return false;
     }
     return true;
 }
@@ -88,6 +106,10 @@ public:
     bool directoryExists(const std::wstring& p) override { return inner_.directoryExists(p); }
     platform::ErrorCode createDirectoryPath(const std::wstring& p) override {
         return inner_.createDirectoryPath(p);
+    }
+    platform::Result<std::unique_ptr<platform::HeldForReading>> holdForReading(
+        const std::wstring& p) override {
+        return timed(L"hold", [&] { return inner_.holdForReading(p); });
     }
     platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
         const std::wstring& p) override {
@@ -170,7 +192,8 @@ int wmain(int argc, wchar_t** argv) {
     const std::wstring game = work + L"\\game\\";
     const std::wstring flushedCopies = work + L"\\copies-flushed\\";
     const std::wstring plainCopies = work + L"\\copies-plain\\";
-    for (const std::wstring& folder : {work, game, flushedCopies, plainCopies})
+    const std::wstring readCopies = work + L"\\copies-read\\";
+    for (const std::wstring& folder : {work, game, flushedCopies, plainCopies, readCopies})
         CreateDirectoryW(folder.c_str(), nullptr);
 
     platform::win32::Win32FileSystem win32Files;
@@ -191,21 +214,25 @@ int wmain(int argc, wchar_t** argv) {
     // Every target starts out holding a level's files, as an installation does.
     if (!copyFiveFiles(payloads, game, kLevels[1], true) ||
         !copyFiveFiles(payloads, flushedCopies, kLevels[1], true) ||
-        !copyFiveFiles(payloads, plainCopies, kLevels[1], true)) {
+        !copyFiveFiles(payloads, plainCopies, kLevels[1], true) ||
+        !copyFiveFiles(payloads, readCopies, kLevels[1], true)) {
         std::fwprintf(stderr, L"cannot set up the folders in %ls\n", work.c_str());
         return 1;
     }
 
-    std::vector<double> conversion, flushed, plain, ratios, ratiosWithoutDeletes;
+    std::vector<double> conversion, flushed, flushedRead, plain, ratios, ratiosOverCopies,
+        ratiosWithoutDeletes;
     for (int round = 0; round <= rounds; ++round) {
         const int level = kLevels[round % 2];
         double converted = 0;
         double copiedFlushed = 0;
+        double copiedFlushedRead = 0;
         files.startRound();
-        // The pair's order alternates: whichever goes second finds the disk
-        // busy with what the first left, and each is second every other round.
-        for (int step = 0; step < 2; ++step) {
-            if ((round + step) % 2 == 0) {
+        // The order turns round by round: whichever goes later finds the disk
+        // busy with what the earlier left, and each takes every place in turn.
+        for (int step = 0; step < 3; ++step) {
+            const int which = (round + step) % 3;
+            if (which == 0) {
                 const double start = nowMs();
                 const switching::ReplaceOutcome outcome = switching::convertToVersion(
                     files, store, state, level, payload::activeCatalogue());
@@ -216,10 +243,14 @@ int wmain(int argc, wchar_t** argv) {
                                   static_cast<unsigned long>(outcome.code));
                     return 1;
                 }
-            } else {
+            } else if (which == 1) {
                 const double start = nowMs();
                 if (!copyFiveFiles(payloads, flushedCopies, level, true)) return 1;
                 copiedFlushed = nowMs() - start;
+            } else {
+                const double start = nowMs();
+                if (!copyFiveFiles(payloads, readCopies, level, true, true)) return 1;
+                copiedFlushedRead = nowMs() - start;
             }
         }
         const double start = nowMs();
@@ -232,13 +263,17 @@ int wmain(int argc, wchar_t** argv) {
         files.endRound();
         conversion.push_back(converted);
         flushed.push_back(copiedFlushed);
+        flushedRead.push_back(copiedFlushedRead);
         plain.push_back(copiedPlain);
-        ratios.push_back(converted / copiedFlushed);
-        ratiosWithoutDeletes.push_back((converted - files.roundMs(L"delete")) / copiedFlushed);
+        ratios.push_back(converted / copiedFlushedRead);
+        ratiosOverCopies.push_back(converted / copiedFlushed);
+        ratiosWithoutDeletes.push_back((converted - files.roundMs(L"delete")) / copiedFlushedRead);
     }
 
     const auto c = summarise(conversion);
     const auto f = summarise(flushed);
+    const auto fr = summarise(flushedRead);
+    const auto o = summarise(ratiosOverCopies);
     const auto p = summarise(plain);
     const auto r = summarise(ratios);
     const auto d = summarise(ratiosWithoutDeletes);
@@ -246,14 +281,20 @@ int wmain(int argc, wchar_t** argv) {
                  bytes / 1e6, rounds);
     std::wprintf(L"  conversion            %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
     std::wprintf(
-        L"  copies + flush        %8.2f %8.2f %8.2f   (the floor: same bytes, one flush a file)\n",
-        f.min, f.median, f.max);
+        L"  copies + flush + read %8.2f %8.2f %8.2f   (the floor: same bytes, one flush and "
+        L"one read a file)\n",
+        fr.min, fr.median, fr.max);
+    std::wprintf(L"  copies + flush        %8.2f %8.2f %8.2f   (no read)\n", f.min, f.median,
+                 f.max);
     std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
                  p.median, p.max);
     files.print(c.median);
     std::wprintf(L"  without the deletes of the set-aside originals: %.3f (min %.3f, max %.3f)\n",
                  d.median, d.min, d.max);
-    std::wprintf(L"ratio %.3f (conversion / copies + flush, per-round pairs: min %.3f, max %.3f)\n",
-                 r.median, r.min, r.max);
+    std::wprintf(L"  over copies + flush (no read): %.3f (min %.3f, max %.3f)\n", o.median, o.min,
+                 o.max);
+    std::wprintf(
+        L"ratio %.3f (conversion / copies + flush + read, per-round pairs: min %.3f, max %.3f)\n",
+        r.median, r.min, r.max);
     return 0;
 }

@@ -1,4 +1,8 @@
-// Hashes a file straight out of a read-only mapping, in one update.
+// Hashes a file straight out of a read-only mapping, in one update, or a held
+// file as it is read.
+#include <algorithm>
+#include <vector>
+
 #include "digest/md5.h"
 
 namespace korvelle::digest {
@@ -26,6 +30,24 @@ std::string DigestHex(std::span<const std::uint8_t> bytes) {
     TDigestContext context;
     DigestInit(context);
     DigestUpdate(context, bytes.data(), static_cast<std::uint32_t>(bytes.size()));
+    TDigest out{};
+    DigestFinal(context, out);
+    return DigestHex(out);
+}
+
+platform::Result<std::string> HeldDigestHex(platform::HeldForReading& file) {
+    using R = platform::Result<std::string>;
+    if (file.size() > 0xFFFFFFFFull) return R::failure(platform::error::kFileTooLarge);
+    constexpr std::uint64_t kChunk = 1 << 20;
+    std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(file.size(), kChunk)));
+    TDigestContext context;
+    DigestInit(context);
+    for (;;) {
+        const auto got = file.read(buffer);
+        if (!got) return R::failure(got.error());
+        if (*got == 0) break;
+        DigestUpdate(context, buffer.data(), static_cast<std::uint32_t>(*got));
+    }
     TDigest out{};
     DigestFinal(context, out);
     return DigestHex(out);

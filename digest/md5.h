@@ -36,6 +36,10 @@ void FileDigest(platform::FileSystem& files, const std::wstring& path, TDigest& 
 // locked, 4 GiB or more). An empty file has the empty-input digest.
 platform::Result<std::string> FileDigestHex(platform::FileSystem& files, const std::wstring& path);
 
+// The MD5 text of what a held file holds from where its reading stands to its
+// end, or why it could not be read; 4 GiB or more fails as for FileDigestHex.
+platform::Result<std::string> HeldDigestHex(platform::HeldForReading& file);
+
 // The MD5 text of a byte string.
 std::string DigestHex(std::span<const std::uint8_t> bytes);
 

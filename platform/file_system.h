@@ -33,6 +33,27 @@ struct DirectoryEntry {
     bool isReparsePoint() const { return (attrs & attributes::kReparsePoint) != 0; }
 };
 
+// What a name finally leads to: the volume's serial number and the file's
+// index on it. Every spelling of one file or folder (a short name, another
+// drive letter, a "\\?\" form, a link, a hard link) has the same identity.
+struct FileIdentity {
+    std::uint32_t volumeSerial = 0;
+    std::uint64_t fileIndex = 0;
+    bool operator==(const FileIdentity&) const = default;
+};
+
+// A file open for reading that nobody else may write meanwhile (it shares
+// reading and deleting only): what is read from it is what stays in it, and
+// it can still be renamed. Closed when destroyed.
+class HeldForReading {
+public:
+    virtual ~HeldForReading() = default;
+    virtual FileIdentity identity() const = 0;
+    virtual std::uint64_t size() const = 0;
+    // Reads on from where the last read ended; 0 bytes at the end.
+    virtual Result<std::size_t> read(std::span<std::uint8_t> into) = 0;
+};
+
 // A read-only view of a whole file; unmapped when destroyed.
 class MappedFile {
 public:
@@ -77,6 +98,9 @@ public:
     // Maps the whole file read-only, sharing read and write with others.
     // Fails for a missing, unreadable or empty file, and for one of 4 GiB or more.
     virtual Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) = 0;
+    // Opens the file for reading and holds it so (see HeldForReading). Refused with
+    // kSharingViolation while another holder may write it; links are followed.
+    virtual Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) = 0;
 
     virtual Result<std::uint32_t> getAttributes(const std::wstring& path) = 0;
     virtual ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) = 0;

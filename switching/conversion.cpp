@@ -39,6 +39,45 @@ std::string_view payloadDigest(VersionCatalogue catalogue, int versionIndex, int
         .payloadDigests[static_cast<std::size_t>(number - 1)];
 }
 
+// The installed files under the lock, each held with writes denied from its
+// digest on, so that what is compared is what is set aside. The first that
+// is not the level's ends the look: then all five are replaced.
+struct HeldInstallation {
+    std::vector<std::unique_ptr<platform::HeldForReading>> held;
+    bool allMatch = true;
+};
+
+HeldInstallation holdInstalledFiles(platform::FileSystem& files, const std::wstring& gameDir,
+                                    int versionIndex, VersionCatalogue catalogue) {
+    HeldInstallation installed;
+    for (int number = 1; number <= 5; ++number) {
+        auto held = files.holdForReading(gameDir + kConversionFileNames[number - 1]);
+        if (!held) {
+            installed.allMatch = false;
+            break;
+        }
+        const auto md5 = digest::HeldDigestHex(**held);
+        installed.held.push_back(std::move(*held));
+        if (!md5 || *md5 != payloadDigest(catalogue, versionIndex, number)) {
+            installed.allMatch = false;
+            break;
+        }
+    }
+    return installed;
+}
+
+// Why a file of the set may not be replaced now (the running game holds it),
+// as the replacement itself would say.
+ReplaceOutcome gameFilesInUse(platform::FileSystem& files, const std::wstring& gameDir) {
+    for (const std::wstring& name : kConversionFileNames) {
+        if (const platform::ErrorCode code = files.checkNotInUse(gameDir + name);
+            code != platform::error::kSuccess) {
+            return ReplaceOutcome{classifyRefusal(code), name, code};
+        }
+    }
+    return {};
+}
+
 }  // namespace
 
 std::vector<int> filesToReplace(platform::FileSystem& files, const std::wstring& gameDir,
@@ -74,7 +113,11 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     // at reboot converts at each start. What an interrupted run left is put
     // right first, so that the files compared are the folder's whole set.
     recoverGameFolderLocked(files, state);
-    if (filesToReplace(files, state.GameDir, versionIndex, catalogue).empty()) return {};
+    // Looked at before the files are held: the exclusive open would meet the hold.
+    const ReplaceOutcome inUse = gameFilesInUse(files, state.GameDir);
+    HeldInstallation installed = holdInstalledFiles(files, state.GameDir, versionIndex, catalogue);
+    if (installed.allMatch) return {};
+    if (!inUse.ok()) return inUse;
 
     std::vector<ReplacementItem> items;
     for (int number = 1; number <= 5; ++number) {
@@ -86,7 +129,7 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
                             },
                             std::string(digestOf(number))});
     }
-    return replaceFilesAllOrNothing(files, state.GameDir, items);
+    return replaceFilesAllOrNothing(files, state.GameDir, items, std::move(installed.held));
 }
 
 ReplaceOutcome checkGameFilesNotInUse(platform::FileSystem& files, const std::wstring& gameDir) {

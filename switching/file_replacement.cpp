@@ -1,6 +1,7 @@
 #include "switching/file_replacement.h"
 
 #include <cstdint>
+#include <optional>
 #include <vector>
 
 #include "digest/md5.h"
@@ -39,16 +40,22 @@ struct Progress {
     bool setAside = false;
     bool absentMarked = false;
     bool swappedIn = false;
+    // The target, held with writes denied since its digest was taken.
+    std::unique_ptr<platform::HeldForReading> heldTarget = nullptr;
+    std::optional<VerifiedFile> verified = std::nullopt;
 };
 
 class Replacement {
 public:
     Replacement(platform::FileSystem& files, const std::wstring& folder,
-                std::span<const ReplacementItem> items)
+                std::span<const ReplacementItem> items,
+                std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets)
         : files_(files), items_(items) {
         progress_.reserve(items.size());
-        for (const ReplacementItem& item : items)
-            progress_.push_back(Progress{replacement::temporaryPaths(folder, item.fileName)});
+        for (std::size_t i = 0; i < items.size(); ++i) {
+            progress_.push_back(Progress{replacement::temporaryPaths(folder, items[i].fileName)});
+            if (i < heldTargets.size()) progress_.back().heldTarget = std::move(heldTargets[i]);
+        }
     }
 
     ReplaceOutcome run() {
@@ -64,6 +71,9 @@ public:
         commit();
         ReplaceOutcome done;
         done.replaced = true;
+        for (Progress& p : progress_) {
+            if (p.verified) done.verified.push_back(std::move(*p.verified));
+        }
         return done;
     }
 
@@ -71,6 +81,7 @@ private:
     // Nothing is touched while the game (or anyone) holds one of the files.
     ReplaceOutcome checkNothingInUse() {
         for (std::size_t i = 0; i < items_.size(); ++i) {
+            if (progress_[i].heldTarget) continue;  // checked before it was held
             if (ErrorCode code = files_.checkNotInUse(progress_[i].paths.target);
                 code != error::kSuccess) {
                 return failed(items_[i].fileName, code);
@@ -97,14 +108,17 @@ private:
     }
 
     // What reached the disk is what the swap puts in place, so it is read
-    // back rather than trusted.
-    ReplaceOutcome readBack(const ReplacementItem& item, const Progress& p) {
+    // back rather than trusted: once, after its flush.
+    ReplaceOutcome readBack(const ReplacementItem& item, Progress& p) {
         if (item.expectedMd5.empty()) return {};
-        const auto written = digest::FileDigestHex(files_, p.paths.fresh);
+        auto held = files_.holdForReading(p.paths.fresh);
+        if (!held) return failed(item.fileName, held.error());
+        const auto written = digest::HeldDigestHex(**held);
         if (!written) return failed(item.fileName, written.error());
         if (*written != item.expectedMd5)
             return ReplaceOutcome{ReplaceFailure::WrittenFileDiffered, item.fileName,
                                   error::kWriteFault};
+        p.verified = VerifiedFile{item.fileName, (*held)->identity(), (*held)->size(), *written};
         return {};
     }
 
@@ -148,6 +162,7 @@ private:
         if (ErrorCode code = files_.moveFile(p.paths.target, p.paths.old); code != error::kSuccess)
             return code;
         p.setAside = true;
+        p.heldTarget.reset();
         return error::kSuccess;
     }
 
@@ -211,8 +226,9 @@ private:
 
 }  // namespace
 
-ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
-                                        std::span<const ReplacementItem> items) {
+ReplaceOutcome replaceFilesAllOrNothing(
+    platform::FileSystem& files, const std::wstring& folder, std::span<const ReplacementItem> items,
+    std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets) {
     std::vector<std::wstring> names;
     names.reserve(items.size());
     for (const ReplacementItem& item : items) names.push_back(item.fileName);
@@ -222,7 +238,7 @@ ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::
         return ReplaceOutcome{ReplaceFailure::LinkRefused, recovered.linkedTemporary,
                               error::kLinkRefused};
 
-    return Replacement(files, folder, items).run();
+    return Replacement(files, folder, items, std::move(heldTargets)).run();
 }
 
 }  // namespace korvelle::switching

@@ -4,7 +4,9 @@
 // file is put back as it was.
 #pragma once
 
+#include <cstdint>
 #include <functional>
+#include <memory>
 #include <span>
 #include <string>
 #include <vector>
@@ -46,6 +48,14 @@ enum class ReplaceFailure {
 // code, shared by the replacement and the folder's lock.
 ReplaceFailure classifyRefusal(platform::ErrorCode code);
 
+// A written file as its read-back found it.
+struct VerifiedFile {
+    std::wstring fileName;
+    platform::FileIdentity identity;
+    std::uint64_t size = 0;
+    std::string md5;
+};
+
 struct ReplaceOutcome {
     ReplaceFailure failure = ReplaceFailure::None;
     std::wstring fileName;  // the file the failure concerns, if any
@@ -55,6 +65,9 @@ struct ReplaceOutcome {
     bool rollbackIncomplete = false;
     // The new set was swapped in; false for a success that had nothing to replace.
     bool replaced = false;
+    // Once swapped in: each checked file as its read-back found it, so that
+    // what reads the set right after can tell a file it need not read again.
+    std::vector<VerifiedFile> verified = {};
     bool ok() const { return failure == ReplaceFailure::None; }
 };
 
@@ -70,8 +83,12 @@ struct ReplacementItem {
 // folder ends with a backslash. Leftovers of an interrupted earlier run for
 // the same names are recovered first; a caller replacing only some of the
 // files of a set recovers the whole set beforehand.
-ReplaceOutcome replaceFilesAllOrNothing(platform::FileSystem& files, const std::wstring& folder,
-                                        std::span<const ReplacementItem> items);
+// heldTargets[i], where there, holds items[i]'s target: the caller checked it
+// for use before holding it (an exclusive open would meet the hold), and it
+// is let go once the target is set aside.
+ReplaceOutcome replaceFilesAllOrNothing(
+    platform::FileSystem& files, const std::wstring& folder, std::span<const ReplacementItem> items,
+    std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets = {});
 
 // What a recovery met that the user must hear of.
 struct RecoveryOutcome {

@@ -132,7 +132,11 @@ IntoOutcome GameSession::copyInto(const std::wstring& targetDir, int versionInde
 Identification GameSession::identify() {
     // A folder the start found held is retried by finishStart only.
     if (folderKey(state_.GameDir) != pendingFolder_) recoverOnce(state_.GameDir);
-    identification_ = vList(state_, files_, catalogue_, checking_);
+    std::vector<VerifiedFile> verified;
+    if (verifiedFolder_ == folderKey(state_.GameDir)) verified = std::move(verified_);
+    verified_.clear();
+    verifiedFolder_.clear();
+    identification_ = vList(state_, files_, catalogue_, checking_, verified);
     return identification_;
 }
 
@@ -155,6 +159,8 @@ ReplaceOutcome GameSession::convert(int versionIndex) {
     const bool hadBackup = hasCompleteBackup(files_, state_);
     ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex, catalogue_);
     if (outcome.ok() && !hadBackup) convertedWithoutBackup_.insert(folderKey(state_.GameDir));
+    verified_ = outcome.verified;
+    verifiedFolder_ = folderKey(state_.GameDir);
     return outcome;
 }
 

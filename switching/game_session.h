@@ -177,6 +177,10 @@ private:
     RecoveryOutcome recovery_;
     // The start's folder while another copy held it (as recovered_); empty otherwise.
     std::wstring pendingFolder_;
+    // What the last conversion verified, in verifiedFolder_ (as recovered_),
+    // for the identification after it; used once.
+    std::vector<VerifiedFile> verified_;
+    std::wstring verifiedFolder_;
     // Folders (as recovered_) converted in this run while they had no backup.
     std::set<std::wstring> convertedWithoutBackup_;
 };

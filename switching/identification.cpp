@@ -57,12 +57,30 @@ std::string_view payloadDigest(const VersionEntry& entry, int number) {
     return digest;
 }
 
+// The file's digest, or the verified one when the file opened is the one verified.
+platform::Result<std::string> digestOf(platform::FileSystem& files, const std::wstring& gameDir,
+                                       const GameFile& file,
+                                       std::span<const VerifiedFile> verified) {
+    const std::wstring path = gameDir + std::wstring(file.conversionName);
+    if (verified.empty()) return digest::FileDigestHex(files, path);
+    auto held = files.holdForReading(path);
+    if (!held) return platform::Result<std::string>::failure(held.error());
+    for (const VerifiedFile& known : verified) {
+        if (known.fileName == file.conversionName && known.identity == (*held)->identity() &&
+            known.size == (*held)->size()) {
+            return known.md5;
+        }
+    }
+    return digest::HeldDigestHex(**held);
+}
+
 GameFileFacts examine(platform::FileSystem& files, const std::wstring& gameDir,
-                      const GameFile& file, VersionCatalogue catalogue) {
+                      const GameFile& file, VersionCatalogue catalogue,
+                      std::span<const VerifiedFile> verified = {}) {
     GameFileFacts facts;
     facts.number = file.number;
     facts.name = file.backupName;
-    const auto md5 = digest::FileDigestHex(files, gameDir + std::wstring(file.conversionName));
+    const auto md5 = digestOf(files, gameDir, file, verified);
     if (!md5) {
         const platform::ErrorCode code = md5.error();
         if (code == platform::error::kFileNotFound || code == platform::error::kPathNotFound) {
@@ -138,7 +156,7 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
 }
 
 Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
-                     FileChecking checking) {
+                     FileChecking checking, std::span<const VerifiedFile> verified) {
     // An empty GameDir becomes a lone backslash: the root of the current drive.
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
@@ -167,7 +185,7 @@ Identification vList(GameState& state, platform::FileSystem& files, VersionCatal
         if (file.number == executable.number) {
             facts.files.push_back(executable);
         } else if (facts.allFilesChecked) {
-            facts.files.push_back(examine(files, state.GameDir, file, catalogue));
+            facts.files.push_back(examine(files, state.GameDir, file, catalogue, verified));
         }
     }
     compareWithLevel(facts);

@@ -2,6 +2,7 @@
 #pragma once
 
 #include <optional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -9,6 +10,7 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 #include "switching/edition.h"
+#include "switching/file_replacement.h"
 #include "switching/game_state.h"
 #include "switching/version_catalogue.h"
 
@@ -73,9 +75,13 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
 
 // Identification: checks the executable, digests it, looks the digest up,
 // then digests the other four files and compares them with that level's
-// payloads (and every level's, to say what they are instead).
+// payloads (and every level's, to say what they are instead). A file of the
+// other four that is, when opened, the very file verified (same name,
+// identity and size) keeps the verification's digest; the executable, which
+// names the level, is always read.
 Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
-                     FileChecking checking = FileChecking::AllFiles);
+                     FileChecking checking = FileChecking::AllFiles,
+                     std::span<const VerifiedFile> verified = {});
 
 // Manual locate, only while the game is not found: asks the dialog and sets
 // GameDir to the chosen file's folder. True when the user chose a file.

@@ -32,6 +32,10 @@ public:
     ErrorCode createDirectoryPath(const std::wstring& path) override {
         return alive() ? inner_.createDirectoryPath(path) : kDead;
     }
+    Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override {
+        if (!alive()) return Result<std::unique_ptr<HeldForReading>>::failure(kDead);
+        return inner_.holdForReading(path);
+    }
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override {
         if (!alive()) return Result<std::unique_ptr<MappedFile>>::failure(kDead);
         return inner_.mapReadOnly(path);

@@ -27,6 +27,32 @@ private:
     std::shared_ptr<int> allViews_;
 };
 
+// Reads a copy taken when the file was held: nobody may change it meanwhile.
+class MemoryHeldForReading : public HeldForReading {
+public:
+    MemoryHeldForReading(std::vector<std::uint8_t> bytes, FileIdentity identity, std::uint64_t size,
+                         std::shared_ptr<int> holds)
+        : bytes_(std::move(bytes)), identity_(identity), size_(size), holds_(std::move(holds)) {}
+    FileIdentity identity() const override { return identity_; }
+    std::uint64_t size() const override { return size_; }
+    Result<std::size_t> read(std::span<std::uint8_t> into) override {
+        const std::size_t count = std::min(into.size(), bytes_.size() - offset_);
+        std::copy_n(bytes_.begin() + static_cast<std::ptrdiff_t>(offset_), count, into.begin());
+        offset_ += count;
+        return Result<std::size_t>(count);
+    }
+
+private:
+    std::vector<std::uint8_t> bytes_;
+    std::size_t offset_ = 0;
+    FileIdentity identity_;
+    std::uint64_t size_;
+    std::shared_ptr<int> holds_;
+};
+
+// Every file of the in-memory volumes is on one volume.
+constexpr std::uint32_t kVolumeSerial = 0x4B4F5256;
+
 constexpr std::uint32_t kStoredAttributeMask = ~(attributes::kNormal | attributes::kDirectory);
 
 bool isUnder(const std::wstring& key, const std::wstring& folderKey) {
@@ -120,6 +146,7 @@ void MemoryFileSystem::addHardLink(const std::wstring& path, const std::wstring&
     Entry name = *entry;
     name.listed = listedFor(target);
     name.views = std::make_shared<int>(0);
+    name.holds = std::make_shared<int>(0);
     files_[target.key] = std::move(name);
 }
 
@@ -351,7 +378,8 @@ ErrorCode MemoryFileSystem::saveFile(const std::wstring& path, std::vector<std::
     if (!directoryKeyExists(parentPath(r.key))) return error::kPathNotFound;
     if (directoryKeyExists(r.key)) return error::kAccessDenied;
     if (Entry* old = findFile(r)) {
-        if (old->lock != FileLock::None || old->mapped()) return error::kSharingViolation;
+        if (old->lock != FileLock::None || old->mapped() || old->held())
+            return error::kSharingViolation;
         if (old->attrs & attributes::kReadOnly) return error::kAccessDenied;
         releaseSpace(*old);
         old->bytes.clear();
@@ -376,12 +404,32 @@ void MemoryFileSystem::failOn(FileOp op, std::wstring pathPart, ErrorCode code, 
 void MemoryFileSystem::clearFaults() {
     callFaults_.clear();
     pathFaults_.clear();
+    actions_.clear();
+}
+
+void MemoryFileSystem::runBefore(FileOp op, std::wstring pathPart, std::function<void()> action) {
+    actions_.push_back({op, std::move(pathPart), std::move(action)});
+}
+
+void MemoryFileSystem::runAction(FileOp op, const std::wstring& path, const std::wstring& target) {
+    for (auto it = actions_.begin(); it != actions_.end(); ++it) {
+        if (it->op != op) continue;
+        if (!containsFolded(path, it->pathPart) &&
+            !(target.size() && containsFolded(target, it->pathPart))) {
+            continue;
+        }
+        const std::function<void()> action = std::move(it->run);
+        actions_.erase(it);
+        action();
+        return;
+    }
 }
 
 std::optional<MemoryFileSystem::Fault> MemoryFileSystem::record(FileOp op, const std::wstring& path,
                                                                 const std::wstring& target) {
     calls_.push_back({op, path, target});
     const std::uint64_t number = callCount_++;
+    runAction(op, path, target);
 
     std::optional<Fault> fault;
     auto byNumber = std::find_if(callFaults_.begin(), callFaults_.end(),
@@ -484,6 +532,23 @@ Result<std::unique_ptr<MappedFile>> MemoryFileSystem::mapReadOnly(const std::wst
     return R(std::make_unique<MemoryMappedFile>(entry->bytes, entry->views, liveViews_));
 }
 
+Result<std::unique_ptr<HeldForReading>> MemoryFileSystem::holdForReading(const std::wstring& path) {
+    using R = Result<std::unique_ptr<HeldForReading>>;
+    if (auto fault = record(FileOp::HoldForReading, path)) return R::failure(fault->code);
+    const Resolved r = resolve(path);
+    if (directoryKeyExists(r.key)) return R::failure(error::kAccessDenied);
+    Entry* entry = findFile(r);
+    if (!entry) return R::failure(missingCode(r));
+    if (entry->deletePending) return R::failure(error::kAccessDenied);
+    if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
+    if (entry->index == 0) entry->index = nextFileIndex_++;
+    // The names of one file are one identity.
+    const std::uint64_t index = entry->linkGroup ? (entry->linkGroup | (1ull << 63)) : entry->index;
+    const std::uint64_t size = entry->huge ? (1ull << 32) : entry->bytes.size();
+    return R(std::make_unique<MemoryHeldForReading>(
+        entry->bytes, FileIdentity{kVolumeSerial, index}, size, entry->holds));
+}
+
 Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) {
     if (auto fault = record(FileOp::GetAttributes, path)) {
         return Result<std::uint32_t>::failure(fault->code);
@@ -524,7 +589,7 @@ ErrorCode MemoryFileSystem::deleteFile(const std::wstring& path) {
     if (entry->deletePending) return error::kAccessDenied;
     // A view's file handle shares reading and writing, not deleting.
     if (entry->lock == FileLock::ExclusiveOpen || entry->lock == FileLock::OpenWithoutShareDelete ||
-        entry->mapped()) {
+        entry->mapped() || entry->held()) {
         return error::kSharingViolation;
     }
     if (entry->lock == FileLock::RunningImage || (entry->attrs & attributes::kReadOnly)) {
@@ -567,7 +632,8 @@ ErrorCode MemoryFileSystem::appendLocked(const std::wstring& path,
     Entry* existing = findFile(r);
     if (existing && (existing->deletePending || (existing->attrs & attributes::kReadOnly)))
         return error::kAccessDenied;
-    if (existing && existing->lock == FileLock::ExclusiveOpen) return error::kSharingViolation;
+    if (existing && (existing->lock == FileLock::ExclusiveOpen || existing->held()))
+        return error::kSharingViolation;
     Entry& entry = files_[r.key];
     if (!existing) entry.listed = listedFor(r);
     return storeBytes(entry, bytes, fault);
@@ -600,7 +666,8 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
     if (Entry* existing = findFile(target); existing && overwrite && namesOf(*existing) > 1) {
         // Overwritten in place only with one name: this name goes and a new
         // file takes its place (opened for writing, then deleted).
-        if (existing->lock != FileLock::None && existing->lock != FileLock::OpenWithShareDelete)
+        if ((existing->lock != FileLock::None && existing->lock != FileLock::OpenWithShareDelete) ||
+            existing->held())
             return error::kSharingViolation;
         files_.erase(target.key);
         Entry& entry = files_[target.key];
@@ -613,7 +680,8 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
         if (!overwrite) return error::kFileExists;
         if (target.key == source.key) return error::kSharingViolation;
         // Opened for writing only: a holder that shares writing does not stop it.
-        if (existing->lock == FileLock::ExclusiveOpen || existing->lock == FileLock::RunningImage)
+        if (existing->lock == FileLock::ExclusiveOpen || existing->lock == FileLock::RunningImage ||
+            existing->held())
             return error::kSharingViolation;
         if (existing->mapped()) return windows_error::kUserMappedFile;
         // Opened for writing as it is: a read-only target refuses that; a
@@ -669,7 +737,8 @@ ErrorCode MemoryFileSystem::moveDirectory(const Resolved& from, const Resolved& 
     if (files_.count(to.key) || directoryKeyExists(to.key)) return error::kAlreadyExists;
     if (isUnder(to.key, from.key)) return error::kSharingViolation;
     for (const auto& [key, entry] : files_) {
-        if (isUnder(key, from.key) && (entry.lock != FileLock::None || entry.mapped())) {
+        if (isUnder(key, from.key) &&
+            (entry.lock != FileLock::None || entry.mapped() || entry.held())) {
             return error::kAccessDenied;
         }
     }
@@ -711,7 +780,8 @@ ErrorCode MemoryFileSystem::checkNotInUse(const std::wstring& path) {
     const Entry* entry = findFile(r);
     if (!entry) return error::kSuccess;
     if (entry->deletePending) return error::kAccessDenied;
-    if (entry->lock != FileLock::None || entry->mapped()) return error::kSharingViolation;
+    if (entry->lock != FileLock::None || entry->mapped() || entry->held())
+        return error::kSharingViolation;
     return error::kSuccess;
 }
 
@@ -734,6 +804,7 @@ Result<std::unique_ptr<FolderLock>> MemoryFileSystem::lockFolder(const std::wstr
 
 Result<std::unique_ptr<FolderLock>> MemoryFileSystem::tryLockFolder(const std::wstring& folder) {
     using R = Result<std::unique_ptr<FolderLock>>;
+    runAction(FileOp::LockFolder, folder, {});
     const Resolved r = resolve(folder);
     if (!directoryKeyExists(r.key)) return R::failure(error::kPathNotFound);
     if (heldFolders_.count(r.finalKey)) return R::failure(error::kSharingViolation);
@@ -846,6 +917,7 @@ ErrorCode MemoryFileSystem::createHardLink(const std::wstring& existing, const s
     Entry name = *entry;
     name.listed = listedFor(target);
     name.views = std::make_shared<int>(0);
+    name.holds = std::make_shared<int>(0);
     files_[target.key] = std::move(name);
     return error::kSuccess;
 }

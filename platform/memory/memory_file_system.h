@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <optional>
@@ -57,6 +58,9 @@ enum class FileOp {
     CreateHardLink,
     FolderLockHeld,
     AppendLocked,
+    HoldForReading,
+    // Never logged; only an action (runBefore) can meet lockFolder/tryLockFolder.
+    LockFolder,
 };
 
 // One call through the FileSystem interface, paths as the caller passed them.
@@ -165,6 +169,11 @@ public:
     void failOn(FileOp op, std::wstring pathPart, ErrorCode code, int times = 1,
                 FaultEffect effect = FaultEffect::Immediate);
     void clearFaults();
+    // A fault point that is no failure: action runs once, at the next call of
+    // kind op whose path or target contains pathPart (ASCII case folded),
+    // before that call does anything. It may change the files (as another
+    // process would, through saveFile and the set-up calls).
+    void runBefore(FileOp op, std::wstring pathPart, std::function<void()> action);
 
     // --- FileSystem.
     std::wstring ownExeDirectory() override;
@@ -173,6 +182,12 @@ public:
     bool directoryExists(const std::wstring& path) override;
     ErrorCode createDirectoryPath(const std::wstring& path) override;
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
+    // A holder that shares writing is taken to read only: only an exclusive
+    // holder refuses. While held, writing the file in place (saveFile, a copy
+    // onto it), deleting it (a simplification: Windows would leave it
+    // delete-pending) and the exclusive open of checkNotInUse are sharing
+    // violations; renaming it is allowed.
+    Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
     ErrorCode deleteFile(const std::wstring& path) override;
@@ -232,6 +247,11 @@ private:
         // Shared with every live view of this file.
         std::shared_ptr<int> views = std::make_shared<int>(0);
         bool mapped() const { return views.use_count() > 1; }
+        // Shared with every HeldForReading of this file.
+        std::shared_ptr<int> holds = std::make_shared<int>(0);
+        bool held() const { return holds.use_count() > 1; }
+        // The file's index on its volume, given at its first hold.
+        std::uint64_t index = 0;
     };
     struct Resolved {
         std::wstring key;   // folded, for lookup, links followed
@@ -248,6 +268,13 @@ private:
         std::uint64_t callNumber;
         Fault fault;
     };
+    struct Action {
+        FileOp op;
+        std::wstring pathPart;
+        std::function<void()> run;
+    };
+    // Runs and forgets the first action that the call meets.
+    void runAction(FileOp op, const std::wstring& path, const std::wstring& target);
     struct PathFault {
         FileOp op;
         std::wstring pathPart;
@@ -306,6 +333,8 @@ private:
     std::uint64_t callCount_ = 0;
     std::vector<CallFault> callFaults_;
     std::vector<PathFault> pathFaults_;
+    std::vector<Action> actions_;
+    std::uint64_t nextFileIndex_ = 1;
 };
 
 }  // namespace korvelle::platform::memory

@@ -50,6 +50,27 @@ private:
     std::size_t size_;
 };
 
+class Win32HeldForReading final : public HeldForReading {
+public:
+    Win32HeldForReading(KernelHandle file, FileIdentity identity, std::uint64_t size)
+        : file_(std::move(file)), identity_(identity), size_(size) {}
+
+    FileIdentity identity() const override { return identity_; }
+    std::uint64_t size() const override { return size_; }
+    Result<std::size_t> read(std::span<std::uint8_t> into) override {
+        DWORD got = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+        if (!::ReadFile(file_.get(), into.data(), wanted, &got, nullptr))
+            return Result<std::size_t>::failure(lastError());
+        return Result<std::size_t>(got);
+    }
+
+private:
+    KernelHandle file_;
+    FileIdentity identity_;
+    std::uint64_t size_;
+};
+
 // The lock's file stays while it is held and is marked for deletion only at
 // release, just before it is closed: a file marked earlier is delete-pending
 // on Windows, and another copy's open would then fail with access denied,
@@ -213,6 +234,22 @@ Result<std::unique_ptr<MappedFile>> Win32FileSystem::mapReadOnly(const std::wstr
 
     return R(std::make_unique<Win32MappedFile>(std::move(file), std::move(mapping), std::move(view),
                                                static_cast<std::size_t>(size.QuadPart)));
+}
+
+Result<std::unique_ptr<HeldForReading>> Win32FileSystem::holdForReading(const std::wstring& path) {
+    using R = Result<std::unique_ptr<HeldForReading>>;
+    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    if (!file) return R::failure(lastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(file.get(), &info)) return R::failure(lastError());
+    if (info.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) return R::failure(error::kAccessDenied);
+    const FileIdentity identity{
+        info.dwVolumeSerialNumber,
+        (static_cast<std::uint64_t>(info.nFileIndexHigh) << 32) | info.nFileIndexLow};
+    const std::uint64_t size =
+        (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
+    return R(std::make_unique<Win32HeldForReading>(std::move(file), identity, size));
 }
 
 Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {

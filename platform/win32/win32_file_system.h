@@ -21,6 +21,7 @@ public:
     bool directoryExists(const std::wstring& path) override;
     ErrorCode createDirectoryPath(const std::wstring& path) override;
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
+    Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
     ErrorCode deleteFile(const std::wstring& path) override;

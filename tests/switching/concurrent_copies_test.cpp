@@ -42,6 +42,10 @@ public:
     ErrorCode createDirectoryPath(const std::wstring& p) override {
         return step(), inner_.createDirectoryPath(p);
     }
+    Result<std::unique_ptr<platform::HeldForReading>> holdForReading(
+        const std::wstring& p) override {
+        return step(), inner_.holdForReading(p);
+    }
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& p) override {
         return step(), inner_.mapReadOnly(p);
     }

@@ -7,6 +7,7 @@
 
 #include "platform/memory/memory_platform.h"
 #include "switching/conversion.h"
+#include "switching/identification.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
@@ -18,6 +19,7 @@ using platform::memory::FileLock;
 using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
 namespace error = platform::error;
+using platform::ErrorCode;
 
 const std::wstring kSuccessMessage = L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！";
 const std::wstring kNothingChanged = L"没有任何改动";
@@ -111,6 +113,44 @@ TEST_F(Conversion, WhileTheGameRunsIsRefusedAndChangesNothing) {
     const std::wstring message = conversionMessage(outcome);
     EXPECT_NE(message.find(kNothingChanged), std::wstring::npos) << narrow(outcome.fileName);
     EXPECT_NE(message.find(L"关闭游戏"), std::wstring::npos);
+}
+
+// What the identification before the click saw is no reason to skip a file:
+// the files are looked at again under the conversion's lock.
+TEST_F(Conversion, AFileChangedAfterTheIdentificationIsDigestedAgainUnderTheLock) {
+    addPayloads(os);
+    installAtLevel(os, 9);
+    GameState identified{kGameDir, true};
+    ASSERT_EQ(vList(identified, os, payloadCatalogue()).filesNotMatching(), 0);
+    os.runBefore(FileOp::LockFolder, kGameDir, [&] {
+        ASSERT_EQ(os.saveFile(kGameDir + L"STANDARD.SNP", bytesOf("changed meanwhile")),
+                  error::kSuccess);
+    });
+
+    const ReplaceOutcome outcome = convert(9);
+
+    ASSERT_TRUE(outcome.ok()) << outcome.code;
+    EXPECT_TRUE(outcome.replaced);
+    EXPECT_EQ(foldedFiles(os), convertedFiles(9));
+}
+
+// The file whose digest decides is the file set aside: while the conversion
+// holds it, nobody else writes it.
+TEST_F(Conversion, AnotherWriteToAFileItHoldsIsRefusedUntilItIsSetAside) {
+    addPayloads(os);
+    installAtLevel(os, 9);
+    const std::wstring battle = kGameDir + L"BATTLE.SNP";
+    ErrorCode whileHeld = error::kSuccess;
+    os.runBefore(FileOp::WriteNewFile, L"BATTLE.SNP",
+                 [&] { whileHeld = os.saveFile(battle, bytesOf("another program's bytes")); });
+
+    const ReplaceOutcome outcome = convert(12);
+
+    EXPECT_EQ(whileHeld, error::kSharingViolation);
+    ASSERT_TRUE(outcome.ok()) << outcome.code;
+    EXPECT_EQ(foldedFiles(os), convertedFiles(12));
+    // Let go with the conversion: the new file takes writes again.
+    EXPECT_EQ(os.saveFile(battle, bytesOf("played")), error::kSuccess);
 }
 
 TEST_F(Conversion, WithAPayloadMissingFromTheBuildTouchesNoFile) {

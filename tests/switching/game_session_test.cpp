@@ -200,6 +200,38 @@ TEST_F(GameSessionTest, StartInAFolderHeldByAnotherCopyIsFinishedLater) {
 
 // After a conversion made without a backup the restore says there is none;
 // with no backup and no such conversion it stays silent.
+// Right after a conversion a file is not read again when it is the very file
+// written and checked (same identity and size); the executable, which names
+// the level, always is, and the digests serve that one identification only.
+TEST_F(GameSessionTest, TheIdentificationAfterAConversionReadsOnlyWhatItCannotTell) {
+    testing::installOriginals(os);
+    session.start();
+    ASSERT_TRUE(session.convert(9).ok());
+    const auto sameSizeOther = [&](const std::wstring& name) {
+        std::vector<std::uint8_t> bytes = *os.fileBytes(kOwnDir + name);
+        bytes.front() ^= 0x20;
+        return bytes;
+    };
+    // In place, same size: the same file as far as identity and size tell.
+    ASSERT_EQ(os.saveFile(kOwnDir + L"BATTLE.SNP", sameSizeOther(L"BATTLE.SNP")), error::kSuccess);
+    ASSERT_EQ(os.saveFile(kOwnDir + L"StarCraft.exe", sameSizeOther(L"StarCraft.exe")),
+              error::kSuccess);
+    // Another file of the same size under the name.
+    os.addFile(kOwnDir + L"STORM.DLL", sameSizeOther(L"STORM.DLL"));
+
+    const Identification after = session.identify();
+
+    EXPECT_EQ(after.levelIndex, std::nullopt);
+    ASSERT_EQ(after.files.size(), 5u);
+    EXPECT_EQ(after.files[0].name, L"BATTLE.SNP");
+    EXPECT_EQ(after.files[0].levels, std::vector<int>{9});
+    EXPECT_EQ(after.files[4].check, FileCheck::Differs);
+    EXPECT_TRUE(after.files[4].levels.empty());
+    EXPECT_EQ(after.files[1].levels, std::vector<int>{9});
+
+    EXPECT_TRUE(session.identify().files[0].levels.empty());
+}
+
 TEST_F(GameSessionTest, RestoreAfterAConversionWithoutABackupSaysThereIsNone) {
     testing::installOriginals(os);
     os.addFile(kOwnDir + L"备份", "a file in the way");

@@ -359,6 +359,45 @@ TEST(FileSystemContract, AFileWithASecondNameIsNotItsOwnName) {
     EXPECT_EQ(fs.checkOwnName(one), error::kSuccess);
 }
 
+// A file held for reading: nobody writes it meanwhile, readers still read it,
+// it can be renamed, and what the hold reads is what it held.
+TEST(FileSystemContract, AFileHeldForReadingRefusesWritesAndMayBeRenamed) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"held.dat", "held bytes", attributes::kArchive, false);
+    f.putFile(L"new.dat", "new bytes", attributes::kArchive, false);
+    const std::wstring held = in(f, L"held.dat");
+    const std::wstring aside = in(f, L"aside.dat");
+
+    auto hold = fs.holdForReading(held);
+    ASSERT_TRUE(hold.ok()) << hold.error();
+    EXPECT_EQ((*hold)->size(), 10u);
+    EXPECT_EQ(fs.copyFile(in(f, L"new.dat"), held, true, true), error::kSharingViolation);
+    EXPECT_EQ(fs.checkNotInUse(held), error::kSharingViolation);
+    EXPECT_TRUE(fs.mapReadOnly(held).ok());
+    EXPECT_TRUE(fs.holdForReading(held).ok());
+    EXPECT_EQ(fs.moveFile(held, aside), error::kSuccess);
+
+    std::string read(16, '\0');
+    const auto got =
+        (*hold)->read(std::span(reinterpret_cast<std::uint8_t*>(read.data()), read.size()));
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(read.substr(0, *got), "held bytes");
+    auto again = fs.holdForReading(aside);
+    const auto other = fs.holdForReading(in(f, L"new.dat"));
+    ASSERT_TRUE(again.ok() && other.ok());
+    EXPECT_EQ((*again)->identity(), (*hold)->identity());
+    EXPECT_NE((*other)->identity(), (*hold)->identity());
+
+    hold->reset();
+    // Any hold is enough.
+    EXPECT_EQ(fs.copyFile(in(f, L"new.dat"), aside, true, true), error::kSharingViolation);
+    again->reset();
+    EXPECT_EQ(fs.copyFile(in(f, L"new.dat"), aside, true, true), error::kSuccess);
+    EXPECT_EQ(f.state().at(L"aside.dat").bytes, "new bytes");
+}
+
 // Every missing level is made; a file in the way is named.
 TEST(FileSystemContract, CreateDirectoryPathMakesEveryMissingLevel) {
     auto fixture = makeFileSystemFixture();
