@@ -24,6 +24,7 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
         case ReplaceFailure::BackupInUse:
             return "backup-in-use";
         case ReplaceFailure::BackupDamaged:
+        case ReplaceFailure::BackupCopyMissing:
         case ReplaceFailure::BackupListDamaged:
             return "backup-damaged";
         case ReplaceFailure::WrittenFileDiffered:
@@ -52,6 +53,11 @@ std::string backupFailureCode(const switching::BackupOutcome& attempt) {
     namespace error = platform::error;
     const ReplaceOutcome& failure = attempt.replace;
     if (failure.failure == ReplaceFailure::FolderBusy) return "folder-locked";
+    // A backup taken earlier that lost a copy or its list: never written again.
+    if (failure.failure == ReplaceFailure::BackupDamaged ||
+        failure.failure == ReplaceFailure::BackupCopyMissing ||
+        failure.failure == ReplaceFailure::BackupListDamaged)
+        return "backup-damaged";
     if (failure.failure == ReplaceFailure::WrittenFileDiffered) return "written-file-differs";
     if (error::isDiskFull(failure.code)) return "disk-full";
     if (failure.code == error::kAccessDenied) return "access-denied";

@@ -25,13 +25,14 @@ namespace error = platform::error;
 using platform::ErrorCode;
 
 constexpr wchar_t kBackupFolder[] = L"备份\\";
-// Sizes and digests of the copies, written before the marker appears.
+// Sizes and digests of the copies. Its rename into place is the backup's
+// commit: from then on the backup is taken.
 constexpr std::wstring_view kManifestName = L"Korvelle.md5";
-// The marker is copied here first and renamed only once verified.
-constexpr std::wstring_view kMarkerTempSuffix = L".korvelle-new";
+// Every copy and the list are written under their name with this appended,
+// and renamed only once all are written and flushed.
+constexpr std::wstring_view kPendingSuffix = L".korvelle-new";
 
-// In the table's backup order; the executable's copy is the marker of a
-// complete backup.
+// In the table's backup order.
 constexpr std::array<std::wstring_view, kGameFileCount> kBackupFiles = [] {
     std::array<std::wstring_view, kGameFileCount> names{};
     for (std::size_t i = 0; i < names.size(); ++i) names[i] = gameFile(backupOrder()[i]).backupName;
@@ -40,6 +41,24 @@ constexpr std::array<std::wstring_view, kGameFileCount> kBackupFiles = [] {
 
 std::wstring inFolder(const std::wstring& folder, std::wstring_view name) {
     return folder + std::wstring(name);
+}
+
+std::wstring pending(const std::wstring& folder, std::wstring_view name) {
+    return inFolder(folder, name) + std::wstring(kPendingSuffix);
+}
+
+bool nameTaken(platform::FileSystem& files, const std::wstring& path) {
+    return files.fileExists(path) || files.directoryExists(path);
+}
+
+// The list, or any of the five copies under its own name (a backup of an
+// older version has no list): the backup is taken, and no name there is
+// ever written, renamed or deleted again.
+bool holdsABackup(platform::FileSystem& files, const std::wstring& backupDir) {
+    if (nameTaken(files, inFolder(backupDir, kManifestName))) return true;
+    return std::any_of(kBackupFiles.begin(), kBackupFiles.end(), [&](std::wstring_view name) {
+        return nameTaken(files, inFolder(backupDir, name));
+    });
 }
 
 // A copy keeps its source's attributes, and a read-only one refuses both an
@@ -165,38 +184,31 @@ BackupOutcome incomplete(std::wstring_view fileName, ErrorCode code) {
     return outcome;
 }
 
-// Copies the files found in the game folder, then writes the list of their
-// sizes and digests, then makes the marker appear under its name by a rename.
-// Each copy is compared with its source first, so an interrupted or failed
-// backup is never taken for a complete one and the next start tries again.
-// written: every file this attempt wrote (or began to write).
-BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gameDir,
-                            const std::wstring& backupDir, const std::wstring& markerTemp,
-                            std::vector<std::wstring>& written) {
-    const std::wstring manifest = inFolder(backupDir, kManifestName);
-    const std::wstring marker = inFolder(backupDir, game_paths::kGameExe);
-    // What an interrupted attempt left must not pass for this one's.
-    deleteLeftover(files, manifest);
-    deleteLeftover(files, markerTemp);
-
+// Copies the files found in the game folder and writes the list of their
+// sizes and digests, all under temporary names and flushed, each copy
+// compared with its source; then renames the list into place, which is the
+// commit, then the copies. Every write opens with fail-if-exists. Killed
+// before the commit, the temporaries are removed by the next start and the
+// backup is taken again; after it, the next start finishes the renames.
+// written: every temporary this attempt wrote (or began to write), emptied
+// by the commit.
+BackupOutcome copyAndCommit(platform::FileSystem& files, const std::wstring& gameDir,
+                            const std::wstring& backupDir, std::vector<std::wstring>& written) {
     std::vector<ManifestEntry> entries;
+    std::vector<std::wstring_view> copied;
     for (std::wstring_view name : kBackupFiles) {
-        const bool isMarker = name == game_paths::kGameExe;
         const std::wstring source = inFolder(gameDir, name);
-        const std::wstring copy = isMarker ? markerTemp : inFolder(backupDir, name);
+        const std::wstring copy = pending(backupDir, name);
         if (!files.fileExists(source)) {
-            if (isMarker) return incomplete(name, error::kFileNotFound);
-            // A leftover of an earlier attempt would put back a file this
-            // installation no longer has.
-            deleteLeftover(files, copy);
+            if (name == game_paths::kGameExe) return incomplete(name, error::kFileNotFound);
             entries.push_back(ManifestEntry{std::wstring(name), std::nullopt});
             continue;
         }
-        makeWritable(files, copy);
+        // A leftover the start could not remove (a link) is no copy of ours.
+        if (nameTaken(files, copy)) return incomplete(name, error::kFileExists);
         written.push_back(copy);
-        if (ErrorCode code = files.copyFile(source, copy, true, true); code != error::kSuccess) {
+        if (ErrorCode code = files.copyFile(source, copy, false, true); code != error::kSuccess)
             return incomplete(name, code);
-        }
         auto sourceFacts = factsOf(files, source);
         auto copyFacts = factsOf(files, copy);
         if (!sourceFacts) return incomplete(name, sourceFacts.error());
@@ -207,15 +219,25 @@ BackupOutcome copyAndVerify(platform::FileSystem& files, const std::wstring& gam
             return outcome;
         }
         entries.push_back(ManifestEntry{std::wstring(name), *copyFacts});
+        copied.push_back(name);
     }
 
-    written.push_back(manifest);
-    if (ErrorCode code = files.writeNewFile(manifest, manifestBytes(entries));
+    const std::wstring list = pending(backupDir, kManifestName);
+    if (nameTaken(files, list)) return incomplete(kManifestName, error::kFileExists);
+    written.push_back(list);
+    if (ErrorCode code = files.writeNewFile(list, manifestBytes(entries));
         code != error::kSuccess) {
         return incomplete(kManifestName, code);
     }
-    if (ErrorCode code = files.moveFile(markerTemp, marker); code != error::kSuccess)
-        return incomplete(game_paths::kGameExe, code);
+    if (ErrorCode code = files.moveFile(list, inFolder(backupDir, kManifestName));
+        code != error::kSuccess) {
+        return incomplete(kManifestName, code);
+    }
+    // Taken: nothing written is taken back from here on. A copy that cannot
+    // be renamed now is renamed by the next start.
+    written.clear();
+    for (std::wstring_view name : copied)
+        files.moveFile(pending(backupDir, name), inFolder(backupDir, name));
 
     BackupOutcome outcome;
     outcome.result = BackupResult::BackupTaken;
@@ -239,14 +261,12 @@ BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDi
                          const std::wstring& backupDir) {
     if (ErrorCode code = files.createDirectoryPath(backupDir); code != error::kSuccess)
         return incomplete(L"", code);
-    const std::wstring markerTemp =
-        inFolder(backupDir, game_paths::kGameExe) + std::wstring(kMarkerTempSuffix);
     std::vector<std::wstring> written;
-    BackupOutcome outcome = copyAndVerify(files, gameDir, backupDir, markerTemp, written);
-    // Without the marker the copies are no backup: a failed attempt takes
-    // back what it wrote (on a full disk, the room too).
-    if (outcome.result != BackupResult::BackupTaken) {
-        for (const std::wstring& path : written) deleteLeftover(files, path);
+    BackupOutcome outcome = copyAndCommit(files, gameDir, backupDir, written);
+    // Before the commit the copies are no backup: a failed attempt takes back
+    // what it wrote (on a full disk, the room too).
+    for (const std::wstring& path : written) {
+        if (files.checkOwnName(path) == error::kSuccess) deleteLeftover(files, path);
     }
     return outcome;
 }
@@ -262,7 +282,7 @@ BackupOutcome unreadableCopy(std::wstring_view name, ErrorCode code) {
     if (error::isInUse(code))
         return restoreFailed(ReplaceFailure::BackupInUse, std::wstring(name), code);
     if (code == error::kFileNotFound || code == error::kPathNotFound)
-        return restoreFailed(ReplaceFailure::BackupDamaged, std::wstring(name), code);
+        return restoreFailed(ReplaceFailure::BackupCopyMissing, std::wstring(name), code);
     return restoreFailed(ReplaceFailure::Other, inFolder(kBackupFolder, name), code);
 }
 
@@ -342,6 +362,10 @@ std::variant<CheckedCopies, BackupOutcome> checkedCopies(platform::FileSystem& f
             continue;
         }
         if (listed == entries.end() && !files.fileExists(copy)) {
+            // Every backup holds the executable's copy: without it, it is damaged.
+            if (name == game_paths::kGameExe)
+                return restoreFailed(ReplaceFailure::BackupCopyMissing, std::wstring(name),
+                                     error::kFileNotFound);
             checked.leftAsTheyAre.emplace_back(name);
             continue;
         }
@@ -402,23 +426,64 @@ BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gam
 
 }  // namespace
 
-void removeBackupLeftovers(platform::FileSystem& files, const GameState& state) {
-    const std::wstring markerTemp = state.GameDir + kBackupFolder +
-                                    std::wstring(game_paths::kGameExe) +
-                                    std::wstring(kMarkerTempSuffix);
-    if (files.fileExists(markerTemp)) deleteLeftover(files, markerTemp);
+void finishBackupCommit(platform::FileSystem& files, const GameState& state) {
+    const std::wstring backupDir = state.GameDir + kBackupFolder;
+    if (!files.directoryExists(backupDir) || backupIsLink(files, backupDir)) return;
+    const auto own = [&](const std::wstring& path) {
+        return files.fileExists(path) && files.checkOwnName(path) == error::kSuccess;
+    };
+    if (nameTaken(files, inFolder(backupDir, kManifestName))) {
+        // Committed: the copies still under their temporary names go into place.
+        for (std::wstring_view name : kBackupFiles) {
+            const std::wstring copy = pending(backupDir, name);
+            const std::wstring target = inFolder(backupDir, name);
+            if (own(copy) && !nameTaken(files, target)) files.moveFile(copy, target);
+        }
+        return;
+    }
+    // A backup of an older version: nothing there is touched.
+    if (holdsABackup(files, backupDir)) return;
+    for (std::wstring_view name : kBackupFiles) {
+        if (own(pending(backupDir, name))) deleteLeftover(files, pending(backupDir, name));
+    }
+    if (own(pending(backupDir, kManifestName)))
+        deleteLeftover(files, pending(backupDir, kManifestName));
 }
 
-bool hasCompleteBackup(platform::FileSystem& files, const GameState& state) {
-    // A marker seen through a linked 备份 is no backup of this folder's.
+bool backupTaken(platform::FileSystem& files, const GameState& state) {
+    // A backup seen through a linked 备份 is no backup of this folder's.
     if (backupIsLink(files, state.GameDir + kBackupFolder)) return false;
-    return files.fileExists(state.GameDir + kBackupFolder + std::wstring(game_paths::kGameExe));
+    return holdsABackup(files, state.GameDir + kBackupFolder);
+}
+
+std::optional<ReplaceOutcome> backupDamage(platform::FileSystem& files, const GameState& state) {
+    if (!backupTaken(files, state)) return std::nullopt;
+    const std::wstring backupDir = state.GameDir + kBackupFolder;
+    const auto missing = [](std::wstring_view name) {
+        return ReplaceOutcome{ReplaceFailure::BackupCopyMissing, std::wstring(name),
+                              error::kFileNotFound};
+    };
+    if (!files.fileExists(inFolder(backupDir, game_paths::kGameExe)))
+        return missing(game_paths::kGameExe);
+    const std::wstring manifest = inFolder(backupDir, kManifestName);
+    if (!nameTaken(files, manifest)) return std::nullopt;
+    const ReplaceOutcome listDamaged{ReplaceFailure::BackupListDamaged, std::wstring(kManifestName),
+                                     error::kSuccess};
+    auto listed = files.mapReadOnly(manifest);
+    if (!listed) return listDamaged;
+    const auto entries = parseManifest((*listed)->bytes());
+    if (!entries) return listDamaged;
+    for (const ManifestEntry& entry : *entries) {
+        if (entry.facts && !files.fileExists(inFolder(backupDir, entry.name)))
+            return missing(entry.name);
+    }
+    return std::nullopt;
 }
 
 BackupOutcome planRestore(platform::FileSystem& files, const GameState& state,
                           const BackupOptions& options, std::vector<std::wstring>& toReplace) {
     toReplace.clear();
-    if (!files.directoryExists(state.GameDir) || !hasCompleteBackup(files, state)) return {};
+    if (!files.directoryExists(state.GameDir) || !backupTaken(files, state)) return {};
     if (files.folderLockHeld(state.GameDir))
         return restoreFailed(ReplaceFailure::FolderBusy, L"", error::kSharingViolation);
     auto checked = checkedCopies(files, state.GameDir + kBackupFolder, options);
@@ -456,12 +521,21 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
     if (backupIsLink(files, backupDir))
         return linkedBackup(makeBackup ? BackupResult::BackupIncomplete
                                        : BackupResult::RestoreFailed);
-    const bool hasBackup = hasCompleteBackup(files, state);
+    finishBackupCommit(files, state);
+    const bool hasBackup = backupTaken(files, state);
 
-    // A complete backup is never overwritten, nor one that cannot be checked;
-    // a restore needs one.
+    // A backup taken is never written to again, whatever went missing from
+    // it since: a damaged one is said as a backup that cannot be taken.
     if (makeBackup && !hasBackup) return takeBackup(files, state.GameDir, backupDir);
-    if (!makeBackup && hasBackup) return restoreBackup(files, state.GameDir, backupDir, options);
+    if (makeBackup) {
+        BackupOutcome outcome;
+        if (auto damage = backupDamage(files, state)) {
+            outcome.result = BackupResult::BackupIncomplete;
+            outcome.replace = *damage;
+        }
+        return outcome;
+    }
+    if (hasBackup) return restoreBackup(files, state.GameDir, backupDir, options);
     return {};
 }
 

@@ -16,7 +16,9 @@ namespace korvelle::switching {
 enum class BackupResult {
     NothingDone,  // backup already there, or restore without a backup
     BackupTaken,
-    BackupIncomplete,  // some copy failed; no marker left, the next start tries again
+    // Some copy failed: nothing is left, the next start tries again. Or a
+    // backup taken earlier is damaged (replace says why): never written again.
+    BackupIncomplete,
     Restored,
     RestoreFailed,  // nothing was changed; see replace
     // A backup whose list does not name all five files (taken before backups
@@ -49,9 +51,11 @@ struct BackupOptions {
 BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
                        const BackupOptions& options = {});
 
-// A backup cut off by a kill may leave the marker's copy under its
-// temporary name; the recovery removes it. The caller holds the lock.
-void removeBackupLeftovers(platform::FileSystem& files, const GameState& state);
+// What a backup cut off by a kill left: after its commit (the list in
+// place) the copies still under temporary names are renamed into place;
+// before it, with no backup in 备份, the temporaries are removed. The caller
+// holds the lock.
+void finishBackupCommit(platform::FileSystem& files, const GameState& state);
 
 // What BackGame would do to restore, looked at without the lock, without
 // recovery and without writing. result: NothingDone (no backup),
@@ -62,7 +66,12 @@ void removeBackupLeftovers(platform::FileSystem& files, const GameState& state);
 BackupOutcome planRestore(platform::FileSystem& files, const GameState& state,
                           const BackupOptions& options, std::vector<std::wstring>& toReplace);
 
-// True when GameDir holds a complete backup (its marker).
-bool hasCompleteBackup(platform::FileSystem& files, const GameState& state);
+// True when GameDir's 备份 holds a backup: its list, or any of the five
+// copies under its own name. Such a backup is never written to again.
+bool backupTaken(platform::FileSystem& files, const GameState& state);
+
+// A taken backup that lacks a copy it should hold (the executable's always,
+// the others as its list names them) or whose list does not read: why.
+std::optional<ReplaceOutcome> backupDamage(platform::FileSystem& files, const GameState& state);
 
 }  // namespace korvelle::switching

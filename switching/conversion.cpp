@@ -170,7 +170,7 @@ RecoveryOutcome recoverGameFolderLocked(platform::FileSystem& files, const GameS
     std::wstring folder = state.GameDir;
     if (folder.back() != L'\\') folder += L'\\';
     RecoveryOutcome outcome = recoverInterruptedReplacement(files, folder, kConversionFileNames);
-    removeBackupLeftovers(files, GameState{folder, state.GameFound});
+    finishBackupCommit(files, GameState{folder, state.GameFound});
     return outcome;
 }
 

@@ -25,6 +25,9 @@ enum class ReplaceFailure {
     FolderBusy,      // another copy of the tool is working on the folder
     BackupInUse,     // another program holds a backup copy (fileName is in 备份)
     BackupDamaged,   // a backup copy differs from what was recorded when it was taken
+    // A copy the backup should hold is not there (fileName, in 备份): the
+    // other copies are kept as they are.
+    BackupCopyMissing,
     // The backup's list (Korvelle.md5) is empty, unreadable, a folder, or names
     // a file twice or one that is no game file: the backup cannot be trusted.
     BackupListDamaged,

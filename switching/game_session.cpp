@@ -156,7 +156,7 @@ BackupCheck GameSession::backupBeforeConversion() {
 
 ReplaceOutcome GameSession::convert(int versionIndex) {
     if (remastered()) return remasteredRefusal();
-    const bool hadBackup = hasCompleteBackup(files_, state_);
+    const bool hadBackup = backupTaken(files_, state_);
     ReplaceOutcome outcome = convertToVersion(files_, payloads_, state_, versionIndex, catalogue_);
     if (outcome.ok() && !hadBackup) convertedWithoutBackup_.insert(folderKey(state_.GameDir));
     verified_ = outcome.verified;
@@ -174,7 +174,7 @@ ConversionPlan GameSession::planConversion(int versionIndex) {
     plan.outcome =
         switching::planConversion(files_, payloads_, state_, versionIndex, catalogue_, numbers);
     for (int number : numbers) plan.filesToReplace.emplace_back(gameFile(number).backupName);
-    plan.backupToTake = !hasCompleteBackup(files_, state_);
+    plan.backupToTake = !backupTaken(files_, state_);
     // The one obstacle to the backup a look can tell: a file named 备份.
     plan.backupWouldAsk =
         plan.backupToTake &&
@@ -206,8 +206,7 @@ BackupOutcome GameSession::restore(bool restoreUnchecked) {
     BackupOutcome outcome =
         BackGame(files_, state_, false, BackupOptions{catalogue_, restoreUnchecked});
     if (outcome.result == BackupResult::NothingDone &&
-        convertedWithoutBackup_.count(folderKey(state_.GameDir)) &&
-        !hasCompleteBackup(files_, state_)) {
+        convertedWithoutBackup_.count(folderKey(state_.GameDir)) && !backupTaken(files_, state_)) {
         outcome.result = BackupResult::NoBackupToRestore;
     }
     return outcome;

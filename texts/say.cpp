@@ -36,6 +36,8 @@ Value replaceFailureReason(const switching::ReplaceOutcome& outcome) {
             return Said{TextId::ReasonBackupInUse, {outcome.fileName}};
         case ReplaceFailure::BackupDamaged:
             return Said{TextId::ReasonBackupDamaged, {outcome.fileName}};
+        case ReplaceFailure::BackupCopyMissing:
+            return Said{TextId::ReasonBackupCopyMissing, {outcome.fileName}};
         case ReplaceFailure::BackupListDamaged:
             return Said{TextId::ReasonBackupListDamaged, {outcome.fileName}};
         case ReplaceFailure::WrittenFileDiffered:
@@ -102,6 +104,11 @@ Said backupFailureReason(const switching::BackupOutcome& outcome) {
         return text(TextId::BackupReasonBackupLink);
     if (failure.failure == switching::ReplaceFailure::LockBlocked)
         return text(TextId::BackupReasonLockBlocked);
+    if (failure.failure == switching::ReplaceFailure::BackupCopyMissing)
+        return Said{TextId::BackupReasonCopyMissing, {failure.fileName}};
+    if (failure.failure == switching::ReplaceFailure::BackupListDamaged ||
+        failure.failure == switching::ReplaceFailure::BackupDamaged)
+        return Said{TextId::BackupReasonBackupDamaged, {failure.fileName}};
     const platform::ErrorCode code = failure.code;
     if (error::isDiskFull(code)) return text(TextId::BackupReasonDiskFull);
     if (code == error::kAccessDenied) return text(TextId::BackupReasonAccessDenied);

@@ -56,6 +56,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonOther, L"复制游戏文件{0}时出错：{1}"},
     {BackupReasonBackupLink, L"“备份”文件夹是一个链接，指向游戏目录以外的位置"},
     {BackupReasonLockBlocked, L"游戏目录中的“korvelle.lock”无法使用"},
+    {BackupReasonCopyMissing, L"已有的备份缺少“备份\\{0}”，本工具不会改写已有的备份"},
+    {BackupReasonBackupDamaged, L"已有的备份中的“备份\\{0}”已损坏，本工具不会改写已有的备份"},
     {FolderBusyDisplay, L"另一个 Korvelle 正在处理这个游戏目录"},
     {BackupFolderDisplay, L"这是备份文件夹，不是游戏目录"},
     {BackupFolderHint, L"游戏目录是“{0}”"},
@@ -71,6 +73,9 @@ constexpr TextRow kRows[] = {
     {ReasonBackupInUse,
      L"备份文件“备份\\{0}”正在被其他程序使用。请关闭使用它的程序，然后再试一次。"},
     {ReasonBackupDamaged, L"备份文件“备份\\{0}”已损坏，与备份时记录的内容不一致，不能用它还原。"},
+    {ReasonBackupCopyMissing,
+     L"备份文件“备份\\{0}”不见了（可能被杀毒软件隔离或被删除），不能用这个备份还原。"
+     L"“备份”中的其他文件保持原样。"},
     {ReasonBackupListDamaged,
      L"备份的文件清单“备份\\{0}”已损坏，无法确认备份是否完整，不能用它还原。"},
     {ReasonWrittenFileDiffered,

@@ -59,6 +59,8 @@ enum class TextId : std::size_t {
     BackupReasonOther,      // {0}: as above; {1}: the system's text
     BackupReasonBackupLink,
     BackupReasonLockBlocked,
+    BackupReasonCopyMissing,    // {0}: the copy's name in 备份
+    BackupReasonBackupDamaged,  // {0}: the name in 备份
     // In the version display while another copy holds the game folder.
     FolderBusyDisplay,
     // In the version display for a game's backup folder, and its hint ({0}: the game folder).
@@ -73,8 +75,9 @@ enum class TextId : std::size_t {
     ReasonDiskFull,
     ReasonPayloadMissing,
     ReasonFolderBusy,
-    ReasonBackupInUse,        // {0}: the backup copy's name
-    ReasonBackupDamaged,      // {0}: the backup copy's name
+    ReasonBackupInUse,  // {0}: the backup copy's name
+    ReasonBackupDamaged,
+    ReasonBackupCopyMissing,  // {0}: the copy's name in 备份      // {0}: the backup copy's name
     ReasonBackupListDamaged,  // {0}: the list's name
     ReasonWrittenFileDiffered,
     ReasonRemastered,

@@ -59,6 +59,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonBackupIsAFile, L"遊戲資料夾中已有一個名為「备份」的檔案"},
     {BackupReasonFileInUse, L"遊戲檔案{0}正在使用中"},
     {BackupReasonOther, L"複製遊戲檔案{0}時發生錯誤：{1}"},
+    {BackupReasonCopyMissing, L"現有的備份缺少「备份\\{0}」，本工具不會覆寫現有的備份"},
+    {BackupReasonBackupDamaged, L"現有的備份中的「备份\\{0}」已損毀，本工具不會覆寫現有的備份"},
     {BackupReasonBackupLink, L"「备份」資料夾是一個連結，指向遊戲資料夾以外的位置"},
     {BackupReasonLockBlocked, L"遊戲資料夾中的「korvelle.lock」無法使用"},
     {FolderBusyDisplay, L"另一個 Korvelle 正在處理這個遊戲資料夾"},
@@ -76,6 +78,9 @@ constexpr TextRow kRows[] = {
     {ReasonBackupInUse,
      L"備份檔案「备份\\{0}」正在被其他程式使用。請關閉使用它的程式，然後再試一次。"},
     {ReasonBackupDamaged, L"備份檔案「备份\\{0}」已損毀，與備份時記錄的內容不一致，不能用它還原。"},
+    {ReasonBackupCopyMissing,
+     L"備份檔案「备份\\{0}」不見了（可能被防毒軟體隔離或被刪除），不能用這個備份還原。"
+     L"「备份」中的其他檔案保持原樣。"},
     {ReasonBackupListDamaged,
      L"備份的檔案清單「备份\\{0}」已損毀，無法確認備份是否完整，不能用它還原。"},
     {ReasonWrittenFileDiffered,

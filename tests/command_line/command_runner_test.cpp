@@ -155,7 +155,8 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"to_undo_incomplete",
              [](MemoryPlatform& os) {
                  installOriginals(os);
-                 os.failOn(FileOp::MoveFile, L"STORM.DLL.korvelle-new", error::kSharingViolation);
+                 os.failOn(FileOp::MoveFile, kGameDir + L"STORM.DLL.korvelle-new",
+                           error::kSharingViolation);
                  os.failOn(FileOp::DeleteFile, L"Patch_rt.mpq", error::kAccessDenied);
              },
              CommandKind::To, 9, ExitCode::UndoIncomplete, "undo-incomplete", "file-in-use",

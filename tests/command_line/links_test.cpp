@@ -176,14 +176,15 @@ INSTANTIATE_TEST_SUITE_P(
                                 kOutside + L"victim.ini");
                  },
                  CommandKind::To, 9, true, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
-        // Hard links: a copy in the backup folder or a game file with a
-        // second name outside is replaced by a new file, never written in place.
+        // Hard links: a copy in the backup folder is a backup taken, never
+        // written again; a game file with a second name outside is replaced by
+        // a new file, never written in place.
         LinkCase{"backup_copy_hard_link",
                  [](MemoryPlatform& os) {
                      installOriginals(os);
                      os.addHardLink(kGameDir + L"备份\\STORM.DLL", kOutside + L"STORM.DLL");
                  },
-                 CommandKind::To, 9, false, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
+                 CommandKind::To, 9, true, ExitCode::Done, nullptr, nullptr, L"1.15.1"},
         LinkCase{"game_file_hard_link",
                  [](MemoryPlatform& os) {
                      installAtLevel(os, 5);

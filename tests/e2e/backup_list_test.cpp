@@ -94,5 +94,39 @@ TEST_F(BackupListTest, ADeletedListWithASwappedCopyIsRestoredOnlyWithUncheckedOk
     EXPECT_TRUE(sameContents(game_.file(L"STORM.DLL"), payloadFile(kOther, kStormDll)));
 }
 
+// The executable's copy gone from 备份 (an antivirus quarantine, a tidy user): the next
+// conversion used to take the "first-time" backup again over the four other copies and
+// the list. Now it goes on as beside a backup that cannot be taken, writes nothing into
+// 备份, and the restore refuses naming the missing copy.
+TEST_F(BackupListTest, AMissingExecutableCopyIsNeverReplacedByANewBackup) {
+    convertWithBackup();
+    ASSERT_TRUE(DeleteFileW(game_.file(L"备份\\StarCraft.exe").c_str()));
+    const std::vector<unsigned char> listBefore = readFileBytes(list());
+
+    const CommandRun converted = run(L"--to 1.13e");
+
+    EXPECT_EQ(converted.exitCode, 0u) << converted.output;
+    const json object = parsed(converted);
+    EXPECT_EQ(object["backup"]["taken"], false) << converted.output;
+    EXPECT_EQ(object["backup"]["reason"], "backup-damaged") << converted.output;
+    EXPECT_FALSE(fileExists(game_.file(L"备份\\StarCraft.exe")));
+    EXPECT_EQ(readFileBytes(list()), listBefore);
+    for (int number : {1, 2, 3, 5}) {
+        const std::wstring copy = game_.file(std::wstring(L"备份\\") +
+                                             kGameFileNames[static_cast<std::size_t>(number - 1)]);
+        EXPECT_TRUE(sameContents(copy, payloadFile(kOriginal, number))) << toUtf8(copy);
+    }
+
+    const CommandRun refused = run(L"--restore");
+
+    EXPECT_EQ(refused.exitCode, 1u) << refused.output;
+    const json restore = parsed(refused);
+    EXPECT_EQ(restore["reason"], "backup-damaged");
+    EXPECT_NE(restore["message"].get<std::string>().find(toUtf8(L"“备份\\StarCraft.exe”")),
+              std::string::npos)
+        << refused.output;
+    EXPECT_EQ(restore["level"], "1.13E");
+}
+
 }  // namespace
 }  // namespace korvelle::e2e

@@ -106,11 +106,11 @@ TEST_F(BackupRestoreTest, FirstStartBacksUpTheFiveFilesSilentlyAndLaterStartsKee
 }
 
 TEST_F(BackupRestoreTest, AnInterruptedEarlierBackupIsTakenAgain) {
-    // An earlier first start cut off before it copied the executable: copies of some other
-    // files, one of them half written, and no "备份\StarCraft.exe".
+    // An earlier first start cut off before its list was renamed into place: copies under
+    // their temporary names, one of them half written, and no list.
     CreateDirectoryW(backupFolder().c_str(), nullptr);
-    writeFileBytes(game_.file(L"备份\\BATTLE.SNP"), {'c', 'u', 't'});
-    copyFile(payloadFile(kOriginal, 2), game_.file(L"备份\\Patch_rt.mpq"));
+    writeFileBytes(game_.file(L"备份\\BATTLE.SNP.korvelle-new"), {'c', 'u', 't'});
+    copyFile(payloadFile(kOriginal, 2), game_.file(L"备份\\Patch_rt.mpq.korvelle-new"));
 
     start(kOriginalLabel);
     EXPECT_EQ(backupDiffersFrom(game_, kOriginal), std::vector<std::wstring>{});

@@ -65,6 +65,17 @@ TEST(BackupBeforeConversion, TakesAMissingBackupOrAsksNamingWhyItCannot) {
          BackupBeforeConversion::Ask,
          L"无法备份当前的游戏文件（没有权限写入游戏目录）。转换后将无法还原到当前版本。"
          L"仍要转换吗？"},
+        // Taken once and never again, whatever went missing from it since.
+        {"the executable's copy gone from a backup taken",
+         [](MemoryFileSystem& files) {
+             installOriginals(files);
+             ASSERT_EQ(BackGame(files, {kGameDir, true}, true).result, BackupResult::BackupTaken);
+             files.deleteFile(kBackupExe);
+         },
+         BackupBeforeConversion::Ask,
+         L"无法备份当前的游戏文件（已有的备份缺少“备份\\StarCraft."
+         L"exe”，本工具不会改写已有的备份）。"
+         L"转换后将无法还原到当前版本。仍要转换吗？"},
         {"a level's own files",
          [](MemoryFileSystem& files) {
              installLevel(files, 4);

@@ -129,26 +129,33 @@ TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
     }
 }
 
-// What a killed attempt left: copies without the marker.
-TEST_F(BackupTest, RetriedBackupDropsReadOnlyCopiesOfFilesSinceRemoved) {
-    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"), platform::attributes::kReadOnly);
-    os.deleteFile(game(L"BATTLE.SNP"));
+// A 备份 holding the list or any of the five copies under its own name is a
+// backup taken (one of an older version has no list): whatever is missing
+// from it, nothing there is written, renamed or deleted again; one without
+// the executable's copy is said to be damaged.
+TEST_F(BackupTest, ABackupFolderHoldingAnyOfItsNamesIsTakenAndNeverWrittenAgain) {
+    std::vector<std::wstring> names(kFiles.begin(), kFiles.end());
+    names.push_back(L"Korvelle.md5");
+    for (const std::wstring& name : names) {
+        SCOPED_TRACE(name);
+        MemoryPlatform os;
+        for (const std::wstring& file : kFiles) os.addFile(game(file), original(file));
+        os.addFile(backup(name), "kept", platform::attributes::kReadOnly);
+        // Beside a backup without a list, a temporary is not this run's to remove.
+        if (name != L"Korvelle.md5") os.addFile(backup(L"BATTLE.SNP.korvelle-new"), "a leftover");
+        const auto before = os.snapshot();
 
-    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        const BackupOutcome outcome = BackGame(os, state, true);
 
-    EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP")));
-}
-
-TEST_F(BackupTest, RetriedBackupDropsCopiesOfFilesSinceRemoved) {
-    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"));
-    os.addFile(backup(L"STANDARD.SNP"), "cut");
-    os.deleteFile(game(L"BATTLE.SNP"));
-
-    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
-
-    // A restore must not bring back a file the installation did not have.
-    EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP")));
-    EXPECT_TRUE(os.fileExists(backup(L"STANDARD.SNP")));
+        EXPECT_EQ(os.snapshot(), before);
+        if (name == L"StarCraft.exe") {
+            EXPECT_EQ(outcome.result, BackupResult::NothingDone);
+        } else {
+            EXPECT_EQ(outcome.result, BackupResult::BackupIncomplete);
+            EXPECT_EQ(outcome.replace.failure, ReplaceFailure::BackupCopyMissing);
+            EXPECT_EQ(outcome.replace.fileName, L"StarCraft.exe");
+        }
+    }
 }
 
 // Without the marker the copies are no backup: a failed attempt removes what
@@ -170,9 +177,9 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
          [](MemoryPlatform& os) {
              os.failOn(FileOp::WriteNewFile, L"Korvelle.md5", error::kDiskFull);
          }},
-        {"the marker cannot be renamed",
+        {"the list cannot be renamed",
          [](MemoryPlatform& os) {
-             os.failOn(FileOp::MoveFile, L"StarCraft.exe.korvelle-new", error::kAccessDenied);
+             os.failOn(FileOp::MoveFile, L"Korvelle.md5.korvelle-new", error::kAccessDenied);
          }},
         {"a copy read back differs",
          [](MemoryPlatform& os) {
@@ -196,18 +203,30 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
     }
 }
 
-// A kill between the marker's copy and its rename leaves the copy under its
-// temporary name; the recovery of the next run removes it.
-TEST_F(BackupTest, TheRecoveryRemovesTheMarkersLeftoverCopy) {
+// A kill before the list's rename leaves temporaries and no list: the
+// recovery removes them. After it, the recovery renames the copies still
+// under their temporary names into place.
+TEST_F(BackupTest, TheRecoveryRemovesTemporariesWithoutAListAndFinishesThoseWithOne) {
     os.addFile(backup(L"StarCraft.exe.korvelle-new"), original(L"StarCraft.exe"),
                platform::attributes::kReadOnly);
-    os.addFile(backup(L"BATTLE.SNP"), original(L"BATTLE.SNP"));
+    os.addFile(backup(L"Korvelle.md5.korvelle-new"), "list");
 
     EXPECT_EQ(recoverGameFolder(os, state), error::kSuccess);
 
+    EXPECT_TRUE(os.directoryExists(kBackupDir));
+    EXPECT_TRUE(os.fileNames().size() == kFiles.size()) << "only the game files are left";
+
+    os.addFile(backup(L"Korvelle.md5"), "list");
+    os.addFile(backup(L"StarCraft.exe.korvelle-new"), original(L"StarCraft.exe"),
+               platform::attributes::kReadOnly);
+    os.addFile(backup(L"BATTLE.SNP.korvelle-new"), original(L"BATTLE.SNP"));
+
+    EXPECT_EQ(recoverGameFolder(os, state), error::kSuccess);
+
+    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(original(L"StarCraft.exe")));
+    EXPECT_EQ(os.fileBytes(backup(L"BATTLE.SNP")), bytesOf(original(L"BATTLE.SNP")));
     EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe.korvelle-new")));
-    EXPECT_TRUE(os.fileExists(backup(L"BATTLE.SNP")));
-    EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
+    EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP.korvelle-new")));
 }
 
 TEST_F(BackupTest, BackupFolderThatCannotBeCreatedLeavesNoMarker) {
@@ -359,9 +378,10 @@ std::string md5Of(const std::string& text) {
     return digest::DigestHex(result);
 }
 
-// Killed at any call of the first-start backup (a copy cut short leaves part
-// of its target behind), the next start ends with a backup that restores
-// exactly the first start's files, never with a marker that would pass for one.
+// Killed at any call of the first-start backup (before the list's rename,
+// between the copies' renames), the next start finds the backup whole or
+// absent, never half and closed; then the backup is taken again if absent,
+// and restores exactly the first start's files.
 TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFiles) {
     std::size_t backupCalls = 0;
     {
@@ -378,8 +398,18 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
         DyingFileSystem dying(os, killAt);
         BackGame(dying, state, true);
 
-        // The next start: the backup is retaken unless the kill came after
-        // the marker appeared. Then a conversion, then the restore.
+        // The next start: the recovery leaves the backup whole or absent.
+        ASSERT_EQ(recoverGameFolder(os, state), error::kSuccess);
+        std::vector<std::wstring> inBackup;
+        for (const std::wstring& path : os.fileNames()) {
+            if (path.rfind(kBackupDir, 0) == 0) inBackup.push_back(path.substr(wcslen(kBackupDir)));
+        }
+        if (!inBackup.empty()) {
+            EXPECT_EQ(inBackup.size(), kFiles.size() + 1) << "a half backup";
+            for (const std::wstring& name : kFiles)
+                EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+        }
+        // Then taken again unless it is whole; a conversion; the restore.
         BackGame(os, state, true);
         changeGameFiles();
         const BackupOutcome restored = BackGame(os, state, false);
@@ -388,6 +418,38 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
         for (const std::wstring& name : kFiles) {
             EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
         }
+    }
+}
+
+// A copy of any of the five files gone from a backup the tool took (an
+// antivirus quarantine, a tidy user): the backup before a conversion is not
+// taken again over the rest, nothing in 备份 changes, and the restore refuses
+// naming the copy and saying the others are kept.
+TEST_F(BackupTest, AMissingCopyIsNeverCauseToTakeTheBackupAgain) {
+    for (const std::wstring& gone : kFiles) {
+        SCOPED_TRACE(gone);
+        MemoryPlatform os;
+        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        os.deleteFile(backup(gone));
+        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        const auto before = os.snapshot();
+
+        const BackupOutcome again = BackGame(os, state, true);
+
+        EXPECT_EQ(again.result, BackupResult::BackupIncomplete);
+        EXPECT_EQ(again.replace.failure, ReplaceFailure::BackupCopyMissing);
+        EXPECT_EQ(again.replace.fileName, gone);
+        EXPECT_EQ(os.snapshot(), before);
+
+        const BackupOutcome restored = BackGame(os, state, false);
+
+        EXPECT_EQ(restored.result, BackupResult::RestoreFailed);
+        EXPECT_EQ(restored.replace.failure, ReplaceFailure::BackupCopyMissing);
+        EXPECT_EQ(os.snapshot(), before);
+        const std::wstring message = restoreMessage(restored).value_or(L"");
+        EXPECT_NE(message.find(L"“备份\\" + gone + L"”"), std::wstring::npos) << message;
+        EXPECT_NE(message.find(L"其他文件保持原样"), std::wstring::npos) << message;
     }
 }
 
@@ -410,7 +472,10 @@ TEST_F(BackupTest, RestoreChecksEveryCopyAgainstTheBackupsList) {
          },
          L"StarCraft.exe", L"已损坏"},
         {"a copy gone", [](MemoryPlatform& os) { os.deleteFile(backup(L"Patch_rt.mpq")); },
-         L"Patch_rt.mpq", L"已损坏"},
+         L"Patch_rt.mpq", L"其他文件保持原样"},
+        {"the executable's copy gone",
+         [](MemoryPlatform& os) { os.deleteFile(backup(L"StarCraft.exe")); }, L"StarCraft.exe",
+         L"其他文件保持原样"},
         {"a copy held by another program",
          [](MemoryPlatform& os) { os.setLock(backup(L"BATTLE.SNP"), FileLock::ExclusiveOpen); },
          L"BATTLE.SNP", L"正在被其他程序使用"},
