@@ -121,7 +121,7 @@ def join(parts):
 
 def chunks(text, chinese):
     """(chunk, space_before) pieces between which a line may break: at a space, and in Chinese
-    text between two Chinese characters (not before closing or after opening punctuation).
+    text next to a Chinese character (not before closing or after opening punctuation).
     English text breaks at spaces only, so a quoted Chinese text stays whole."""
     pieces = []
     current = ""
@@ -135,7 +135,7 @@ def chunks(text, chinese):
             continue
         if current:
             a = current[-1]
-            if chinese and is_wide(a) and is_wide(c) and c not in NO_START and a not in NO_END:
+            if chinese and (is_wide(a) or is_wide(c)) and c not in NO_START and a not in NO_END:
                 pieces.append((current, space))
                 current = ""
                 space = False
