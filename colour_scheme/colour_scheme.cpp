@@ -42,12 +42,12 @@ Rgb mix(Rgb from, Rgb to, double share) {
 }
 
 // The colour's hue shaded toward black or white, whichever the background needs, just
-// far enough to read well.
-Rgb shadedToRead(Rgb colour, Rgb background) {
+// far enough to reach the target contrast.
+Rgb shadedTo(double target, Rgb colour, Rgb background) {
     const Rgb towards = isLight(background) ? kBlack : kWhite;
     for (int step = 1; step <= 20; ++step) {
         Rgb shaded = mix(colour, towards, step / 20.0);
-        if (contrastRatio(shaded, background) >= kShadedTarget) return shaded;
+        if (contrastRatio(shaded, background) >= target) return shaded;
     }
     return towards;
 }
@@ -68,13 +68,20 @@ ButtonColours buttonColours(const SystemColours& system) {
             system.highlight,  system.buttonText,
             system.grayText};
     }
-    return ButtonColours{rgb(0xF4, 0xF4, 0xF0),
+    constexpr Rgb kFace = rgb(0xF4, 0xF4, 0xF0);
+    return ButtonColours{kFace,
                          rgb(0xE2, 0xE2, 0xDC),
                          rgb(0x00, 0x3C, 0x74),
                          {rgb(0xFF, 0xD8, 0x8E), rgb(0xF8, 0xBA, 0x52), rgb(0xF0, 0x9B, 0x14)},
-                         system.highlight,
+                         focusMarkColour(kFace, system),
                          kBlack,
                          rgb(0x6D, 0x6D, 0x6D)};
+}
+
+Rgb focusMarkColour(Rgb background, const SystemColours& system) {
+    if (system.highContrast) return system.highlight;
+    if (contrastRatio(system.highlight, background) >= kFocusMarkContrast) return system.highlight;
+    return shadedTo(kFocusMarkContrast, system.highlight, background);
 }
 
 Rgb labelTextColour(Rgb designed, LabelKind kind, const SystemColours& system) {
@@ -88,7 +95,7 @@ Rgb labelTextColour(Rgb designed, LabelKind kind, const SystemColours& system) {
         return designed;
     }
     if (contrastRatio(designed, system.buttonFace) >= kReadable) return designed;
-    return shadedToRead(designed, system.buttonFace);
+    return shadedTo(kShadedTarget, designed, system.buttonFace);
 }
 
 }  // namespace korvelle::app::controls

@@ -42,6 +42,13 @@ struct ButtonColours {
 };
 ButtonColours buttonColours(const SystemColours& system);
 
+// The colour of a focus mark (a ring at least 2 px thick) drawn where the unfocused
+// control shows `background`: the system's highlight where it stands out from it by
+// kFocusMarkContrast, otherwise the highlight shaded toward black or white until it does;
+// in high contrast the system's highlight as it is.
+inline constexpr double kFocusMarkContrast = 3.0;
+Rgb focusMarkColour(Rgb background, const SystemColours& system);
+
 // The colour of a label's text drawn over the system's button face. `designed` is the
 // label's own colour, chosen for a light face; kSystemText means the system's text colour.
 enum class LabelKind { text, link };

@@ -30,6 +30,21 @@ SystemColours midGreyScheme() {
     return grey;
 }
 
+// Wine's default highlight, #3096FA: 2.77:1 on the buttons' light face.
+constexpr Rgb kWineHighlight = rgb(0x30, 0x96, 0xFA);
+
+SystemColours wineLightScheme() {
+    SystemColours wine;
+    wine.highlight = kWineHighlight;
+    return wine;
+}
+
+SystemColours wineDarkScheme() {
+    SystemColours wine = darkScheme();
+    wine.highlight = kWineHighlight;
+    return wine;
+}
+
 SystemColours highContrastBlack() {
     SystemColours system = darkScheme();
     system.highContrast = true;
@@ -82,10 +97,24 @@ TEST_P(EveryScheme, ButtonCaptionsAreReadableOnTheButtonFace) {
     EXPECT_GE(contrastRatio(colours.disabledCaption, colours.face), 4.5);
 }
 
+// The focused look against the unfocused one: a button's ring lies on its own face, a
+// label's and the group box's on the window's face.
+TEST_P(EveryScheme, FocusMarkStandsOutFromTheUnfocusedLook) {
+    const SystemColours& system = GetParam().system;
+    if (system.highContrast) GTEST_SKIP() << "the system's own colours";
+    ButtonColours button = buttonColours(system);
+    EXPECT_GE(contrastRatio(button.focusRing, button.face), kFocusMarkContrast)
+        << std::hex << button.focusRing;
+    Rgb mark = focusMarkColour(system.buttonFace, system);
+    EXPECT_GE(contrastRatio(mark, system.buttonFace), kFocusMarkContrast) << std::hex << mark;
+}
+
 INSTANTIATE_TEST_SUITE_P(Schemes, EveryScheme,
                          testing::Values(SchemeCase{"light", lightScheme()},
                                          SchemeCase{"dark", darkScheme()},
                                          SchemeCase{"mid_grey", midGreyScheme()},
+                                         SchemeCase{"wine_light", wineLightScheme()},
+                                         SchemeCase{"wine_dark", wineDarkScheme()},
                                          SchemeCase{"high_contrast", highContrastBlack()}),
                          [](const testing::TestParamInfo<SchemeCase>& info) {
                              return std::string(info.param.name);
@@ -113,6 +142,21 @@ TEST(ButtonColours, OwnFaceGetsAFixedCaptionWhateverTheSystemTextIs) {
     EXPECT_EQ(light.caption, rgb(0x00, 0x00, 0x00));
 }
 
+TEST(FocusMark, KeepsTheHighlightWhereItStandsOutAndShadesItOtherwise) {
+    // Windows' default highlight on the light faces, and Wine's on the dark one.
+    EXPECT_EQ(buttonColours(lightScheme()).focusRing, lightScheme().highlight);
+    EXPECT_EQ(focusMarkColour(wineDarkScheme().buttonFace, wineDarkScheme()), kWineHighlight);
+    // Wine's on the light face is shaded darker and stays blue.
+    const Rgb shaded = buttonColours(wineLightScheme()).focusRing;
+    EXPECT_NE(shaded, kWineHighlight);
+    EXPECT_GT((shaded >> 16) & 0xFF, shaded & 0xFF);
+    EXPECT_LT(contrastRatio(shaded, rgb(0xF4, 0xF4, 0xF0)), 4.5) << "shaded no further than needed";
+    // A dark highlight on a black face is lightened.
+    SystemColours dark = darkScheme();
+    dark.highlight = rgb(0x00, 0x00, 0x80);
+    EXPECT_NE(focusMarkColour(dark.buttonFace, dark), dark.highlight);
+}
+
 TEST(HighContrast, EveryControlUsesTheSystemColours) {
     const SystemColours system = highContrastBlack();
     ButtonColours button = buttonColours(system);
@@ -123,6 +167,7 @@ TEST(HighContrast, EveryControlUsesTheSystemColours) {
     EXPECT_EQ(button.frame, system.buttonText);
     for (Rgb ring : button.hotRing) EXPECT_EQ(ring, system.highlight);
     EXPECT_EQ(button.focusRing, system.highlight);
+    EXPECT_EQ(focusMarkColour(system.buttonFace, system), system.highlight);
 
     for (Rgb designed : {kBlue, kRed, kSystemText}) {
         EXPECT_EQ(labelTextColour(designed, LabelKind::text, system), system.windowText);
