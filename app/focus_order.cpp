@@ -2,10 +2,18 @@
 
 namespace korvelle::app {
 
-void FocusOrder::add(HWND control, bool tabStop) { entries_.push_back(Entry{control, tabStop}); }
+void FocusOrder::add(HWND control, bool tabStop, bool arrowStop) {
+    entries_.push_back(Entry{control, tabStop, arrowStop});
+}
+
+void FocusOrder::setTabStop(HWND control, bool tabStop) {
+    for (Entry& entry : entries_) {
+        if (entry.control == control) entry.tabStop = tabStop;
+    }
+}
 
 bool FocusOrder::candidate(const Entry& entry, bool tabStopsOnly) const {
-    return (entry.tabStop || !tabStopsOnly) && IsWindowVisible(entry.control) &&
+    return (tabStopsOnly ? entry.tabStop : entry.arrowStop) && IsWindowVisible(entry.control) &&
            IsWindowEnabled(entry.control);
 }
 

@@ -135,15 +135,16 @@ void TForm1::createControls() {
                                    words.text(TextId::GameDirLabel), fonts.form);
     lbl4 = std::make_unique<Label>(window, id::lbl4, Bounds{16, 27, 59, 13},
                                    words.text(TextId::GameVersionLabel), fonts.form);
-    // The directory is drawn as it is: an "&" in it is no accelerator prefix.
+    // The directory is drawn as it is: an "&" in it is no accelerator prefix. A long
+    // one keeps its drive and its own name.
     lbl5 = std::make_unique<Label>(window, id::lbl5, Bounds{80, 8, 321, 13}, L"lbl5", fonts.form,
-                                   LabelStyle{kBlue, true, false, true});
+                                   LabelStyle{kBlue, true, false, true, true});
     lbl5->onClick = [this] { runGuarded(handle(), [&] { lbl5Click(); }); };
     lbl5Hint = std::make_unique<controls::Hint>(lbl5->hwnd());
     lbl6 = std::make_unique<Label>(window, id::lbl6, Bounds{81, 26, 272, 13}, L"lbl5",
                                    fonts.boldForm, LabelStyle{kRed});
     // What the files that do not belong to the level are; empty (no hint) otherwise.
-    lbl6Hint = std::make_unique<controls::Hint>(lbl6->hwnd());
+    lbl6Hint = std::make_unique<controls::Hint>(lbl6->hwnd(), controls::Hint::WhileFocused::shown);
 
     // Conversion buttons carry their version index as HelpContext and take
     // their captions from the level table; btn4 (no level) imports the registry.
@@ -201,6 +202,19 @@ void TForm1::createControls() {
         buttons_.push_back(marked);
         focusOrder_.add(marked->hwnd(), true);
     }
+    // After the design's tab order, out of the arrow keys' way: the two links, and the
+    // version display while it has a hint to show.
+    focusOrder_.add(lbl5->hwnd(), true, false);
+    focusOrder_.add(lbl1->hwnd(), true, false);
+    focusOrder_.add(lbl6->hwnd(), false, false);
+    for (Label* link : {lbl5.get(), static_cast<Label*>(lbl1.get())}) {
+        link->setFocusable(true);
+        link->setDefaultActionName(words.text(TextId::OpenAction));
+    }
+    for (FlatButton* button : buttons_)
+        button->setDefaultActionName(words.text(TextId::PressAction));
+    // Esc presses the first cancel button wherever the focus is.
+    if (FlatButton* cancel = firstCancelButton()) cancel->setKeyboardShortcut(L"Esc");
 }
 
 void TForm1::applyDpi(UINT dpi) {
@@ -254,9 +268,16 @@ void TForm1::show() {
 void TForm1::showIdentification(const switching::Identification& facts) {
     const texts::IdentificationTexts texts = words_.identification(facts);
     lbl5->setText(texts.directoryText);
-    if (texts.directoryHint) lbl5Hint->setText(*texts.directoryHint);
+    if (texts.directoryHint) {
+        lbl5Hint->setText(*texts.directoryHint);
+        lbl5->setDescription(*texts.directoryHint);
+    }
     lbl6->setText(texts.versionText);
     lbl6Hint->setText(texts.versionHint);
+    lbl6->setDescription(texts.versionHint);
+    const bool versionHinted = !texts.versionHint.empty();
+    focusOrder_.setTabStop(lbl6->hwnd(), versionHinted);
+    lbl6->setFocusable(versionHinted);
 }
 
 void TForm1::vList() { showIdentification(session_.identify()); }
@@ -511,7 +532,14 @@ bool TForm1::dialogKey(const MSG& message) {
         case VK_DOWN:
             return moveFocus(focusOrder_.next(focus, true, false));
         case VK_RETURN: {
-            // The focused button takes Enter; elsewhere the first default button does.
+            // A focused link opens; the focused button takes Enter; elsewhere the
+            // first default button does.
+            for (Label* link : {lbl5.get(), static_cast<Label*>(lbl1.get())}) {
+                if (link->hwnd() == focus) {
+                    link->click();
+                    return true;
+                }
+            }
             FlatButton* target = focusedButton();
             if (!target) target = firstDefaultButton();
             if (target) target->click();

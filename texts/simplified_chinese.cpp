@@ -19,6 +19,8 @@ constexpr TextRow kRows[] = {
     {NoticeText,
      L"在使用前请将本工具放置到《星际争霸》的根目录下,\r\n或者在运行的时候手动指定根目录。"},
     {SiteLink, L"{0} Tamsa网"},
+    {PressAction, L"按下"},
+    {OpenAction, L"打开"},
     {GameNotFoundDirectory, L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行"},
     {UnknownVersion, L"未知"},
     {GameNotFound, L"没找到游戏目录！！"},

@@ -21,6 +21,9 @@ enum class TextId : std::size_t {
     NoticeCaption,
     NoticeText,
     SiteLink,  // {0}: the site address without its scheme
+    // What a screen reader names as the default action of a button and of a link.
+    PressAction,
+    OpenAction,
     // Identification.
     GameNotFoundDirectory,
     UnknownVersion,

@@ -24,6 +24,8 @@ constexpr TextRow kRows[] = {
     {NoticeText,
      L"使用前請將本工具放置到《星海爭霸》的根目錄下，\r\n或者在執行的時候手動指定根目錄。"},
     {SiteLink, L"{0} Tamsa網"},
+    {PressAction, L"按下"},
+    {OpenAction, L"開啟"},
     {GameNotFoundDirectory, L"找不到《星海爭霸》，請把本工具複製到遊戲根目錄下執行"},
     {UnknownVersion, L"未知"},
     {GameNotFound, L"找不到遊戲目錄！！"},

@@ -1,5 +1,8 @@
 #include "app/controls/control.h"
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include <stdexcept>
 #include <vector>
 
@@ -69,6 +72,9 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
             paint(paintScope.dc());
             return 0;
         }
+        case WM_GETOBJECT:
+            if (LRESULT answer = answerGetObject(hwnd(), wParam, lParam)) return answer;
+            return DefWindowProcW(hwnd(), message, wParam, lParam);
         case WM_SETTEXT: {
             LRESULT result = DefWindowProcW(hwnd(), message, wParam, lParam);
             invalidate();
@@ -77,6 +83,33 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         default:
             return DefWindowProcW(hwnd(), message, wParam, lParam);
     }
+}
+
+Control* Control::fromHandle(HWND window) {
+    // Every window of our classes holds its WindowBase, a Control for a control.
+    auto* owner = reinterpret_cast<WindowBase*>(GetWindowLongPtrW(window, GWLP_USERDATA));
+    return static_cast<Control*>(owner);
+}
+
+long Control::commonAccessibleState() const {
+    long state = STATE_SYSTEM_FOCUSABLE;
+    if (GetFocus() == hwnd()) state |= STATE_SYSTEM_FOCUSED;
+    // A disabled window means a modal box is open over it: no click goes through then.
+    if (!IsWindowEnabled(hwnd()) || !IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT)))
+        state |= STATE_SYSTEM_UNAVAILABLE;
+    if (!IsWindowVisible(hwnd())) state |= STATE_SYSTEM_INVISIBLE;
+    return state;
+}
+
+AccessibleFacts Control::accessibleFacts() const {
+    AccessibleFacts facts;
+    facts.role = ROLE_SYSTEM_CLIENT;
+    facts.state = commonAccessibleState();
+    facts.name = text();
+    facts.description = description_;
+    facts.defaultAction = defaultActionName_;
+    facts.keyboardShortcut = keyboardShortcut_;
+    return facts;
 }
 
 SystemColours currentSystemColours() {
@@ -93,6 +126,28 @@ SystemColours currentSystemColours() {
     colours.highlight = GetSysColor(COLOR_HIGHLIGHT);
     colours.hotLight = GetSysColor(COLOR_HOTLIGHT);
     return colours;
+}
+
+int Control::focusRingWidth() const { return scaleToDpi(2, dpi_); }
+
+void Control::drawFocusRing(HDC dc, RECT rect, COLORREF colour) const {
+    const int width = focusRingWidth();
+    frameRect(dc, rect, colour, width);
+    if (currentSystemColours().highContrast) {
+        InflateRect(&rect, -width, -width);
+        // DrawFocusRect inverts: in the text colour it shows on the face.
+        SetTextColor(dc, GetSysColor(COLOR_WINDOWTEXT));
+        SetBkColor(dc, GetSysColor(COLOR_BTNFACE));
+        DrawFocusRect(dc, &rect);
+    }
+}
+
+void frameRect(HDC dc, RECT rect, COLORREF colour, int width) {
+    UniqueBrush brush(CreateSolidBrush(colour));
+    for (int i = 0; i < width; ++i) {
+        FrameRect(dc, &rect, brush.get());
+        InflateRect(&rect, -1, -1);
+    }
 }
 
 void fillButtonFace(HDC dc, const RECT& rect) {

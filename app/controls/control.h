@@ -5,7 +5,9 @@
 #include <windows.h>
 
 #include <string>
+#include <utility>
 
+#include "app/controls/accessible.h"
 #include "app/controls/font.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
@@ -34,6 +36,16 @@ public:
     // Moves the window and rebuilds the font for the given DPI.
     void applyDpi(UINT dpi);
 
+    // What a screen reader hears of it beyond its role, state and text.
+    void setDescription(std::wstring description) { description_ = std::move(description); }
+    void setDefaultActionName(std::wstring name) { defaultActionName_ = std::move(name); }
+    void setKeyboardShortcut(std::wstring shortcut) { keyboardShortcut_ = std::move(shortcut); }
+    // Role, state, name and the rest as they are now.
+    virtual AccessibleFacts accessibleFacts() const;
+
+    // The control of one of our windows; null once it has gone.
+    static Control* fromHandle(HWND window);
+
 protected:
     Control(int id, Bounds bounds, FontStyle font) : id_(id), bounds_(bounds), fontStyle_(font) {}
 
@@ -48,9 +60,19 @@ protected:
     // Draws the whole client area.
     virtual void paint(HDC dc) const = 0;
 
+    bool hasFocus() const { return GetFocus() == hwnd(); }
+    // The focus mark: a ring of focusRingWidth() inside rect, in the given colour; in
+    // high contrast the system's focus rectangle inside it as well.
+    int focusRingWidth() const;
+    void drawFocusRing(HDC dc, RECT rect, COLORREF colour) const;
+
     HFONT font() const { return font_.get(); }
     UINT dpi() const { return dpi_; }
     void invalidate() const { InvalidateRect(hwnd(), nullptr, TRUE); }
+
+    // The state every control shares: focusable, focused, unavailable, invisible.
+    long commonAccessibleState() const;
+    const std::wstring& defaultActionName() const { return defaultActionName_; }
 
 private:
     int id_;
@@ -58,10 +80,16 @@ private:
     FontStyle fontStyle_;
     UniqueFont font_;
     UINT dpi_ = 96;
+    std::wstring description_;
+    std::wstring defaultActionName_;
+    std::wstring keyboardShortcut_;
 };
 
 // The system's colours and its high-contrast setting, as they are now.
 SystemColours currentSystemColours();
+
+// Draws a frame `width` pixels thick inside rect.
+void frameRect(HDC dc, RECT rect, COLORREF colour, int width = 1);
 
 // Fills rect with the system's button face, as the window itself is painted.
 void fillButtonFace(HDC dc, const RECT& rect);

@@ -1,18 +1,12 @@
 #include "app/controls/flat_button.h"
 
+#include <ole2.h>
+#include <oleacc.h>
 #include <windowsx.h>
 
 #include "app/dpi.h"
 
 namespace korvelle::app::controls {
-namespace {
-
-void frameRect(HDC dc, RECT rect, COLORREF colour) {
-    UniqueBrush brush(CreateSolidBrush(colour));
-    FrameRect(dc, &rect, brush.get());
-}
-
-}  // namespace
 
 FlatButton::FlatButton(HWND parent, int id, Bounds bounds, const std::wstring& caption,
                        int helpContext, FontStyle font)
@@ -24,6 +18,15 @@ void FlatButton::click() {
     // A disabled window means a modal box is open over it: no second handler may start.
     if (!IsWindowEnabled(hwnd()) || !IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;
     if (onClick) onClick(*this);
+}
+
+AccessibleFacts FlatButton::accessibleFacts() const {
+    AccessibleFacts facts = Control::accessibleFacts();
+    facts.role = ROLE_SYSTEM_PUSHBUTTON;
+    if (default_) facts.state |= STATE_SYSTEM_DEFAULT;
+    if (pressed_) facts.state |= STATE_SYSTEM_PRESSED;
+    if (hot_) facts.state |= STATE_SYSTEM_HOTTRACKED;
+    return facts;
 }
 
 void FlatButton::setPressed(bool pressed) {
@@ -132,24 +135,15 @@ void FlatButton::paint(HDC dc) const {
     FillRect(dc, &client, face.get());
 
     RECT rect = client;
-    for (int i = 0; i < ring; ++i) {
-        frameRect(dc, rect, colours.frame);
-        InflateRect(&rect, -1, -1);
-    }
+    frameRect(dc, rect, colours.frame, ring);
+    InflateRect(&rect, -ring, -ring);
     if (hot_) {
         for (COLORREF colour : colours.hotRing) {
-            for (int i = 0; i < ring; ++i) {
-                frameRect(dc, rect, colour);
-                InflateRect(&rect, -1, -1);
-            }
+            frameRect(dc, rect, colour, ring);
+            InflateRect(&rect, -ring, -ring);
         }
     }
-    if (GetFocus() == hwnd()) {
-        for (int i = 0; i < ring; ++i) {
-            frameRect(dc, rect, colours.focusRing);
-            InflateRect(&rect, -1, -1);
-        }
-    }
+    if (hasFocus()) drawFocusRing(dc, rect, colours.focusRing);
 
     RECT textRect = client;
     if (pressed_) OffsetRect(&textRect, ring, ring);

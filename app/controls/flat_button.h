@@ -1,6 +1,7 @@
 // A flat push button: dark blue frame on a light face, an orange ring while
-// the pointer is over it, a ring in the highlight colour while it has the
-// focus; in high contrast, the system's colours. It carries a HelpContext number for its click
+// the pointer is over it, a 2 px ring in the highlight colour (shaded where it
+// would not stand out from the face) while it has the focus; in high contrast,
+// the system's colours and focus rectangle. It carries a HelpContext number for its click
 // handler to read.
 #pragma once
 
@@ -30,6 +31,8 @@ public:
     void click();
 
     std::function<void(FlatButton& sender)> onClick;
+
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

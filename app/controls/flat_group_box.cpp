@@ -1,5 +1,8 @@
 #include "app/controls/flat_group_box.h"
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include "app/dpi.h"
 
 namespace korvelle::app::controls {
@@ -10,10 +13,20 @@ FlatGroupBox::FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstrin
     create(kClassName, parent, caption, WS_CLIPCHILDREN, WS_EX_CONTROLPARENT);
 }
 
+AccessibleFacts FlatGroupBox::accessibleFacts() const {
+    AccessibleFacts facts = Control::accessibleFacts();
+    facts.role = ROLE_SYSTEM_GROUPING;
+    return facts;
+}
+
 LRESULT FlatGroupBox::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_LBUTTONDOWN:
             return 0;  // a click on the frame does not take the focus
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            invalidate();
+            return 0;
         default:
             return Control::onMessage(message, wParam, lParam);
     }
@@ -36,6 +49,11 @@ void FlatGroupBox::paint(HDC dc) const {
     frame.top = metrics.tmHeight / 2;
     UniqueBrush frameBrush(CreateSolidBrush(GetSysColor(COLOR_BTNSHADOW)));
     FrameRect(dc, &frame, frameBrush.get());
+    if (hasFocus()) {
+        InflateRect(&frame, -1, -1);
+        drawFocusRing(dc, frame,
+                      focusMarkColour(GetSysColor(COLOR_BTNFACE), currentSystemColours()));
+    }
 
     const int indent = scaleToDpi(kCaptionIndent, dpi());
     RECT captionRect{indent, 0, indent + captionSize.cx, metrics.tmHeight};

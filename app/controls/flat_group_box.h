@@ -1,5 +1,6 @@
 // A group box with a flat one-line frame and its caption 8 px from the left
-// edge. It holds child controls and can take the focus (from the arrow keys).
+// edge. It holds child controls and can take the focus (from the arrow keys),
+// which a ring inside the frame shows.
 #pragma once
 
 #include <string>
@@ -15,6 +16,8 @@ public:
 
     FlatGroupBox(HWND parent, int id, Bounds bounds, const std::wstring& caption,
                  FontStyle font = {});
+
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;

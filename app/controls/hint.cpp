@@ -21,6 +21,28 @@ TTTOOLINFOW toolInfo(HWND tool, const std::wstring& text) {
     return info;
 }
 
+// The focus tooltip's one tool: shown and placed by TTM_TRACK*, not by the pointer.
+TTTOOLINFOW trackedToolInfo(HWND tool, const std::wstring& text) {
+    TTTOOLINFOW info{};
+    info.cbSize = sizeof(info);
+    info.uFlags = TTF_TRACK | TTF_ABSOLUTE;
+    info.hwnd = tool;
+    info.uId = 1;
+    info.lpszText = const_cast<wchar_t*>(text.c_str());
+    return info;
+}
+
+HWND createTooltipWindow(HWND tool) {
+    HWND owner = GetAncestor(tool, GA_ROOT);
+    HWND tooltip = CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
+                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
+                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
+                                   GetModuleHandleW(nullptr), nullptr);
+    // Long directories wrap instead of running off the screen.
+    if (tooltip) SendMessageW(tooltip, TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+    return tooltip;
+}
+
 bool registerTooltipClass() {
     auto& library = platform::win32::comctl32();
     auto* initialize = library.find<decltype(::InitCommonControlsEx)>("InitCommonControlsEx");
@@ -33,7 +55,7 @@ bool registerTooltipClass() {
 
 }  // namespace
 
-Hint::Hint(HWND tool) : tool_(tool) {
+Hint::Hint(HWND tool, WhileFocused whileFocused) : tool_(tool), whileFocused_(whileFocused) {
     if (!tool_) return;
     const auto previous = GetWindowLongPtrW(tool_, GWLP_WNDPROC);
     SetPropW(tool_, kPreviousProcProperty, reinterpret_cast<HANDLE>(previous));
@@ -42,6 +64,7 @@ Hint::Hint(HWND tool) : tool_(tool) {
 }
 
 Hint::~Hint() {
+    focusTip_.reset();
     tooltip_.reset();  // the tooltip's own subclass of the tool goes with it
     if (!tool_ || !IsWindow(tool_)) return;
     RemovePropW(tool_, kHintProperty);
@@ -69,6 +92,10 @@ LRESULT CALLBACK Hint::toolProc(HWND window, UINT message, WPARAM wParam, LPARAM
                          reinterpret_cast<LPARAM>(&relayed));
         }
     }
+    if (hint && hint->whileFocused_ == WhileFocused::shown &&
+        (message == WM_SETFOCUS || message == WM_KILLFOCUS)) {
+        hint->showWhileFocused(message == WM_SETFOCUS);
+    }
     if (message == WM_NCDESTROY) {
         RemovePropW(window, kHintProperty);
         RemovePropW(window, kPreviousProcProperty);
@@ -81,23 +108,44 @@ LRESULT CALLBACK Hint::toolProc(HWND window, UINT message, WPARAM wParam, LPARAM
 void Hint::createTooltip() {
     tried_ = true;
     if (!registerTooltipClass()) return;  // no hint is better than no window
-    HWND owner = GetAncestor(tool_, GA_ROOT);
-    tooltip_.reset(CreateWindowExW(WS_EX_TOPMOST, TOOLTIPS_CLASSW, nullptr,
-                                   WS_POPUP | TTS_NOPREFIX | TTS_ALWAYSTIP, CW_USEDEFAULT,
-                                   CW_USEDEFAULT, CW_USEDEFAULT, CW_USEDEFAULT, owner, nullptr,
-                                   GetModuleHandleW(nullptr), nullptr));
+    tooltip_.reset(createTooltipWindow(tool_));
     if (!tooltip_) return;
     TTTOOLINFOW info = toolInfo(tool_, text_);
     SendMessageW(tooltip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
     SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_INITIAL, MAKELPARAM(kShowDelayMs, 0));
     SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_AUTOPOP, MAKELPARAM(kHideDelayMs, 0));
     SendMessageW(tooltip_.get(), TTM_SETDELAYTIME, TTDT_RESHOW, MAKELPARAM(kShowDelayMs / 5, 0));
-    // Long directories wrap instead of running off the screen.
-    SendMessageW(tooltip_.get(), TTM_SETMAXTIPWIDTH, 0, GetSystemMetrics(SM_CXSCREEN) / 2);
+}
+
+void Hint::showWhileFocused(bool show) {
+    if (show && !text_.empty()) {
+        if (!focusTip_) {
+            if (!registerTooltipClass()) return;
+            focusTip_.reset(createTooltipWindow(tool_));
+            if (!focusTip_) return;
+            TTTOOLINFOW info = trackedToolInfo(tool_, text_);
+            SendMessageW(focusTip_.get(), TTM_ADDTOOLW, 0, reinterpret_cast<LPARAM>(&info));
+        }
+        RECT tool{};
+        GetWindowRect(tool_, &tool);
+        SendMessageW(focusTip_.get(), TTM_TRACKPOSITION, 0, MAKELPARAM(tool.left, tool.bottom + 2));
+        TTTOOLINFOW info = trackedToolInfo(tool_, text_);
+        SendMessageW(focusTip_.get(), TTM_TRACKACTIVATE, TRUE, reinterpret_cast<LPARAM>(&info));
+        focusTipShown_ = true;
+    } else if (focusTipShown_) {
+        TTTOOLINFOW info = trackedToolInfo(tool_, text_);
+        SendMessageW(focusTip_.get(), TTM_TRACKACTIVATE, FALSE, reinterpret_cast<LPARAM>(&info));
+        focusTipShown_ = false;
+    }
 }
 
 void Hint::setText(const std::wstring& text) {
     text_ = text;
+    if (focusTip_) {
+        TTTOOLINFOW info = trackedToolInfo(tool_, text_);
+        SendMessageW(focusTip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));
+        if (focusTipShown_ || GetFocus() == tool_) showWhileFocused(GetFocus() == tool_);
+    }
     if (!tooltip_) return;
     TTTOOLINFOW info = toolInfo(tool_, text_);
     SendMessageW(tooltip_.get(), TTM_UPDATETIPTEXTW, 0, reinterpret_cast<LPARAM>(&info));

@@ -1,7 +1,8 @@
 // A hint (tooltip) for one control: it shows after the pointer rests on the
 // control and hides again after a while. The tooltip window, and the common
 // controls library behind it, are made when the pointer first moves over the
-// control, so that start-up does not load them.
+// control, so that start-up does not load them. Optionally it also shows, below
+// the control, for as long as the control has the keyboard focus.
 #pragma once
 
 #include <windows.h>
@@ -17,7 +18,9 @@ public:
     static constexpr int kShowDelayMs = 500;
     static constexpr int kHideDelayMs = 2500;
 
-    explicit Hint(HWND tool);
+    enum class WhileFocused { hidden, shown };
+
+    explicit Hint(HWND tool, WhileFocused whileFocused = WhileFocused::hidden);
     ~Hint();
     Hint(const Hint&) = delete;
     Hint& operator=(const Hint&) = delete;
@@ -31,9 +34,14 @@ public:
 private:
     static LRESULT CALLBACK toolProc(HWND window, UINT message, WPARAM wParam, LPARAM lParam);
     void createTooltip();
+    void showWhileFocused(bool show);
 
     HWND tool_;
+    WhileFocused whileFocused_;
     UniqueWindow tooltip_;
+    // The one shown while the tool has the focus, placed by us rather than by the pointer.
+    UniqueWindow focusTip_;
+    bool focusTipShown_ = false;
     bool tried_ = false;
     std::wstring text_;
 };

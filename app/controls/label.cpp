@@ -1,6 +1,10 @@
 #include "app/controls/label.h"
 
+#include <ole2.h>
+#include <oleacc.h>
 #include <windowsx.h>
+
+#include "texts/path_ellipsis.h"
 
 namespace korvelle::app::controls {
 
@@ -24,6 +28,19 @@ COLORREF Label::colour() const {
     return labelTextColour(designed, kind(), currentSystemColours());
 }
 
+AccessibleFacts Label::accessibleFacts() const {
+    AccessibleFacts facts = Control::accessibleFacts();
+    if (!focusable_) facts.state &= ~STATE_SYSTEM_FOCUSABLE;
+    if (kind() == LabelKind::link || onClick) {
+        facts.role = ROLE_SYSTEM_LINK;
+        facts.state |= STATE_SYSTEM_LINKED;
+    } else {
+        facts.role = ROLE_SYSTEM_STATICTEXT;
+        facts.state |= STATE_SYSTEM_READONLY;
+    }
+    return facts;
+}
+
 void Label::click() {
     if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
     if (onClick) onClick();
@@ -40,6 +57,25 @@ LRESULT Label::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
         case BM_CLICK:
             click();
             return 0;
+        case WM_SETFOCUS:
+        case WM_KILLFOCUS:
+            spaceDown_ = false;
+            invalidate();
+            return 0;
+        case WM_KEYDOWN:
+            if (wParam == VK_SPACE) {
+                spaceDown_ = true;
+                return 0;
+            }
+            break;
+        case WM_KEYUP:
+            if (wParam == VK_SPACE && spaceDown_) {
+                // On release, as a button does.
+                spaceDown_ = false;
+                click();
+                return 0;
+            }
+            break;
         case WM_LBUTTONDOWN:
             SetCapture(hwnd());
             mouseDown_ = true;
@@ -67,12 +103,26 @@ void Label::paint(HDC dc) const {
     RECT client;
     GetClientRect(hwnd(), &client);
     fillButtonFace(dc, client);
+    if (hasFocus()) {
+        drawFocusRing(dc, client,
+                      focusMarkColour(GetSysColor(COLOR_BTNFACE), currentSystemColours()));
+    }
     SelectScope selectFont(dc, font());
     SetBkMode(dc, TRANSPARENT);
     SetTextColor(dc, colour());
     UINT format = DT_LEFT | DT_TOP | (style_.wordWrap ? DT_WORDBREAK : DT_SINGLELINE) |
                   (style_.noPrefix ? DT_NOPREFIX : 0);
     std::wstring caption = text();
+    if (style_.pathEllipsis && !style_.wordWrap) {
+        caption =
+            texts::shortenPath(caption, client.right - client.left, [&](std::wstring_view part) {
+                SIZE size{};
+                GetTextExtentPoint32W(dc, part.data(), static_cast<int>(part.size()), &size);
+                return static_cast<int>(size.cx);
+            });
+        // Only a name too long for the label on its own is still cut, at its end.
+        format |= DT_END_ELLIPSIS;
+    }
     DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, format);
 }
 

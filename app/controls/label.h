@@ -1,5 +1,7 @@
-// A text label: no frame, no focus, fixed size (the text is clipped at its
-// edges). Optionally clickable with a hand cursor.
+// A text label: no frame, fixed size (the text is clipped at its edges, or a
+// path shortened in its middle). Optionally clickable with a hand cursor. It
+// takes the focus only when the window puts it there (Tab), then shows a ring;
+// Space clicks it then.
 #pragma once
 
 #include <functional>
@@ -17,6 +19,9 @@ struct LabelStyle {
     bool wordWrap = false;  // several lines; otherwise one line
     // Draw "&" as it is instead of taking it as an accelerator prefix.
     bool noPrefix = false;
+    // A path: when too long for one line, drawn with its middle given way to "..."
+    // (the window text stays whole).
+    bool pathEllipsis = false;
 };
 
 class Label : public Control {
@@ -35,6 +40,11 @@ public:
 
     std::function<void()> onClick;
 
+    // Whether the window's Tab reaches it now (a screen reader is told so).
+    void setFocusable(bool focusable) { focusable_ = focusable; }
+    // A clickable label is a link to a screen reader, any other static text.
+    AccessibleFacts accessibleFacts() const override;
+
 protected:
     Label(const wchar_t* className, HWND parent, int id, Bounds bounds, const std::wstring& text,
           FontStyle font, LabelStyle style);
@@ -46,6 +56,8 @@ private:
 
     LabelStyle style_;
     bool mouseDown_ = false;
+    bool spaceDown_ = false;
+    bool focusable_ = false;
 };
 
 }  // namespace korvelle::app::controls

@@ -1,5 +1,8 @@
 #include "app/controls/link_label.h"
 
+#include <ole2.h>
+#include <oleacc.h>
+
 #include <utility>
 
 namespace korvelle::app::controls {
@@ -14,8 +17,15 @@ void LinkLabel::click() {
     if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
     if (desktop_.openDocument(L"Open", address_) == platform::error::kSuccess) {
         setColour(kVisitedColour);
+        visited_ = true;
     }
     Label::click();
+}
+
+AccessibleFacts LinkLabel::accessibleFacts() const {
+    AccessibleFacts facts = Label::accessibleFacts();
+    if (visited_) facts.state |= STATE_SYSTEM_TRAVERSED;
+    return facts;
 }
 
 }  // namespace korvelle::app::controls

@@ -28,6 +28,8 @@ public:
 
     const std::wstring& address() const { return address_; }
     void click() override;
+    // Visited once opened.
+    AccessibleFacts accessibleFacts() const override;
 
 protected:
     LabelKind kind() const override { return LabelKind::link; }
@@ -35,6 +37,7 @@ protected:
 private:
     std::wstring address_;
     platform::Desktop& desktop_;
+    bool visited_ = false;
 };
 
 }  // namespace korvelle::app::controls

@@ -82,6 +82,16 @@ SystemLibrary& mpr() {
     return library;
 }
 
+SystemLibrary& oleacc() {
+    static SystemLibrary library(L"oleacc.dll");
+    return library;
+}
+
+SystemLibrary& oleaut32() {
+    static SystemLibrary library(L"oleaut32.dll");
+    return library;
+}
+
 SystemLibrary& comctl32() {
     static SystemLibrary library(L"comctl32.dll", SystemLibrary::Search::sideBySide);
     return library;

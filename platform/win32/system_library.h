@@ -53,6 +53,9 @@ SystemLibrary& ole32();
 SystemLibrary& comdlg32();
 SystemLibrary& comctl32();
 SystemLibrary& mpr();
+// For a screen reader only: loaded at the first WM_GETOBJECT.
+SystemLibrary& oleacc();
+SystemLibrary& oleaut32();
 
 // Takes the program's folder (a game folder anyone may write to) and the current folder
 // out of the search for every DLL loaded from now on, dependencies of system DLLs

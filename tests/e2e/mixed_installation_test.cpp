@@ -10,6 +10,7 @@
 #include <string>
 #include <vector>
 
+#include "app/control_ids.h"
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
@@ -86,6 +87,37 @@ TEST(MixedInstallationTest, ShowsTheFilesOfAnotherLevelAndAConversionRepairsThem
     const HWND directoryHint = hintShownOver(korvelle, korvelle.directoryDisplay());
     ASSERT_NE(directoryHint, nullptr);
     EXPECT_NE(windowText(directoryHint).find(game.path()), std::wstring::npos);
+}
+
+// While it has a hint, the version display is a tab stop after the links, and shows the
+// hint for as long as it has the focus.
+TEST(MixedInstallationTest, TheVersionDisplayIsATabStopThatShowsItsHint) {
+    const PointerParked parked;
+    const GameFolder game = GameFolder::create({.versionIndex = k1151, .withKorvelle = true});
+    for (int number : {2, 5})
+        writeFileBytes(game.gameFile(number), readFileBytes(payloadFile(k114, number)));
+    const KorvelleWindow korvelle(game);
+    EXPECT_EQ(korvelle.versionShown(), kNote);
+    bringToForeground(korvelle.window);
+    waitForFocus(korvelle.window, korvelle.control(app::control_id::btn1));
+
+    // Back from the first button: the version display, then the site link.
+    pressKeys(korvelle.window, {Key::ShiftTab});
+    waitForFocus(korvelle.window, korvelle.versionDisplay());
+    HWND shown = nullptr;
+    waitUntil(
+        [&] {
+            shown = tooltipOf(korvelle.app.processId(), true);
+            return shown != nullptr;
+        },
+        L"the version display's hint while it has the focus");
+    EXPECT_EQ(windowText(shown), kHint) << toUtf8(windowText(shown));
+    pressKeys(korvelle.window, {Key::ShiftTab});
+    waitForFocus(korvelle.window, korvelle.control(app::control_id::lbl1));
+    waitUntil([&] { return tooltipOf(korvelle.app.processId(), true) == nullptr; },
+              L"the hint gone with the focus");
+    pressKeys(korvelle.window, {Key::Tab, Key::Tab});
+    waitForFocus(korvelle.window, korvelle.control(app::control_id::btn1));
 }
 
 }  // namespace
