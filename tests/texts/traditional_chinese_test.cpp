@@ -30,7 +30,7 @@ constexpr std::wstring_view kSimplifiedOnly =
 // not be wrong, so the list need not catch it.
 constexpr TextId kSameInBothScripts[] = {
     WindowCaption, UnknownVersion,          NoticeCaption,      SiteShortcutCaption,    FileMissing,
-    FileOfNoLevel, CommandLineUnknownLevel, CommandLineSeeHelp, CommandLineFileMissing,
+    FileOfNoLevel, CommandLineUnknownLevel, CommandLineSeeHelp, CommandLineFileMissing, PressAction,
 };
 
 // Texts made of characters both scripts have, which Traditional still writes
