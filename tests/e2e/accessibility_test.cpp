@@ -1,7 +1,8 @@
 // What a screen reader hears of the main window, through oleacc as it asks: every child
 // window's role, state, name, default action and shortcut; the version display's hint and
 // the folder's full path as descriptions; a default action done; oleacc loaded by the
-// first question only.
+// first question only. It asks the focus, which is the foreground window's, so it runs
+// alone.
 #include <windows.h>
 // After windows.h:
 #include <ole2.h>
@@ -23,6 +24,7 @@
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
+#include "tests/e2e/support/keyboard.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
 #include "tests/e2e/support/text.h"
@@ -210,6 +212,9 @@ protected:
             writeFileBytes(game_->gameFile(number), readFileBytes(payloadFile(k114, number)));
         korvelle_.emplace(*game_);
         waitForText(korvelle_->versionDisplay(), kNote);
+        // The focus is the active window's: on btn1 only while the window is in front.
+        bringToForeground(korvelle_->window);
+        waitForFocus(korvelle_->window, korvelle_->control(id::btn1));
     }
 
     ComScope com_;
