@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/console_output.h"
+#include "app/message_boxes.h"
 #include "app/progress_line.h"
 #include "app/result_file.h"
 #include "app/text_conversion.h"
@@ -165,9 +166,11 @@ int runCommand(const cl::Arguments& arguments) {
     ResultPipe resultPipe;
     std::optional<std::wstring> resultPath;
     std::optional<std::wstring> logPath;
+    cl::OutputOptions boxOptions;
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
         report = cl::usageReport(*error, levels, texts);
         json = error->json;
+        boxOptions = {error->json, error->resultFileNamed, error->resultPipeNamed, error->quiet};
         if (error->logFile) logPath = fullPathOf(*error->logFile);
         if (error->resultFile) resultPath = fullPathOf(*error->resultFile);
         // Written only where a command's result could be.
@@ -178,6 +181,8 @@ int runCommand(const cl::Arguments& arguments) {
     } else {
         const auto& request = std::get<cl::CommandRequest>(parsed);
         json = request.json;
+        boxOptions = {request.json, request.resultFile.has_value(), request.resultPipe.has_value(),
+                      request.quiet};
         resultPath = request.resultFile;
         logPath = request.logFile;
         std::optional<cl::CommandReport> refused;
@@ -219,6 +224,7 @@ int runCommand(const cl::Arguments& arguments) {
         if (refused) {
             report = std::move(*refused);
             report.command = request.kind;
+            report.box = cl::OutcomeBox{report.message, operations::Tone::Warning};
         } else {
             ProgressLine progress(console, texts);
             cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts};
@@ -284,6 +290,10 @@ int runCommand(const cl::Arguments& arguments) {
         if (!output.lines.output.empty()) console.writeLines(Stream::Output, output.lines.output);
         if (!output.lines.errors.empty()) console.writeLines(Stream::Error, output.lines.errors);
     }
+    // Started from a shortcut, a menu or Explorer: nobody reads the lines, so
+    // the outcome is said as the window would say it.
+    if (report.box && cl::showsOutcomeBox(console.facts(), boxOptions))
+        showToned(nullptr, report.box->text, report.box->tone);
     return static_cast<int>(report.exitCode);
 }
 

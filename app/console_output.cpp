@@ -46,6 +46,8 @@ void writeConsole(HANDLE handle, std::wstring_view text) {
 ConsoleOutput::ConsoleOutput() {
     output_.handle = GetStdHandle(STD_OUTPUT_HANDLE);
     error_.handle = GetStdHandle(STD_ERROR_HANDLE);
+    hadOutput_ = isRedirected(output_.handle) || isConsole(output_.handle);
+    hadError_ = isRedirected(error_.handle) || isConsole(error_.handle);
     if (isRedirected(output_.handle) && isRedirected(error_.handle)) return;
 
     // A window program has no console of its own: it borrows its parent's.
@@ -57,6 +59,7 @@ ConsoleOutput::ConsoleOutput() {
         }
         return;
     }
+    attached_ = true;
     for (auto [t, which] : {std::pair{&output_, STD_OUTPUT_HANDLE}, {&error_, STD_ERROR_HANDLE}}) {
         if (isRedirected(t->handle)) continue;
         HANDLE handle = GetStdHandle(which);
@@ -71,6 +74,28 @@ ConsoleOutput::ConsoleOutput() {
         t->handle = handle;
         t->console = isConsole(handle);
     }
+}
+
+command_line::OutputFacts ConsoleOutput::facts() const {
+    command_line::OutputFacts facts;
+    facts.consoleToAttach = attached_;
+    facts.standardOutput = hadOutput_;
+    facts.standardError = hadError_;
+    DWORD session = 0;
+    // Unknown: taken as the services' session, where no box is shown.
+    facts.session = ProcessIdToSessionId(GetCurrentProcessId(), &session) ? session : 0;
+    facts.visibleInteractiveStation = false;
+    if (HWINSTA station = GetProcessWindowStation()) {
+        USEROBJECTFLAGS flags{};
+        wchar_t name[64] = {};
+        facts.visibleInteractiveStation =
+            GetUserObjectInformationW(station, UOI_FLAGS, &flags, sizeof flags, nullptr) &&
+            (flags.dwFlags & WSF_VISIBLE) != 0 &&
+            GetUserObjectInformationW(station, UOI_NAME, name, sizeof name - sizeof name[0],
+                                      nullptr) &&
+            _wcsicmp(name, L"WinSta0") == 0;
+    }
+    return facts;
 }
 
 void ConsoleOutput::writeLines(Stream stream, const std::vector<std::wstring>& lines) {

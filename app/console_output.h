@@ -9,6 +9,7 @@
 #include <string_view>
 #include <vector>
 
+#include "command_line/outcome_box.h"
 #include "platform/win32/handles.h"
 
 namespace korvelle::app {
@@ -28,6 +29,8 @@ public:
     void writeText(Stream stream, std::wstring_view text);
     // The stream is a console window (not a file, a pipe or nothing).
     bool writesToConsole(Stream stream) { return target(stream).console; }
+    // Where the output could go at the start, and whether a user could see a box.
+    command_line::OutputFacts facts() const;
 
 private:
     struct Target {
@@ -38,6 +41,9 @@ private:
 
     Target output_;
     Target error_;
+    bool attached_ = false;   // to a console: ours, or the parent's
+    bool hadOutput_ = false;  // standard handles given at the start
+    bool hadError_ = false;
     platform::win32::KernelHandle consoleOut_;  // opened when a stream had no handle
 };
 

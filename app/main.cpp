@@ -412,20 +412,7 @@ void TForm1::report(operations::Operation operation, const operations::Result& r
     const operations::WindowReport said =
         operations::windowReport(operation, result, registryFailureShown);
     if (result.after && said.displayFirst) showIdentification(*result.after);
-    if (said.box) {
-        const std::wstring text = words_.render(said.box->message);
-        switch (said.box->tone) {
-            case operations::Tone::Plain:
-                showMessage(handle(), text);
-                break;
-            case operations::Tone::Warning:
-                showMessage(handle(), text, MessageTone::Warning);
-                break;
-            case operations::Tone::Error:
-                showErrorBox(handle(), text);
-                break;
-        }
-    }
+    if (said.box) showToned(handle(), words_.render(said.box->message), said.box->tone);
     if (result.after && !said.displayFirst) showIdentification(*result.after);
 }
 

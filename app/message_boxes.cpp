@@ -16,6 +16,20 @@ void showErrorBox(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, withClosingPeriod(text).c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
 }
 
+void showToned(HWND owner, const std::wstring& text, operations::Tone tone) {
+    switch (tone) {
+        case operations::Tone::Plain:
+            showMessage(owner, text);
+            break;
+        case operations::Tone::Warning:
+            showMessage(owner, text, MessageTone::Warning);
+            break;
+        case operations::Tone::Error:
+            showErrorBox(owner, text);
+            break;
+    }
+}
+
 namespace {
 
 bool ask(const std::wstring& text, const std::wstring& caption, UINT defaultButton) {

@@ -7,6 +7,8 @@
 
 #include <string>
 
+#include "operations/result.h"
+
 namespace korvelle::app {
 
 inline constexpr const wchar_t* kApplicationTitle = L"Korvelle";
@@ -18,6 +20,8 @@ enum class MessageTone { Plain, Warning };
 
 void showMessage(HWND owner, const std::wstring& text, MessageTone tone = MessageTone::Plain);
 void showErrorBox(HWND owner, const std::wstring& text);
+// The box of an outcome's tone: the message, the warning or the error box.
+void showToned(HWND owner, const std::wstring& text, operations::Tone tone);
 
 // Yes/No question without an owner; true for Yes.
 bool askYesNo(const std::wstring& text, const std::wstring& caption);

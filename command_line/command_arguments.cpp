@@ -7,6 +7,7 @@
 #include <cctype>
 #include <tuple>
 
+#include "command_line/canonical_arguments.h"
 #include "command_line/utf8.h"
 #include "switching/game_paths.h"
 
@@ -28,11 +29,6 @@ constexpr std::array<CommandOption, 5> kCommands{{
     {CommandKind::ExportRegistry, "--export-registry", L"--export-registry", "export-registry"},
 }};
 
-// Options that take a value; the rest are flags.
-constexpr std::array<std::string_view, 9> kValueOptions{
-    "--game", "--to",          "--result-file",   "--lang",
-    "--into", "--result-pipe", "--expect-folder", "--export-registry",
-    "--log"};
 // Options whose value is a path, where a '"' can only be a quoting slip.
 constexpr std::array<std::string_view, 5> kPathOptions{"--game", "--result-file", "--into",
                                                        "--export-registry", "--log"};
@@ -107,11 +103,11 @@ std::wstring givenValueOf(const Arguments& arguments, std::string_view option) {
     return {};
 }
 
-// The argument the parser left over, as given.
-std::wstring givenArgument(const Arguments& arguments, const std::string& utf8) {
+// The argument the parser left over, as it was typed.
+std::wstring typedArgument(const Arguments& arguments, const std::string& utf8) {
     const auto& all = arguments.utf8();
     const auto found = std::find(all.begin(), all.end(), utf8);
-    return found != all.end() ? arguments.given(static_cast<size_t>(found - all.begin()))
+    return found != all.end() ? arguments.typed(static_cast<size_t>(found - all.begin()))
                               : fromUtf8(utf8);
 }
 
@@ -121,6 +117,9 @@ UsageError usageError(UsageProblem problem, std::wstring subject, const Argument
     UsageError error{problem, std::move(subject), std::move(detail)};
     const auto& all = arguments.utf8();
     error.json = std::find(all.begin(), all.end(), "--json") != all.end();
+    error.quiet = std::find(all.begin(), all.end(), "--quiet") != all.end();
+    error.resultFileNamed = !valuesOf(arguments, "--result-file").empty();
+    error.resultPipeNamed = !valuesOf(arguments, "--result-pipe").empty();
     int commands = 0;
     for (const CommandOption& command : kCommands) {
         const bool given = std::any_of(all.begin(), all.end(), [&](const std::string& a) {
@@ -161,7 +160,7 @@ UsageError explainParseFailure(const Arguments& arguments, const CLI::ParseError
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments.utf8(i);
         if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
-            return usageError(UsageProblem::UnknownArgument, arguments.given(i), arguments);
+            return usageError(UsageProblem::UnknownArgument, arguments.typed(i), arguments);
         }
     }
     // The parser's own words, in UTF-8.
@@ -241,15 +240,20 @@ std::wstring gameFolderFromArgument(const std::wstring& value, const MakeFullPat
     return folder + L'\\';
 }
 
-Arguments::Arguments(std::vector<std::wstring> given) : given_(std::move(given)) {
-    utf8_.reserve(given_.size());
-    for (const std::wstring& argument : given_) utf8_.push_back(toUtf8(argument));
+Arguments::Arguments(const std::vector<std::wstring>& typed) {
+    for (CanonicalArgument& argument : canonicalArguments(typed)) {
+        utf8_.push_back(toUtf8(argument.canonical));
+        given_.push_back(std::move(argument.canonical));
+        typed_.push_back(std::move(argument.typed));
+    }
 }
 
-Arguments::Arguments(const std::vector<std::string>& utf8) : utf8_(utf8) {
-    given_.reserve(utf8_.size());
-    for (const std::string& argument : utf8_) given_.push_back(fromUtf8(argument));
-}
+Arguments::Arguments(const std::vector<std::string>& utf8)
+    : Arguments([&] {
+          std::vector<std::wstring> typed;
+          for (const std::string& argument : utf8) typed.push_back(fromUtf8(argument));
+          return typed;
+      }()) {}
 
 std::optional<texts::Script> requestedScript(const Arguments& arguments) {
     const auto values = valuesOf(arguments, "--lang");
@@ -259,18 +263,16 @@ std::optional<texts::Script> requestedScript(const Arguments& arguments) {
 
 bool asksOnlyForTheWindowIn(const Arguments& arguments) {
     const auto& all = arguments.utf8();
-    const bool onlyLang = (all.size() == 2 && all[0] == "--lang") ||
-                          (all.size() == 1 && all[0].rfind("--lang=", 0) == 0);
+    // "--lang zh-Hant" is one argument by now: "--lang=zh-Hant".
+    const bool onlyLang = all.size() == 1 && all[0].rfind("--lang=", 0) == 0;
     return onlyLang && requestedScript(arguments).has_value();
 }
 
 ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,
                                const MakeFullPath& makeFull) {
     const auto& all = arguments.utf8();
-    // "/?" is no option the parser knows; help wins over whatever else is there.
-    for (const std::string& argument : all) {
-        if (argument == "/?" || argument == "-h" || argument == "--help") return HelpRequest{};
-    }
+    // Help wins over whatever else is there ("/?" and "-h" are spelt "--help" by now).
+    if (std::find(all.begin(), all.end(), "--help") != all.end()) return HelpRequest{};
     // Like help, whatever else is there: a script asks which tool it has.
     if (std::find(all.begin(), all.end(), "--version") != all.end())
         return VersionRequest{std::find(all.begin(), all.end(), "--json") != all.end()};
@@ -287,6 +289,8 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
 
     CLI::App parser;
     parser.set_help_flag();
+    // Every build reads the same arguments: Windows' forms were made ours already.
+    parser.allow_windows_style_options(false);
     parser.allow_extras();
     std::string game, level, resultFile, language, into, resultPipe, expectFolder, exportFile,
         logFile;
@@ -308,6 +312,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
     CLI::Option* startFlag = parser.add_flag("--start")->disable_flag_override();
     CLI::Option* dryRunFlag = parser.add_flag("--dry-run")->disable_flag_override();
+    CLI::Option* quietFlag = parser.add_flag("--quiet")->disable_flag_override();
     std::array<CLI::Option*, kCommands.size()> commandOptions{};
     for (size_t i = 0; i < kCommands.size(); ++i) {
         switch (kCommands[i].kind) {
@@ -334,11 +339,11 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
 
     if (!parser.remaining().empty()) {
         return usageError(UsageProblem::UnknownArgument,
-                          givenArgument(arguments, parser.remaining().front()), arguments);
+                          typedArgument(arguments, parser.remaining().front()), arguments);
     }
     for (CLI::Option* option :
          {gameOption, resultOption, languageOption, intoOption, pipeOption, expectOption, logOption,
-          jsonFlag, noBackupFlag, uncheckedFlag, startFlag, dryRunFlag}) {
+          jsonFlag, noBackupFlag, uncheckedFlag, startFlag, dryRunFlag, quietFlag}) {
         if (option->count() > 1) {
             return usageError(UsageProblem::RepeatedOption, nameOf(option->get_name()), arguments);
         }
@@ -428,6 +433,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     request.json = jsonFlag->count() > 0;
     request.noBackupOk = noBackupFlag->count() > 0;
     request.uncheckedOk = uncheckedFlag->count() > 0;
+    request.quiet = quietFlag->count() > 0;
     if (gameOption->count())
         request.gameDir = gameFolderFromArgument(givenValueOf(arguments, "--game"), makeFull);
     if (resultOption->count())

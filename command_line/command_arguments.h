@@ -65,6 +65,8 @@ struct CommandRequest {
     // --dry-run (with --to or --restore): every check, nothing written.
     bool dryRun = false;
     std::optional<texts::Script> script;  // from --lang
+    // --quiet: never a box, even with nobody to read the output.
+    bool quiet = false;
 };
 
 enum class UsageProblem {
@@ -93,6 +95,10 @@ struct UsageError {
     bool json = false;
     std::optional<std::wstring> resultFile = std::nullopt;
     std::optional<std::wstring> logFile = std::nullopt;
+    // Given at all, usable or not: whoever asked for them wants no box.
+    bool resultFileNamed = false;
+    bool resultPipeNamed = false;
+    bool quiet = false;
 };
 
 struct HelpRequest {};
@@ -102,13 +108,14 @@ struct VersionRequest {
 
 using ParsedArguments = std::variant<HelpRequest, VersionRequest, UsageError, CommandRequest>;
 
-// The arguments (without the program's own name) as given, and their UTF-8
-// copies, made once, for the parser (CLI11 reads UTF-8). Every value the
-// request and its errors hold is cut from the given ones, so a path reaches
-// the command exactly as it was typed, even one no UTF-8 can hold.
+// The arguments (without the program's own name) in their canonical
+// spelling (canonical_arguments.h), and their UTF-8 copies, made once, for
+// the parser (CLI11 reads UTF-8). Every value the request and its errors hold
+// is cut from the wide ones, so a path reaches the command exactly as it was
+// typed, even one no UTF-8 can hold.
 class Arguments {
 public:
-    Arguments(std::vector<std::wstring> given);
+    Arguments(const std::vector<std::wstring>& typed);
     // Arguments held as UTF-8 already (a test, a script's line).
     Arguments(const std::vector<std::string>& utf8);
 
@@ -116,10 +123,13 @@ public:
     const std::wstring& given(size_t i) const { return given_[i]; }
     const std::string& utf8(size_t i) const { return utf8_[i]; }
     const std::vector<std::string>& utf8() const { return utf8_; }
+    // The argument the i-th was made from ("/Json:1" for "--json=1").
+    const std::wstring& typed(size_t i) const { return typed_[i]; }
 
 private:
     std::vector<std::wstring> given_;
     std::vector<std::string> utf8_;
+    std::vector<std::wstring> typed_;
 };
 
 // The script "--lang zh-Hans|zh-Hant" names, wherever it stands (the last one

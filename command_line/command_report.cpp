@@ -286,6 +286,7 @@ CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling
     report.exitCode = ExitCode::UsageError;
     report.reason = usageProblemCode(error.problem);
     report.message = texts.render(usageMessage(error, levels));
+    report.box = OutcomeBox{report.message, operations::Tone::Warning};
     return report;
 }
 

@@ -10,6 +10,7 @@
 #include <vector>
 
 #include "command_line/command_arguments.h"
+#include "command_line/outcome_box.h"
 #include "command_line/program_version.h"
 #include "operations/exit_code.h"
 #include "texts/texts.h"
@@ -76,6 +77,9 @@ struct CommandReport {
     std::vector<std::wstring> leftOut;
     std::uint64_t linkedFiles = 0;
     std::uint64_t copiedFiles = 0;
+    // The box the window would show for this outcome, for a run nobody reads
+    // the output of; nullopt where the window shows none (or the game started).
+    std::optional<OutcomeBox> box;
 };
 
 // One JSON object, ASCII only (everything else as \u escapes), no line break.

@@ -59,15 +59,44 @@ public:
         // A second installation: --start then starts the new installation's game.
         if (request_.kind == CommandKind::To && request_.intoDir) {
             copyInto(*request_.intoDir);
-            if (request_.start) startGame();
-            return report_;
+        } else {
+            runCommand();
         }
-        runCommand();
         if (request_.start) startGame();
+        report_.box = outcomeBox();
         return report_;
     }
 
 private:
+    // The box the window would show for this outcome.
+    std::optional<OutcomeBox> outcomeBox() const {
+        using operations::Tone;
+        // The game starting is the answer.
+        if (report_.started.value_or(false)) return std::nullopt;
+        if (report_.exitCode == ExitCode::StartFailed) {
+            std::wstring text = windowBox_ ? windowBox_->text : report_.message;
+            if (!text.empty()) text += L"\r\n";
+            return OutcomeBox{text + report_.startMessage, Tone::Warning};
+        }
+        // The window says what it found in its display, not in a box.
+        if (request_.kind == CommandKind::Identify) return std::nullopt;
+        if (windowBox_) return windowBox_;
+        // Where the window shows nothing after an operation that succeeded (the
+        // registry written), so does the command; a refusal is always said.
+        if (report_.exitCode == ExitCode::Done && windowSilent_) return std::nullopt;
+        const bool plain =
+            report_.exitCode == ExitCode::Done || report_.exitCode == ExitCode::GameNotFound;
+        return OutcomeBox{report_.message, plain ? Tone::Plain : Tone::Warning};
+    }
+
+    // What the window's box says after the same operation, where it shows one.
+    void takeWindowBox(const operations::Result& result) {
+        windowSilent_ = !result.box;
+        windowBox_.reset();
+        if (result.box)
+            windowBox_ = OutcomeBox{texts_.render(result.box->message), result.box->tone};
+    }
+
     void runCommand() {
         report_.dryRun = request_.dryRun;
         // Until they replace the five files, nothing was changed.
@@ -342,6 +371,7 @@ private:
                 report_.exitCode = result.exitCode;
                 report_.reason = result.reason;
                 saying(result.message);
+                takeWindowBox(result);
             } else {
                 refuseBusyFolder();
             }
@@ -352,6 +382,7 @@ private:
         report_.reason = result.reason;
         report_.changed = outcome.replaced || outcome.rollbackIncomplete;
         saying(result.message);
+        takeWindowBox(result);
         if (result.after) show(*result.after);
     }
 
@@ -442,6 +473,7 @@ private:
         report_.exitCode = result.exitCode;
         report_.reason = result.reason;
         saying(result.message);
+        takeWindowBox(result);
         show(result.after ? *result.after : session_.identify());
     }
 
@@ -464,6 +496,7 @@ private:
         FlagAnswers answers(request_);
         const operations::Result result = operations::importRegistry(session_, answers, nullptr);
         saying(result.message);
+        takeWindowBox(result);
         if (result.registry.ok) return;
         report_.exitCode = result.exitCode;
         report_.reason = result.reason;
@@ -479,6 +512,9 @@ private:
     texts::Message startNote_;
     bool mixed_ = false;  // some file is not the named level's
     std::wstring versionText_;
+    // The window's box after the operation run, and whether it shows none.
+    std::optional<OutcomeBox> windowBox_;
+    bool windowSilent_ = false;
 };
 
 CommandReport unexpected(const CommandRequest& request, const texts::Texts& texts,
@@ -488,6 +524,8 @@ CommandReport unexpected(const CommandRequest& request, const texts::Texts& text
     report.exitCode = ExitCode::Unexpected;
     report.reason = "exception";
     report.message = texts.render(Said{CommandLineUnexpectedError, {what}});
+    // The window's default error box.
+    report.box = OutcomeBox{report.message, operations::Tone::Error};
     return report;
 }
 

@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "command_line/canonical_arguments.h"
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
 
@@ -114,7 +115,13 @@ INSTANTIATE_TEST_SUITE_P(
         Case{"same_command_twice", {"--restore", "--restore"}, Usage, P::SeveralCommands},
         Case{"unknown_option", {"--identfy"}, Usage, P::UnknownArgument, L"--identfy"},
         Case{"stray_value", {"--identify", "1.14"}, Usage, P::UnknownArgument, L"1.14"},
-        Case{"windows_style_option", {"/identify"}, Usage, P::UnknownArgument, L"/identify"},
+        Case{"windows_style_option", {"/identify"}, Command, P::Other, {}, C::Identify},
+        Case{"windows_style_unknown", {"/identfy"}, Usage, P::UnknownArgument, L"/identfy"},
+        Case{"windows_style_flag_with_value",
+             {"/Json:1", "/identify"},
+             Usage,
+             P::UnknownArgument,
+             L"/Json:1"},
         Case{"flag_with_value", {"--json=1", "--identify"}, Usage, P::UnknownArgument, L"--json=1"},
         Case{"game_twice",
              {"--game", "a", "--game", "b", "--identify"},
@@ -246,6 +253,130 @@ INSTANTIATE_TEST_SUITE_P(
              P::QuoteInPath,
              L"--result-file"}),
     [](const ::testing::TestParamInfo<Case>& info) { return std::string(info.param.name); });
+
+// Everything a parse holds, as one text to compare.
+std::string described(const ParsedArguments& parsed) {
+    std::string text;
+    const auto wide = [&](const std::optional<std::wstring>& value) {
+        text += value ? "[" + toUtf8(*value) + "]" : std::string("-");
+        text += " ";
+    };
+    if (std::holds_alternative<HelpRequest>(parsed)) return "help";
+    if (const auto* version = std::get_if<VersionRequest>(&parsed))
+        return version->json ? "version json" : "version";
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        text = "usage " + std::string(usageProblemCode(error->problem)) + " ";
+        wide(error->subject);
+        wide(error->detail);
+        text += error->kind ? std::string(commandCode(*error->kind)) : "-";
+        text += error->json ? " json " : " ";
+        wide(error->resultFile);
+        wide(error->logFile);
+        return text;
+    }
+    const auto& r = std::get<CommandRequest>(parsed);
+    text = std::string(commandCode(r.kind)) + " " + std::to_string(r.levelIndex) + " ";
+    for (const auto* value : {&r.gameDir, &r.resultFile, &r.resultPipe, &r.expectFolder, &r.logFile,
+                              &r.intoDir, &r.exportFile})
+        wide(*value);
+    for (bool flag : {r.json, r.noBackupOk, r.uncheckedOk, r.start, r.dryRun})
+        text += flag ? "1" : "0";
+    text += r.script ? (*r.script == texts::Script::Traditional ? " hant" : " hans") : " -";
+    return text;
+}
+
+// Windows' spellings and any case give exactly the parse of the "--" form, in every build.
+TEST(ArgumentsSpellingTest, SlashColonSingleDashAndAnyCaseParseAsTheDoubleDashForm) {
+    const auto levels = levelSpellings();
+    const struct {
+        std::vector<std::string> spelt;
+        std::vector<std::string> canonical;
+    } rows[] = {
+        {{"/to", "1.14"}, {"--to", "1.14"}},
+        {{"/to:1.14"}, {"--to=1.14"}},
+        {{"/TO", "1.14"}, {"--to", "1.14"}},
+        {{"-to", "1.14", "-Start"}, {"--to", "1.14", "--start"}},
+        {{"--IDENTIFY"}, {"--identify"}},
+        {{"/Identify", "/JSON"}, {"--identify", "--json"}},
+        {{"/game", "C:\\Games\\M", "/identify"}, {"--game", "C:\\Games\\M", "--identify"}},
+        {{"/game:C:\\Games\\M", "/identify"}, {"--game=C:\\Games\\M", "--identify"}},
+        {{"-Game=D:\\SC", "-Restore", "-Dry-Run"}, {"--game", "D:\\SC", "--restore", "--dry-run"}},
+        {{"/lang:zh-Hant", "/identify"}, {"--lang", "zh-Hant", "--identify"}},
+        {{"/Result-File", "r.json", "/to", "1.14"}, {"--result-file", "r.json", "--to", "1.14"}},
+        {{"/log", "k.jsonl", "/start"}, {"--log=k.jsonl", "--start"}},
+        {{"/to", "1.14", "/into", "D:\\SC2"}, {"--to", "1.14", "--into", "D:\\SC2"}},
+        {{"/export-registry", "sc.reg"}, {"--export-registry", "sc.reg"}},
+        {{"/restore", "/unchecked-ok"}, {"--restore", "--unchecked-ok"}},
+        {{"/to", "1.14", "/no-backup-ok"}, {"--to", "1.14", "--no-backup-ok"}},
+        {{"/help"}, {"--help"}},
+        {{"/?"}, {"--help"}},
+        {{"-h"}, {"--help"}},
+        {{"/Version"}, {"--version"}},
+        {{"/version", "/json"}, {"--version", "--json"}},
+        // The value after an option is its value, whatever it looks like.
+        {{"/game", "/identify"}, {"--game", "/identify"}},
+        {{"/to", "/json"}, {"--to", "/json"}},
+        {{"/game", "--identify"}, {"--game", "--identify"}},
+        // Usage errors keep what the script asked for, in either spelling.
+        {{"/json", "/result-file", "C:\\r.json", "/to", "9.9"},
+         {"--json", "--result-file", "C:\\r.json", "--to", "9.9"}},
+        {{"/JSON", "/log:k.jsonl", "/identify", "/restore"},
+         {"--json", "--log", "k.jsonl", "--identify", "--restore"}},
+        {{"/game", "C:\\x\" /identify"}, {"--game", "C:\\x\" /identify"}},
+        {{"/to"}, {"--to"}},
+        {{"/game", "a", "/GAME", "b", "/identify"}, {"--game", "a", "--game", "b", "--identify"}},
+    };
+    for (const auto& row : rows) {
+        std::string joined;
+        for (const std::string& argument : row.spelt) joined += argument + " ";
+        SCOPED_TRACE(joined);
+        const std::string spelt = described(parseArguments(row.spelt, levels, fakeFullPath));
+        EXPECT_EQ(spelt, described(parseArguments(row.canonical, levels, fakeFullPath)));
+        EXPECT_EQ(spelt.rfind("usage bad-arguments", 0), std::string::npos) << spelt;
+    }
+    // A few of them in full, so that the table cannot agree on a wrong parse.
+    auto to = parseArguments(std::vector<std::string>{"/to", "1.14"}, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(to));
+    EXPECT_EQ(std::get<CommandRequest>(to).levelIndex, 7);
+    auto game = parseArguments(std::vector<std::string>{"/game", "C:\\Games\\M", "/identify"},
+                               levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(game));
+    EXPECT_EQ(std::get<CommandRequest>(game).gameDir, L"C:\\Games\\M\\");
+    auto quote = parseArguments(std::vector<std::string>{"/game", "C:\\x\" /identify"}, levels,
+                                fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(quote));
+    EXPECT_EQ(std::get<UsageError>(quote).problem, UsageProblem::QuoteInPath);
+    auto json =
+        parseArguments(std::vector<std::string>{"/JSON", "/to", "9.9"}, levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(json));
+    EXPECT_TRUE(std::get<UsageError>(json).json);
+    EXPECT_EQ(requestedScript(std::vector<std::string>{"/LANG:zh-hant", "/identify"}),
+              texts::Script::Traditional);
+    EXPECT_TRUE(asksOnlyForTheWindowIn(std::vector<std::string>{"/lang", "zh-Hant"}));
+}
+
+// Only what spells an option is rewritten: values, paths and strays stay as typed.
+TEST(ArgumentsSpellingTest, OnlyOptionsAreRewritten) {
+    const struct {
+        std::vector<std::wstring> typed;
+        std::vector<std::wstring> canonical;
+    } rows[] = {
+        {{L"/to", L"1.14"}, {L"--to=1.14"}},
+        {{L"-TO:1.14"}, {L"--to=1.14"}},
+        {{L"/game", L"/Games/SC", L"-Identify"}, {L"--game=/Games/SC", L"--identify"}},
+        {{L"/home/x", L"1.14", L"--", L"-", L"/"}, {L"/home/x", L"1.14", L"--", L"-", L"/"}},
+        {{L"/json:", L"/lang=zh-Hant"}, {L"--json=", L"--lang=zh-Hant"}},
+        {{L"/-x", L"/?", L"-?"}, {L"/-x", L"--help", L"--help"}},
+        {{L"/game"}, {L"--game"}},
+        {{L"/游戏"}, {L"/游戏"}},
+    };
+    for (const auto& row : rows) {
+        std::vector<std::wstring> canonical;
+        for (const auto& argument : canonicalArguments(row.typed))
+            canonical.push_back(argument.canonical);
+        EXPECT_EQ(canonical, row.canonical) << toUtf8(row.typed.front());
+    }
+}
 
 TEST(ArgumentsOptionsTest, OptionsAreCarriedAndPathsMadeFull) {
     const auto levels = levelSpellings();

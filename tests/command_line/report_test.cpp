@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <iterator>
 #include <nlohmann/json.hpp>
 #include <set>
 
@@ -153,6 +155,60 @@ TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
         EXPECT_NE(all.find(L"\n  " + std::to_wstring(code) + L"  "), std::wstring::npos) << code;
     }
     EXPECT_EQ(all.find(L"{1}"), std::wstring::npos);
+}
+
+// Each command form once, with every option it takes, in both tables.
+TEST(HelpTest, OneUsageLinePerCommandFormNamingEveryOptionItTakes) {
+    static const texts::Texts traditional(texts::traditionalChinese(),
+                                          [](platform::ErrorCode) { return std::wstring(); });
+    static const texts::Texts simplified(texts::simplifiedChinese(),
+                                         [](platform::ErrorCode) { return std::wstring(); });
+    const std::vector<const wchar_t*> everyCommand{L"[--game ", L"[--json]", L"[--result-file ",
+                                                   L"[--log ",  L"[--lang ", L"[--quiet]"};
+    const struct {
+        const wchar_t* command;  // what tells the form apart
+        std::vector<const wchar_t*> options;
+        bool common;  // takes the options of every command
+    } forms[] = {
+        {L"--identify", {}, true},
+        {L"[--no-backup-ok] [--dry-run] --to ", {L"[--start]"}, true},
+        {L" --into ", {L"[--dry-run] --to ", L"[--start]"}, true},
+        {L"[--unchecked-ok] [--dry-run] --restore", {L"[--start]"}, true},
+        {L"--import-registry", {L"[--start]"}, true},
+        {L"--export-registry ", {L"[--start]"}, true},
+        {L"[--quiet] --start", {}, true},
+        {L"korvelle.exe --help", {L"/?", L"-h"}, false},
+        {L"korvelle.exe --version", {L"[--json]"}, false},
+        {L"korvelle.exe --lang zh-Hans|zh-Hant", {}, false},
+    };
+    for (const texts::Texts* table : {&simplified, &traditional}) {
+        std::vector<std::wstring> usage;
+        std::wstring all;
+        for (const auto& line : helpLines(levelSpellings(), *table)) {
+            if (line.rfind(L"  korvelle.exe ", 0) == 0) usage.push_back(line);
+            all += line + L"\n";
+        }
+        EXPECT_EQ(usage.size(), std::size(forms)) << all;
+        for (const auto& form : forms) {
+            const auto matching = std::count_if(usage.begin(), usage.end(), [&](const auto& line) {
+                return line.find(form.command) != std::wstring::npos;
+            });
+            EXPECT_EQ(matching, 1) << form.command << "\n" << all;
+            for (const auto& line : usage) {
+                if (line.find(form.command) == std::wstring::npos) continue;
+                for (const wchar_t* option : form.options)
+                    EXPECT_NE(line.find(option), std::wstring::npos) << line;
+                if (!form.common) continue;
+                for (const wchar_t* option : everyCommand)
+                    EXPECT_NE(line.find(option), std::wstring::npos) << option << " in " << line;
+            }
+        }
+        // Both spellings, any case, the new option and when a box appears.
+        EXPECT_NE(all.find(L"/to:1.14"), std::wstring::npos) << all;
+        EXPECT_NE(all.find(L"--TO=1.14"), std::wstring::npos) << all;
+        EXPECT_NE(all.find(L"\n  --quiet "), std::wstring::npos) << all;
+        EXPECT_NE(all.find(L"SYSTEM"), std::wstring::npos) << all;
+    }
 }
 
 // The Traditional table words the same report; the codes and the JSON keys stay.

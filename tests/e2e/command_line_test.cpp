@@ -6,13 +6,16 @@
 #include <gtest/gtest.h>
 
 #include <nlohmann/json.hpp>
+#include <sstream>
 #include <string>
+#include <vector>
 
 #include "digest/md5.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_file_system.h"
 #include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
@@ -297,8 +300,79 @@ TEST_F(CommandLineTest, AnUnknownLevelInJsonIsOneObjectWithTheReason) {
     EXPECT_TRUE(result.errors.empty()) << result.errors;
 }
 
+// Windows' spellings, in any case, are the "--" forms in the real program too.
+TEST_F(CommandLineTest, SlashOptionsInAnyCaseWorkAsTheirDoubleDashForms) {
+    const GameFolder game = makeGame();
+    const CommandRun converted = runCommand(L"/GAME " + quoteArgument(game.path()) + L" /to 1.14");
+    EXPECT_EQ(converted.exitCode, 0u) << converted.errors;
+    EXPECT_TRUE(game.holdsVersion(7));
+
+    const CommandRun identified =
+        runCommand(L"/game:" + quoteArgument(game.path()) + L" -Identify /Json");
+    EXPECT_EQ(identified.exitCode, 0u) << identified.errors;
+    EXPECT_EQ(parseJson(identified)["level"], "1.14") << identified.output;
+
+    // A usage error spelt the Windows way still answers in JSON.
+    const CommandRun refused = runCommand(L"/json /to:9.9");
+    EXPECT_EQ(refused.exitCode, 2u);
+    EXPECT_EQ(parseJson(refused)["reason"], "unknown-level") << refused.output;
+    EXPECT_TRUE(refused.errors.empty()) << refused.errors;
+
+    const CommandRun traditional = runCommand(L"/LANG:zh-Hant /to 9.9");
+    EXPECT_TRUE(contains(traditional.errors, "未知的版本")) << traditional.errors;
+}
+
+// The list of keys (command_line/json_contract.txt, copied beside the tests).
+std::vector<std::string> listed(const std::string& kind) {
+    const std::vector<unsigned char> bytes = readFileBytes(besideTestProgram(L"json_contract.txt"));
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    std::vector<std::string> names;
+    for (std::string line; std::getline(lines, line);) {
+        std::istringstream words(line);
+        std::string first, name;
+        if (words >> first >> name && first == kind) names.push_back(name);
+    }
+    return names;
+}
+
+std::vector<std::string> keysOf(const std::string& text) {
+    std::vector<std::string> keys;
+    const auto object = nlohmann::ordered_json::parse(text);
+    for (const auto& item : object.items()) keys.push_back(item.key());
+    return keys;
+}
+
+// Every form's object from the real program holds the listed keys, in order.
+TEST_F(CommandLineTest, EveryObjectHoldsTheListedKeys) {
+    const GameFolder game = makeGame();
+    const std::vector<std::string> keys = listed("key");
+    ASSERT_FALSE(keys.empty());
+    const std::wstring log = joinPath(game.path(), L"k.jsonl");
+    for (const std::wstring& arguments :
+         {std::wstring(L"--identify"), std::wstring(L"--to 1.14 --dry-run"),
+          std::wstring(L"--to 1.14"), std::wstring(L"--restore"),
+          std::wstring(L"--to 1.14 --into ") + quoteArgument(joinPath(game.path(), L"SC2")),
+          std::wstring(L"--identify --restore"), std::wstring(L"--to 9.9")}) {
+        SCOPED_TRACE(toUtf8(arguments));
+        const CommandRun result = run(game, arguments + L" --json --log " + quoteArgument(log));
+        EXPECT_EQ(keysOf(result.output), keys) << result.output;
+    }
+    std::vector<std::string> logged = listed("log-key");
+    logged.insert(logged.end(), keys.begin(), keys.end());
+    const std::vector<unsigned char> bytes = readFileBytes(log);
+    std::istringstream lines(std::string(bytes.begin(), bytes.end()));
+    int count = 0;
+    for (std::string line; std::getline(lines, line); ++count) EXPECT_EQ(keysOf(line), logged);
+    EXPECT_EQ(count, 7);
+
+    const CommandRun version = runCommand(L"/version /json");
+    EXPECT_EQ(version.exitCode, 0u);
+    EXPECT_EQ(keysOf(version.output), listed("version-key")) << version.output;
+    EXPECT_EQ(nlohmann::json::parse(version.output)["program"], "Korvelle");
+}
+
 TEST_F(CommandLineTest, HelpListsTheCommandsAndExitCodes) {
-    for (const wchar_t* help : {L"/?", L"-h", L"--help"}) {
+    for (const wchar_t* help : {L"/?", L"-h", L"--help", L"/HELP"}) {
         const CommandRun result = runCommand(help);
         EXPECT_EQ(result.exitCode, 0u) << toUtf8(help);
         EXPECT_TRUE(contains(result.output, "--import-registry")) << result.output;

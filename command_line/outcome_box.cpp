@@ -1,0 +1,13 @@
+#include "command_line/outcome_box.h"
+
+namespace korvelle::app::command_line {
+
+bool showsOutcomeBox(const OutputFacts& facts, const OutputOptions& options) {
+    // A script reads the output, the file or the pipe, or asked for silence.
+    if (options.json || options.resultFile || options.resultPipe || options.quiet) return false;
+    if (facts.consoleToAttach || facts.standardOutput || facts.standardError) return false;
+    // A box nobody can see would keep a start-up script running as SYSTEM waiting forever.
+    return facts.session != 0 && facts.visibleInteractiveStation;
+}
+
+}  // namespace korvelle::app::command_line

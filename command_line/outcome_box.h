@@ -1,0 +1,41 @@
+// Whether a command's outcome is shown in a message box: only when nobody
+// could read its output (started from a shortcut, a menu or Explorer) and a
+// user can see a box. The facts come from the Win32 side; the rule is here.
+#pragma once
+
+#include <cstdint>
+#include <string>
+
+#include "operations/result.h"
+
+namespace korvelle::app::command_line {
+
+// The box the window would show for an outcome: its words and its kind.
+struct OutcomeBox {
+    std::wstring text;
+    operations::Tone tone = operations::Tone::Plain;
+
+    bool operator==(const OutcomeBox&) const = default;
+};
+
+// Where the program's output could go, as the process found it at its start.
+struct OutputFacts {
+    bool consoleToAttach = false;  // a console of its own or its parent's
+    bool standardOutput = false;   // a handle: a file, a pipe or a console
+    bool standardError = false;
+    std::uint32_t session = 1;  // 0: the services' session, where no user sees anything
+    // The process's window station is the interactive one (WinSta0) and visible.
+    bool visibleInteractiveStation = true;
+};
+
+// What the arguments asked for that makes a box unwanted.
+struct OutputOptions {
+    bool json = false;
+    bool resultFile = false;
+    bool resultPipe = false;  // the window's elevated copy, which starts without a console
+    bool quiet = false;
+};
+
+bool showsOutcomeBox(const OutputFacts& facts, const OutputOptions& options);
+
+}  // namespace korvelle::app::command_line
