@@ -159,9 +159,12 @@ UsageError explainParseFailure(const Arguments& arguments, const CLI::ParseError
     // A flag given a value: "--json=1".
     for (size_t i = 0; i < arguments.size(); ++i) {
         const std::string& argument = arguments.utf8(i);
-        if (argument.rfind("--", 0) == 0 && argument.find('=') != std::string::npos) {
+        const size_t equals = argument.find('=');
+        if (argument.rfind("--", 0) != 0 || equals == std::string::npos) continue;
+        // A value option's "--game=D:\SC" is no fault.
+        const std::string_view name = std::string_view(argument).substr(0, equals);
+        if (std::find(kValueOptions.begin(), kValueOptions.end(), name) == kValueOptions.end())
             return usageError(UsageProblem::UnknownArgument, arguments.typed(i), arguments);
-        }
     }
     // The parser's own words, in UTF-8.
     return usageError(UsageProblem::Other, {}, arguments, fromUtf8(e.what()));
