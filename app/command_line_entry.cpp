@@ -166,11 +166,9 @@ int runCommand(const cl::Arguments& arguments) {
     ResultPipe resultPipe;
     std::optional<std::wstring> resultPath;
     std::optional<std::wstring> logPath;
-    cl::OutputOptions boxOptions;
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
         report = cl::usageReport(*error, levels, texts);
         json = error->json;
-        boxOptions = {error->json, error->resultFileNamed, error->resultPipeNamed, error->quiet};
         if (error->logFile) logPath = fullPathOf(*error->logFile);
         if (error->resultFile) resultPath = fullPathOf(*error->resultFile);
         // Written only where a command's result could be.
@@ -181,8 +179,6 @@ int runCommand(const cl::Arguments& arguments) {
     } else {
         const auto& request = std::get<cl::CommandRequest>(parsed);
         json = request.json;
-        boxOptions = {request.json, request.resultFile.has_value(), request.resultPipe.has_value(),
-                      request.quiet};
         resultPath = request.resultFile;
         logPath = request.logFile;
         std::optional<cl::CommandReport> refused;
@@ -292,9 +288,17 @@ int runCommand(const cl::Arguments& arguments) {
     }
     // Started from a shortcut, a menu or Explorer: nobody reads the lines, so
     // the outcome is said as the window would say it.
-    if (report.box && cl::showsOutcomeBox(console.facts(), boxOptions))
+    if (report.box && cl::showsOutcomeBox(console.facts(), cl::outputOptions(arguments)))
         showToned(nullptr, report.box->text, report.box->tone);
     return static_cast<int>(report.exitCode);
+}
+
+// On standard error, and in the default error box where nobody reads that.
+void sayUnexpected(const cl::Arguments& arguments, const std::wstring& text) {
+    ConsoleOutput console;
+    console.writeLines(Stream::Error, {text});
+    if (cl::showsOutcomeBox(console.facts(), cl::outputOptions(arguments)))
+        showErrorBox(nullptr, text);
 }
 
 }  // namespace
@@ -311,13 +315,10 @@ int runCommandLine(const command_line::Arguments& arguments) {
     try {
         return runCommand(arguments);
     } catch (const std::exception& e) {
-        ConsoleOutput console;
-        console.writeLines(Stream::Error,
-                           {texts::fill(wording()[texts::TextId::CommandLineUnexpectedError],
-                                        {fromExceptionText(e.what())})});
+        sayUnexpected(arguments, texts::fill(wording()[texts::TextId::CommandLineUnexpectedError],
+                                             {fromExceptionText(e.what())}));
     } catch (...) {
-        ConsoleOutput console;
-        console.writeLines(Stream::Error, {wording().text(texts::TextId::UnexpectedError)});
+        sayUnexpected(arguments, wording().text(texts::TextId::UnexpectedError));
     }
     return static_cast<int>(command_line::ExitCode::Unexpected);
 }

@@ -117,9 +117,6 @@ UsageError usageError(UsageProblem problem, std::wstring subject, const Argument
     UsageError error{problem, std::move(subject), std::move(detail)};
     const auto& all = arguments.utf8();
     error.json = std::find(all.begin(), all.end(), "--json") != all.end();
-    error.quiet = std::find(all.begin(), all.end(), "--quiet") != all.end();
-    error.resultFileNamed = !valuesOf(arguments, "--result-file").empty();
-    error.resultPipeNamed = !valuesOf(arguments, "--result-pipe").empty();
     int commands = 0;
     for (const CommandOption& command : kCommands) {
         const bool given = std::any_of(all.begin(), all.end(), [&](const std::string& a) {
@@ -262,6 +259,14 @@ std::optional<texts::Script> requestedScript(const Arguments& arguments) {
     const auto values = valuesOf(arguments, "--lang");
     if (values.empty() || !values.back()) return std::nullopt;
     return texts::scriptForTag(utf8Value(arguments, *values.back()));
+}
+
+OutputOptions outputOptions(const Arguments& arguments) {
+    const auto& all = arguments.utf8();
+    return {std::find(all.begin(), all.end(), "--json") != all.end(),
+            !valuesOf(arguments, "--result-file").empty(),
+            !valuesOf(arguments, "--result-pipe").empty(),
+            std::find(all.begin(), all.end(), "--quiet") != all.end()};
 }
 
 bool asksOnlyForTheWindowIn(const Arguments& arguments) {

@@ -12,6 +12,7 @@
 #include <variant>
 #include <vector>
 
+#include "command_line/outcome_box.h"
 #include "texts/script.h"
 
 namespace korvelle::app::command_line {
@@ -95,10 +96,6 @@ struct UsageError {
     bool json = false;
     std::optional<std::wstring> resultFile = std::nullopt;
     std::optional<std::wstring> logFile = std::nullopt;
-    // Given at all, usable or not: whoever asked for them wants no box.
-    bool resultFileNamed = false;
-    bool resultPipeNamed = false;
-    bool quiet = false;
 };
 
 struct HelpRequest {};
@@ -140,6 +137,10 @@ std::optional<texts::Script> requestedScript(const Arguments& arguments);
 // The arguments are "--lang" with a script and nothing else: the window, in
 // that script.
 bool asksOnlyForTheWindowIn(const Arguments& arguments);
+
+// What the arguments ask for that rules out a box (--json, --result-file,
+// --result-pipe, --quiet), given at all, usable or not, whatever else is wrong.
+OutputOptions outputOptions(const Arguments& arguments);
 
 // Never throws for bad input.
 ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,

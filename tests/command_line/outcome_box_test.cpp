@@ -129,21 +129,32 @@ TEST(OutcomeBoxTest, EachOutcomeGivesTheBoxTheWindowWouldShow) {
     }
 }
 
-TEST(OutcomeBoxTest, QuietAndTheOutputOptionsAreCarriedInEitherSpelling) {
-    const auto levels = levelSpellings();
-    const auto same = [](const std::wstring& p) { return p; };
-    auto quiet = parseArguments(std::vector<std::string>{"/Quiet", "/identify"}, levels, same);
+TEST(OutcomeBoxTest, TheOptionsThatRuleOutABoxAreReadInEitherSpellingWhateverIsWrong) {
+    const struct {
+        std::vector<std::string> arguments;
+        OutputOptions options;
+    } rows[] = {
+        {{"--identify"}, {}},
+        {{"/Quiet", "/identify"}, {false, false, false, true}},
+        {{"/json", "/to", "9.9"}, {true, false, false, false}},
+        {{"/result-file", "", "/x"}, {false, true, false, false}},
+        {{"--result-file"}, {false, true, false, false}},
+        {{"--result-pipe=x", "--frob"}, {false, false, true, false}},
+        {{"-JSON", "-QUIET", "/RESULT-FILE:r.json"}, {true, true, false, true}},
+        // A value is no option: a folder named "--json".
+        {{"--game", "--json", "--identify"}, {}},
+    };
+    for (const auto& row : rows) {
+        const OutputOptions options = outputOptions(row.arguments);
+        EXPECT_EQ(options.json, row.options.json) << row.arguments.front();
+        EXPECT_EQ(options.resultFile, row.options.resultFile) << row.arguments.front();
+        EXPECT_EQ(options.resultPipe, row.options.resultPipe) << row.arguments.front();
+        EXPECT_EQ(options.quiet, row.options.quiet) << row.arguments.front();
+    }
+    auto quiet = parseArguments(std::vector<std::string>{"/Quiet", "/identify"}, levelSpellings(),
+                                [](const std::wstring& p) { return p; });
     ASSERT_TRUE(std::holds_alternative<CommandRequest>(quiet));
     EXPECT_TRUE(std::get<CommandRequest>(quiet).quiet);
-    auto error =
-        parseArguments(std::vector<std::string>{"/quiet", "/result-file", "", "/x"}, levels, same);
-    ASSERT_TRUE(std::holds_alternative<UsageError>(error));
-    EXPECT_TRUE(std::get<UsageError>(error).quiet);
-    EXPECT_TRUE(std::get<UsageError>(error).resultFileNamed);
-    auto piped =
-        parseArguments(std::vector<std::string>{"--result-pipe=x", "--frob"}, levels, same);
-    ASSERT_TRUE(std::holds_alternative<UsageError>(piped));
-    EXPECT_TRUE(std::get<UsageError>(piped).resultPipeNamed);
 }
 
 }  // namespace
