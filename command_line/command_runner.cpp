@@ -185,7 +185,7 @@ private:
         }
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
-        report_.reason = "start-failed";
+        report_.reason = code == platform::error::kPathTooLong ? "path-too-long" : "start-failed";
         report_.startMessage =
             texts_.render(say::gameStartFailure(session_.gameExecutablePath(), code));
     }

@@ -30,7 +30,9 @@ public:
     // Opens an address or document with the given verb ("open", "Open"); does not wait.
     virtual ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) = 0;
     // Starts the program named explicitly (never parsed out of a command line)
-    // with the given working directory; does not wait.
+    // with the given working directory; does not wait. A program that is there
+    // but whose path or folder is longer than the system starts programs from
+    // fails with error::kPathTooLong.
     virtual ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) = 0;
     // The file-system path of a special folder (no trailing backslash), by CSIDL.
     virtual std::optional<std::wstring> specialFolderPath(int csidl) = 0;

@@ -31,6 +31,9 @@ inline constexpr ErrorCode kAlreadyExists = 183;
 // Mapping an empty file: Windows refuses it with this code; an empty file has no view.
 inline constexpr ErrorCode kFileInvalid = 1006;
 inline constexpr ErrorCode kFileTooLarge = 223;
+// A path longer than the call takes (ERROR_FILENAME_EXCED_RANGE): starting a
+// program from a folder past MAX_PATH.
+inline constexpr ErrorCode kPathTooLong = 206;
 inline constexpr ErrorCode kResourceTypeNotFound = 1813;
 inline constexpr ErrorCode kResourceNameNotFound = 1814;
 inline constexpr ErrorCode kCancelled = 1223;

@@ -156,6 +156,8 @@ Said registryFailure(const switching::RegistryImportOutcome& outcome) {
 }
 
 Said gameStartFailure(std::wstring_view program, platform::ErrorCode code) {
+    if (code == platform::error::kPathTooLong)
+        return Said{TextId::GameStartPathTooLong, {std::wstring(program)}};
     // Some system texts name their object as "%1" (193: "%1 is not a valid Win32
     // application"): the file name goes there, the full path is in the pattern.
     const std::wstring_view name = program.substr(program.find_last_of(L"\\/") + 1);

@@ -96,6 +96,9 @@ constexpr TextRow kRows[] = {
     {ReasonOther, L"写入游戏文件{0}时出错（{1}）。"},
     {RegistryWriteFailed, L"Failed to set data for '{0}'"},
     {GameStartFailed, L"无法启动游戏“{0}”：{1}"},
+    {GameStartPathTooLong,
+     L"无法启动游戏“{0}”：游戏目录的路径太长，Windows 无法从这么长的路径启动程序。"
+     L"请把游戏目录移到路径较短的位置，然后再试一次。"},
     {ElevationFilesQuestion, L"没有权限写入游戏目录“{0}”。\r\n是否以管理员身份重试？"},
     {ElevationRegistryQuestion,
      L"没有权限写入注册表。\r\n是否以管理员身份重试，为游戏目录“{0}”导入注册表？"},
@@ -196,7 +199,9 @@ constexpr TextRow kRows[] = {
      L"  6  --identify 发现混合的或未知的安装，或重制版\n"
      L"  7  注册表只写入了一部分\n"
      L"  8  意外错误\n"
-     L"  9  命令已完成，但游戏没有启动（--start）"},
+     L"  9  命令已完成，但游戏没有启动（--start；游戏目录的路径太长、Windows "
+     L"无法从那里启动程序时，\n"
+     L"     原因是 path-too-long）"},
     {LevelListSeparator, L"、"},
     {LevelWithButtonName, L"{0}（{1}）"},
     {CommandLineNoCommand,

@@ -92,6 +92,8 @@ enum class TextId : std::size_t {
     RegistryWriteFailed,  // {0}: the value name
     // Starting the game; {0}: the executable's path, {1}: the system's text.
     GameStartFailed,
+    // The game's path is longer than Windows starts a program from; {0}: the executable's path.
+    GameStartPathTooLong,
     // The retry as administrator after a refusal for access rights.
     ElevationFilesQuestion,     // {0}: the game folder
     ElevationRegistryQuestion,  // {0}: the game folder

@@ -103,6 +103,9 @@ constexpr TextRow kRows[] = {
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
     {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
+    {GameStartPathTooLong,
+     L"無法啟動遊戲「{0}」：遊戲資料夾的路徑太長，Windows 無法從這麼長的路徑執行程式。"
+     L"請把遊戲資料夾移到路徑較短的位置，然後再試一次。"},
     {ElevationFilesQuestion, L"沒有權限寫入遊戲資料夾「{0}」。\r\n是否以系統管理員身分重試？"},
     {ElevationRegistryQuestion,
      L"沒有權限寫入登錄檔。\r\n是否以系統管理員身分重試，為遊戲資料夾「{0}」匯入登錄檔？"},
@@ -204,7 +207,9 @@ constexpr TextRow kRows[] = {
      L"  6  --identify 發現混合的或未知的安裝，或重製版\n"
      L"  7  登錄檔只寫入了一部分\n"
      L"  8  未預期的錯誤\n"
-     L"  9  命令已完成，但遊戲沒有執行（--start）"},
+     L"  9  命令已完成，但遊戲沒有執行（--start；遊戲資料夾的路徑太長、Windows "
+     L"無法從那裡執行程式時，\n"
+     L"     原因是 path-too-long）"},
     {CommandLineQuoteInPath,
      L"{0} 的值含有引號：{1}。Windows 把結尾的 \\\" 當作引號本身，後面的參數也會被併入這個值。"
      L"請去掉結尾的反斜線，寫成 {0} \"C:\\Games\\StarCraft\"（或寫成 "

@@ -49,6 +49,8 @@ ErrorCode MemoryDesktop::startProgram(const std::wstring& exePath, const std::ws
     programs_.push_back({exePath, workingDir});
     if (startProgramResult_ != error::kSuccess) return startProgramResult_;
     if (!files_.hasFile(exePath)) return error::kFileNotFound;
+    // CreateProcessW's limits on a system without long paths (MAX_PATH).
+    if (exePath.size() >= 260 || workingDir.size() >= 259) return error::kPathTooLong;
     if (!workingDir.empty() && !files_.hasDirectory(workingDir)) return windows_error::kDirectory;
     return error::kSuccess;
 }

@@ -62,7 +62,9 @@ public:
     // exist fails with kFileNotFound; an address is taken as given.
     ErrorCode openDocument(const std::wstring& verb, const std::wstring& target) override;
     // Fails with kFileNotFound when exePath is not an existing file, and with
-    // windows_error::kDirectory when a working folder is given that does not exist.
+    // windows_error::kDirectory when a working folder is given that does not
+    // exist, and with kPathTooLong for a program 260 characters long or more,
+    // or a working folder of 259 or more, as CreateProcessW does.
     ErrorCode startProgram(const std::wstring& exePath, const std::wstring& workingDir) override;
     std::optional<std::wstring> specialFolderPath(int csidl) override;
     // Writes a small file at shortcutFile; when its folder is missing or the

@@ -1,6 +1,7 @@
 #include "platform/win32/guarded_names.h"
 
 #include <algorithm>
+#include <cstdint>
 #include <vector>
 
 namespace korvelle::platform::win32 {
@@ -80,18 +81,71 @@ std::wstring fullPathOf(const std::wstring& path) {
     return full;
 }
 
+std::wstring extendedPath(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\", 0) == 0 || path.rfind(L"\\\\.\\", 0) == 0) return path;
+    const std::wstring full = fullPathOf(path);
+    // A device name ("nul") comes back as "\\.\nul"; a relative path that
+    // could not be made full is left for the call to refuse.
+    if (full.rfind(L"\\\\?\\", 0) == 0 || full.rfind(L"\\\\.\\", 0) == 0) return full;
+    if (full.rfind(L"\\\\", 0) == 0) return L"\\\\?\\UNC\\" + full.substr(2);
+    if (full.size() < 3 || full[1] != L':' || !isSeparator(full[2])) return full;
+    return L"\\\\?\\" + full;
+}
+
+namespace {
+
+// The DOS form of a final path, without the "\\?\" prefix.
+std::wstring withoutExtendedPrefix(const std::wstring& path) {
+    if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
+    if (path.rfind(L"\\\\?\\", 0) == 0) return withoutTrailingSeparators(path.substr(4));
+    return withoutTrailingSeparators(path);
+}
+
+// Wine's GetFinalPathNameByHandleW reads the name into a buffer of MAX_PATH
+// characters and fails past it (ERROR_MORE_DATA); its kernel's name of the
+// handle is the same path as "\??\C:\..." and has no such limit.
+std::optional<std::wstring> kernelNameOf(HANDLE handle) {
+    struct Name {
+        USHORT length;
+        USHORT maximumLength;
+        PWSTR buffer;
+    };
+    using QueryObject = LONG NTAPI(HANDLE, int, void*, ULONG, ULONG*);
+    constexpr int kObjectNameInformation = 1;
+    auto* query = reinterpret_cast<QueryObject*>(reinterpret_cast<void*>(
+        ::GetProcAddress(::GetModuleHandleW(L"ntdll.dll"), "NtQueryObject")));
+    if (!query) return std::nullopt;
+    std::vector<std::uint8_t> buffer(sizeof(Name) + 65536);
+    ULONG needed = 0;
+    if (query(handle, kObjectNameInformation, buffer.data(), static_cast<ULONG>(buffer.size()),
+              &needed) < 0) {
+        return std::nullopt;
+    }
+    const auto* name = reinterpret_cast<const Name*>(buffer.data());
+    if (name->buffer == nullptr) return std::nullopt;
+    const std::wstring text(name->buffer, name->length / sizeof(wchar_t));
+    // Only the DOS device form can be read without the system's help.
+    if (text.rfind(L"\\??\\UNC\\", 0) == 0) return L"\\\\" + text.substr(8);
+    if (text.rfind(L"\\??\\", 0) == 0 && text.size() >= 6 && text[5] == L':')
+        return withoutTrailingSeparators(text.substr(4));
+    return std::nullopt;
+}
+
+}  // namespace
+
 std::optional<std::wstring> finalPathOf(HANDLE handle) {
     std::vector<wchar_t> buffer(MAX_PATH);
     for (;;) {
         const DWORD length = ::GetFinalPathNameByHandleW(
             handle, buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) return std::nullopt;
-        if (length < buffer.size()) {
-            std::wstring path(buffer.data(), length);
-            if (path.rfind(L"\\\\?\\UNC\\", 0) == 0) return L"\\\\" + path.substr(8);
-            if (path.rfind(L"\\\\?\\", 0) == 0) return withoutTrailingSeparators(path.substr(4));
-            return withoutTrailingSeparators(path);
+        if (length == 0) {
+            const DWORD code = ::GetLastError();
+            auto name = kernelNameOf(handle);
+            if (!name) ::SetLastError(code);
+            return name;
         }
+        if (length < buffer.size())
+            return withoutExtendedPrefix(std::wstring(buffer.data(), length));
         buffer.resize(length + 1);
     }
 }
@@ -111,9 +165,9 @@ GuardedOpen openGuarded(const GuardedRoots& roots, const std::wstring& path, DWO
         return opened;
     }
     if (disposition == CREATE_NEW) access |= DELETE;
-    opened.handle = KernelHandle(
-        ::CreateFileW(full.c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
-                      flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL, nullptr));
+    opened.handle = KernelHandle(::CreateFileW(
+        extendedPath(full).c_str(), access | FILE_READ_ATTRIBUTES, share, nullptr, disposition,
+        flags | FILE_FLAG_OPEN_REPARSE_POINT | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!opened.handle) {
         opened.code = lastError();
         return opened;

@@ -41,6 +41,10 @@ private:
 std::wstring withoutTrailingSeparators(std::wstring path);
 // GetFullPathNameW; the path itself when it fails.
 std::wstring fullPathOf(const std::wstring& path);
+// The full path in the "\\?\" form ("\\?\UNC\" for a share), which no
+// call cuts at MAX_PATH; every file call takes its path through this. A path
+// already in a "\\?\" or "\\.\" form is left as it is.
+std::wstring extendedPath(const std::wstring& path);
 // The final path of a handle without the "\\?\" prefix ("\\?\UNC\" becomes "\\").
 std::optional<std::wstring> finalPathOf(HANDLE handle);
 bool sameName(const std::wstring& a, const std::wstring& b);

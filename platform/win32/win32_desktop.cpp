@@ -9,6 +9,7 @@
 #include <optional>
 #include <vector>
 
+#include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/shortcut_file.h"
 #include "platform/win32/system_library.h"
@@ -76,6 +77,15 @@ std::optional<std::vector<std::uint8_t>> savedBytes(IPersistStream* persist) {
     return bytes;
 }
 
+// CreateProcessW takes a program's path and its working folder only up to
+// MAX_PATH (unless the system allows long paths): a program that is there
+// but lies deeper cannot be started from where it is.
+bool tooLongToStart(const std::wstring& exePath, const std::wstring& workingDir) {
+    if (exePath.size() < MAX_PATH && workingDir.size() < MAX_PATH - 1) return false;
+    const DWORD attrs = ::GetFileAttributesW(extendedPath(exePath).c_str());
+    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+}
+
 }  // namespace
 
 ErrorCode Win32Desktop::exploreFolder(const std::wstring& folder) {
@@ -102,6 +112,7 @@ ErrorCode Win32Desktop::startProgram(const std::wstring& exePath, const std::wst
     if (!::CreateProcessW(exePath.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process)) {
         const DWORD code = ::GetLastError();
+        if (tooLongToStart(exePath, workingDir)) return error::kPathTooLong;
         return code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code;
     }
     // Not waited for: both handles are closed at once.

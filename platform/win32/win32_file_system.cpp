@@ -97,8 +97,8 @@ constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELE
 // any other handle is open on the file, and when it is a running program's
 // image or a module loaded somewhere.
 ErrorCode openExclusively(const std::wstring& path) {
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ | GENERIC_WRITE, 0, nullptr,
-                                    OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
+    KernelHandle file(::CreateFileW(extendedPath(path).c_str(), GENERIC_READ | GENERIC_WRITE, 0,
+                                    nullptr, OPEN_EXISTING, FILE_ATTRIBUTE_NORMAL, nullptr));
     return file ? error::kSuccess : lastError();
 }
 
@@ -106,22 +106,11 @@ ErrorCode openExclusively(const std::wstring& path) {
 // when it cannot be opened.
 std::wstring finalPathOf(const std::wstring& path) {
     KernelHandle file(::CreateFileW(
-        path.c_str(), FILE_READ_ATTRIBUTES, FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-        nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT,
-        nullptr));
+        extendedPath(path).c_str(), FILE_READ_ATTRIBUTES,
+        FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+        FILE_FLAG_BACKUP_SEMANTICS | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
     if (!file) return {};
-    std::wstring buffer(MAX_PATH, L'\0');
-    for (int attempt = 0; attempt < 3; ++attempt) {
-        const DWORD length = ::GetFinalPathNameByHandleW(
-            file.get(), buffer.data(), static_cast<DWORD>(buffer.size()), FILE_NAME_NORMALIZED);
-        if (length == 0) return {};
-        if (length < buffer.size()) {
-            buffer.resize(length);
-            return buffer;
-        }
-        buffer.resize(length + 1);
-    }
-    return {};
+    return win32::finalPathOf(file.get()).value_or(std::wstring());
 }
 
 ErrorCode writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
@@ -179,12 +168,12 @@ std::wstring Win32FileSystem::currentDirectory() {
 }
 
 bool Win32FileSystem::fileExists(const std::wstring& path) {
-    const DWORD attrs = ::GetFileAttributesW(path.c_str());
+    const DWORD attrs = ::GetFileAttributesW(extendedPath(path).c_str());
     return attrs != kInvalidAttributes && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
 }
 
 bool Win32FileSystem::directoryExists(const std::wstring& path) {
-    const DWORD attrs = ::GetFileAttributesW(path.c_str());
+    const DWORD attrs = ::GetFileAttributesW(extendedPath(path).c_str());
     return attrs != kInvalidAttributes && (attrs & FILE_ATTRIBUTE_DIRECTORY) != 0;
 }
 
@@ -203,7 +192,7 @@ ErrorCode Win32FileSystem::createDirectoryPath(const std::wstring& path) {
             if (parentResult != error::kSuccess) return parentResult;
         }
     }
-    if (::CreateDirectoryW(target.c_str(), nullptr)) return error::kSuccess;
+    if (::CreateDirectoryW(extendedPath(target).c_str(), nullptr)) return error::kSuccess;
     const ErrorCode code = lastError();
     // Someone else made it meanwhile: fine. A file of that name is not.
     if (code == ERROR_ALREADY_EXISTS && directoryExists(target)) return error::kSuccess;
@@ -212,8 +201,8 @@ ErrorCode Win32FileSystem::createDirectoryPath(const std::wstring& path) {
 
 Result<std::unique_ptr<MappedFile>> Win32FileSystem::mapReadOnly(const std::wstring& path) {
     using R = Result<std::unique_ptr<MappedFile>>;
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
-                                    nullptr, OPEN_EXISTING,
+    KernelHandle file(::CreateFileW(extendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                     FILE_FLAG_SEQUENTIAL_SCAN | FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return R::failure(lastError());
 
@@ -253,7 +242,7 @@ Result<std::unique_ptr<HeldForReading>> Win32FileSystem::holdForReading(const st
 }
 
 Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
-    const DWORD attrs = ::GetFileAttributesW(path.c_str());
+    const DWORD attrs = ::GetFileAttributesW(extendedPath(path).c_str());
     if (attrs == kInvalidAttributes) return Result<std::uint32_t>::failure(lastError());
     return static_cast<std::uint32_t>(attrs);
 }
@@ -269,8 +258,8 @@ ErrorCode Win32FileSystem::setAttributes(const std::wstring& path, std::uint32_t
         if (!checked.ok()) return checked.code;
         if (ErrorCode code = checkSingleLink(checked.handle.get()); code != error::kSuccess)
             return code;
-        return ::SetFileAttributesW(fullPathOf(path).c_str(), attrs) ? error::kSuccess
-                                                                     : lastError();
+        return ::SetFileAttributesW(extendedPath(path).c_str(), attrs) ? error::kSuccess
+                                                                       : lastError();
     }
     if (!opened.ok()) return opened.code;
     // Another name of the same file may lie outside the folder.
@@ -319,7 +308,7 @@ ErrorCode Win32FileSystem::writeNewFile(const std::wstring& path,
 ErrorCode Win32FileSystem::copyFile(const std::wstring& from, const std::wstring& to,
                                     bool overwrite, bool flush) {
     // Reading through a link is allowed; writing through one never is.
-    KernelHandle source(::CreateFileW(from.c_str(), GENERIC_READ,
+    KernelHandle source(::CreateFileW(extendedPath(from).c_str(), GENERIC_READ,
                                       FILE_SHARE_READ | FILE_SHARE_WRITE, nullptr, OPEN_EXISTING,
                                       FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!source) return lastError();
@@ -377,7 +366,7 @@ ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
     // reading alone would not do: a running program's image or a loaded module
     // can be opened that way, so a running game would pass. The attribute is
     // lifted for the exclusive open and put back at once.
-    const DWORD attrs = ::GetFileAttributesW(path.c_str());
+    const DWORD attrs = ::GetFileAttributesW(extendedPath(path).c_str());
     if (attrs == kInvalidAttributes) {
         const ErrorCode attrsCode = lastError();
         return isNotFound(attrsCode) ? error::kSuccess : attrsCode;
@@ -406,9 +395,9 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
     const std::wstring folderPath = withoutTrailingSeparators(fullPathOf(folder));
     // The folder itself may be a junction or reached through one: the names
     // inside it are checked against its own final path.
-    KernelHandle folderHandle(::CreateFileW(folderPath.c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                            nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS,
-                                            nullptr));
+    KernelHandle folderHandle(::CreateFileW(extendedPath(folderPath).c_str(), FILE_READ_ATTRIBUTES,
+                                            kShareAll, nullptr, OPEN_EXISTING,
+                                            FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folderHandle) return R::failure(parentCode(lastError()));
     BY_HANDLE_FILE_INFORMATION folderInfo{};
     if (!::GetFileInformationByHandle(folderHandle.get(), &folderInfo))
@@ -419,7 +408,7 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
     if (!folderFinal) return R::failure(lastError());
 
     // A file rather than a named object: every path to the folder meets it.
-    const std::wstring path = folderPath + L"\\" + kFolderLockFileName;
+    const std::wstring path = extendedPath(folderPath + L"\\" + kFolderLockFileName);
     const std::wstring expected = *folderFinal + L"\\" + kFolderLockFileName;
     // Just after its holder closes it the file may still be pending deletion,
     // which reads as access denied for a moment.
@@ -463,8 +452,12 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
                               (FILE_ATTRIBUTE_REPARSE_POINT | FILE_ATTRIBUTE_DIRECTORY)) == 0 &&
                              finalPath && sameName(*finalPath, expected) &&
                              checkSingleLink(file.get()) == error::kSuccess;
-            // Through a link: closed as it was found, never deleted.
-            if (!own) return R::failure(error::kLockBlocked);
+            if (!own) {
+                // What this call made goes again, whatever the check could not
+                // read; a name found there is closed as it was found.
+                if (!existed) deleteByHandle(file.get());
+                return R::failure(error::kLockBlocked);
+            }
             roots_->add(GuardedRoots::Root{folderPath, *folderFinal});
             return R(std::make_unique<Win32FolderLock>(std::move(file), roots_, folderPath));
         }
@@ -498,12 +491,13 @@ ErrorCode Win32FileSystem::removeDirectory(const std::wstring& path) {
         const std::wstring full = withoutTrailingSeparators(fullPathOf(path));
         const auto cut = full.find_last_of(L"\\/");
         if (cut == std::wstring::npos) return error::kPathNotFound;
-        KernelHandle parent(::CreateFileW(full.substr(0, cut).c_str(), FILE_READ_ATTRIBUTES,
-                                          kShareAll, nullptr, OPEN_EXISTING, kFlags, nullptr));
+        KernelHandle parent(::CreateFileW(extendedPath(full.substr(0, cut)).c_str(),
+                                          FILE_READ_ATTRIBUTES, kShareAll, nullptr, OPEN_EXISTING,
+                                          kFlags, nullptr));
         if (!parent) return lastError();
-        folder.handle = KernelHandle(::CreateFileW(full.c_str(), DELETE | FILE_READ_ATTRIBUTES,
-                                                   kShareAll, nullptr, OPEN_EXISTING,
-                                                   kFlags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+        folder.handle = KernelHandle(
+            ::CreateFileW(extendedPath(full).c_str(), DELETE | FILE_READ_ATTRIBUTES, kShareAll,
+                          nullptr, OPEN_EXISTING, kFlags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
         if (!folder.handle) return lastError();
         FILE_ATTRIBUTE_TAG_INFO tag{};
         const auto parentFinal = win32::finalPathOf(parent.get());
@@ -525,8 +519,8 @@ Result<std::vector<DirectoryEntry>> Win32FileSystem::listDirectory(const std::ws
     using R = Result<std::vector<DirectoryEntry>>;
     const std::wstring base = withoutTrailingSeparators(folder) + L"\\";
     WIN32_FIND_DATAW found{};
-    FindHandle search(::FindFirstFileExW((base + L"*").c_str(), FindExInfoBasic, &found,
-                                         FindExSearchNameMatch, nullptr,
+    FindHandle search(::FindFirstFileExW((extendedPath(base) + L"*").c_str(), FindExInfoBasic,
+                                         &found, FindExSearchNameMatch, nullptr,
                                          FIND_FIRST_EX_LARGE_FETCH));
     if (!search) return R::failure(lastError());
     // Wine shows a link to a file as a plain file: what the name resolves to
@@ -559,14 +553,16 @@ ErrorCode Win32FileSystem::createHardLink(const std::wstring& existing, const st
     // once it exists.
     if (GuardedOpen folder = openGuardedParent(*roots_, link); !folder.ok())
         return parentCode(folder.code);
-    if (!::CreateHardLinkW(link.c_str(), existing.c_str(), nullptr)) return lastError();
+    if (!::CreateHardLinkW(extendedPath(link).c_str(), extendedPath(existing).c_str(), nullptr))
+        return lastError();
     return openGuarded(*roots_, link, 0, kShareAll, OPEN_EXISTING).code;
 }
 
 bool Win32FileSystem::folderLockHeld(const std::wstring& folder) {
     // Reading needs no sharing the holder refuses apart from read itself,
     // which it does refuse: a sharing violation is the lock at work.
-    const std::wstring path = withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName;
+    const std::wstring path =
+        extendedPath(withoutTrailingSeparators(folder) + L"\\" + kFolderLockFileName);
     KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_EXISTING, FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
@@ -578,7 +574,8 @@ ErrorCode Win32FileSystem::appendLocked(const std::wstring& path,
                                         std::span<const std::uint8_t> bytes) {
     // Appending only (no FILE_WRITE_DATA): every write lands at the end of the
     // file, also on a share; reading is what LockFileEx asks of the handle.
-    KernelHandle file(::CreateFileW(path.c_str(), FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
+    KernelHandle file(::CreateFileW(extendedPath(path).c_str(),
+                                    FILE_APPEND_DATA | FILE_READ_DATA | SYNCHRONIZE,
                                     FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE, nullptr,
                                     OPEN_ALWAYS, FILE_ATTRIBUTE_NORMAL, nullptr));
     if (!file) return lastError();

@@ -493,6 +493,12 @@ TEST(CommandRunTest, StartRunsTheGameOnlyAfterACommandThatSucceeded) {
              os.setStartProgramResult(kBadExeFormat);
          },
          CommandKind::To, ExitCode::StartFailed, "start-failed", false},
+        {"path_too_long",
+         [](MemoryPlatform& os) {
+             installOriginals(os);
+             os.setStartProgramResult(error::kPathTooLong);
+         },
+         CommandKind::To, ExitCode::StartFailed, "path-too-long", false},
     };
     for (const StartCase& c : cases) {
         SCOPED_TRACE(c.name);

@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <nlohmann/json.hpp>
 #include <sstream>
 #include <string>
@@ -189,6 +190,80 @@ TEST_F(CommandLineTest, ConvertsToTwoLevelsAndRestoresTheOriginals) {
     EXPECT_EQ(object["command"], "restore");
     EXPECT_EQ(object["message"], "还原成功");
     EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
+// Levels of short names below the test's folder, so that the game folder is
+// exactly `length` characters long.
+std::wstring nameForLength(std::size_t length) {
+    const std::size_t base = freshTestFolder().size() + 1;
+    std::wstring name = L"长";
+    while (base + name.size() < length) {
+        std::size_t level = std::min<std::size_t>(40, length - base - name.size() - 1);
+        if (length - base - name.size() - 1 - level == 1) --level;
+        name += L"\\" + std::wstring(level, L'd');
+    }
+    return name;
+}
+
+// The names in a folder, listed in the long form (the test's own listing
+// stops at MAX_PATH).
+std::vector<std::wstring> namesIn(const std::wstring& folder) {
+    std::vector<std::wstring> names;
+    WIN32_FIND_DATAW found{};
+    HANDLE search = FindFirstFileW((L"\\\\?\\" + folder + L"\\*").c_str(), &found);
+    if (search == INVALID_HANDLE_VALUE) return names;
+    do {
+        names.emplace_back(found.cFileName);
+    } while (FindNextFileW(search, &found));
+    FindClose(search);
+    std::sort(names.begin(), names.end());
+    return names;
+}
+
+// Past MAX_PATH as below it: converted, backed up, restored and identified,
+// and no korvelle.lock left by any of them.
+TEST_F(CommandLineTest, AFolderPastMaxPathConvertsRestoresAndIdentifiesAndLeavesNoLock) {
+    for (std::size_t length : {252u, 300u}) {
+        SCOPED_TRACE(length);
+        const GameFolder game = GameFolder::create({nameForLength(length), kOriginal});
+        ASSERT_EQ(game.path().size(), length);
+        const std::wstring lock = game.file(L"korvelle.lock");
+        const auto before = namesIn(game.path());
+        ASSERT_EQ(before.size(), 7u) << "\".\", \"..\" and the five game files";
+        const CommandRun identified = run(game, L"--json --identify");
+        EXPECT_EQ(identified.exitCode, 0u) << identified.output;
+        EXPECT_EQ(parseJson(identified)["level"], "1.11");
+        EXPECT_EQ(namesIn(game.path()), before) << "--identify wrote in the folder";
+
+        const CommandRun converted = run(game, L"--json --to 1.16.1");
+        EXPECT_EQ(converted.exitCode, 0u) << converted.output;
+        EXPECT_TRUE(game.holdsVersion(12));
+        EXPECT_FALSE(fileExists(lock));
+        for (int number = 1; number <= 5; ++number) {
+            EXPECT_TRUE(
+                sameContents(game.file(std::wstring(L"备份\\") + kGameFileNames[number - 1]),
+                             payloadFile(kOriginal, number)))
+                << number;
+        }
+
+        const CommandRun restored = run(game, L"--json --restore");
+        EXPECT_EQ(restored.exitCode, 0u) << restored.output;
+        EXPECT_TRUE(game.holdsVersion(kOriginal));
+        EXPECT_FALSE(fileExists(lock));
+    }
+}
+
+// Windows starts no program from past MAX_PATH: the words say so, and the
+// reason is its own.
+TEST_F(CommandLineTest, StartingAGamePastMaxPathIsRefusedAsPathTooLong) {
+    const GameFolder game = GameFolder::create({nameForLength(300), kOriginal});
+    const CommandRun result = run(game, L"--json --start");
+    EXPECT_EQ(result.exitCode, 9u) << result.output;
+    const json object = parseJson(result);
+    EXPECT_EQ(object["result"], "start-failed");
+    EXPECT_EQ(object["reason"], "path-too-long");
+    EXPECT_TRUE(contains(object["message"], "游戏目录的路径太长")) << object["message"];
+    EXPECT_FALSE(fileExists(game.file(L"korvelle.lock")));
 }
 
 TEST_F(CommandLineTest, RestoreWithoutBackupIsNothingToRestore) {

@@ -38,6 +38,20 @@ TEST(DesktopContract, StartProgramRunsTheNamedProgramInItsWorkingFolder) {
     EXPECT_TRUE(f->stayedIdle(other));
 }
 
+// Past MAX_PATH the system starts no program (without the long-path
+// setting): the program is there, so the path is what is too long.
+TEST(DesktopContract, StartProgramRefusesAPathPastMaxPathAsTooLong) {
+    auto f = makeDesktopFixture();
+    std::wstring gameFolder = f->folder();
+    while (gameFolder.size() < 300) gameFolder += L"\\" + std::wstring(40, L'g');
+    f->makeFolder(gameFolder);
+    const std::wstring game = gameFolder + L"\\Game.exe";
+    f->putProgram(game);
+
+    EXPECT_EQ(f->desktop().startProgram(game, gameFolder), error::kPathTooLong);
+    EXPECT_TRUE(f->stayedIdle(game));
+}
+
 TEST(DesktopContract, OpenDocumentHandsAnAddressToTheBrowserAndRefusesAMissingFile) {
     auto f = makeDesktopFixture();
     const std::wstring address = L"http://127.0.0.1:9/korvelle/";

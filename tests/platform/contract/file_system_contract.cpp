@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
@@ -449,6 +451,70 @@ TEST(FileSystemContract, AFullVolumeRefusesTheRestAndDeletingGivesSpaceBack) {
                   full + L"\\small.dat",
                   std::span(reinterpret_cast<const std::uint8_t*>(small.data()), small.size())),
               error::kSuccess);
+}
+
+// folder followed by levels of short names, n characters in all.
+std::wstring folderOfLength(std::wstring folder, std::size_t n) {
+    while (folder.size() < n) {
+        std::size_t name = std::min<std::size_t>(40, n - folder.size() - 1);
+        if (n - folder.size() - 1 - name == 1) --name;  // never a last level of nothing
+        folder += L"\\" + std::wstring(name, L'd');
+    }
+    return folder;
+}
+
+std::span<const std::uint8_t> bytesOf(const std::string& text) {
+    return std::span(reinterpret_cast<const std::uint8_t*>(text.data()), text.size());
+}
+
+// A folder near and past MAX_PATH (260) works as a short one does: its lock,
+// every change in it and in a folder below, and no lock file left at the end.
+TEST(FileSystemContract, AFolderPastMaxPathWorksAsAShortOne) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    for (std::size_t length : {248u, 260u, 300u}) {
+        SCOPED_TRACE(length);
+        const std::wstring game = folderOfLength(in(f, L"game") + std::to_wstring(length), length);
+        ASSERT_EQ(game.size(), length);
+        ASSERT_EQ(fs.createDirectoryPath(game), error::kSuccess);
+        EXPECT_TRUE(fs.directoryExists(game));
+        const std::wstring exe = game + L"\\StarCraft.exe";
+        const std::wstring backup = game + L"\\备份";
+        const std::wstring copy = backup + L"\\StarCraft.exe";
+        {
+            auto lock = fs.lockFolder(game);
+            ASSERT_TRUE(lock.ok()) << lock.error();
+            EXPECT_TRUE(fs.fileExists(game + L"\\korvelle.lock"));
+            EXPECT_EQ(fs.writeNewFile(exe + L".new", bytesOf("level bytes")), error::kSuccess);
+            EXPECT_EQ(fs.moveFile(exe + L".new", exe), error::kSuccess);
+            EXPECT_EQ(fs.checkOwnName(exe), error::kSuccess);
+            EXPECT_EQ(fs.createDirectoryPath(backup), error::kSuccess);
+            EXPECT_EQ(fs.copyFile(exe, copy, false, true), error::kSuccess);
+            EXPECT_EQ(fs.copyFile(exe, copy, true, true), error::kSuccess);
+            {
+                auto mapped = fs.mapReadOnly(copy);
+                ASSERT_TRUE(mapped.ok()) << mapped.error();
+                const auto bytes = mapped.value()->bytes();
+                EXPECT_EQ(std::string(bytes.begin(), bytes.end()), "level bytes");
+            }
+            EXPECT_EQ(fs.setAttributes(copy, attributes::kReadOnly), error::kSuccess);
+            const auto attrs = fs.getAttributes(copy);
+            EXPECT_TRUE(attrs.ok() && (attrs.value() & attributes::kReadOnly) != 0);
+            EXPECT_EQ(fs.checkNotInUse(copy), error::kSuccess);
+            EXPECT_EQ(fs.setAttributes(copy, attributes::kNormal), error::kSuccess);
+            const auto listed = fs.listDirectory(backup);
+            ASSERT_TRUE(listed.ok()) << listed.error();
+            ASSERT_EQ(listed->size(), 1u);
+            EXPECT_EQ(listed->front().name, L"StarCraft.exe");
+            EXPECT_FALSE(listed->front().isReparsePoint());
+            EXPECT_EQ(fs.deleteFile(copy), error::kSuccess);
+            EXPECT_EQ(fs.removeDirectory(backup), error::kSuccess);
+            EXPECT_FALSE(fs.directoryExists(backup));
+        }
+        EXPECT_FALSE(fs.fileExists(game + L"\\korvelle.lock")) << "the lock is left behind";
+        EXPECT_TRUE(fs.fileExists(exe));
+    }
 }
 
 }  // namespace
