@@ -227,8 +227,9 @@ Result<std::unique_ptr<MappedFile>> Win32FileSystem::mapReadOnly(const std::wstr
 
 Result<std::unique_ptr<HeldForReading>> Win32FileSystem::holdForReading(const std::wstring& path) {
     using R = Result<std::unique_ptr<HeldForReading>>;
-    KernelHandle file(::CreateFileW(path.c_str(), GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_DELETE,
-                                    nullptr, OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
+    KernelHandle file(::CreateFileW(extendedPath(path).c_str(), GENERIC_READ,
+                                    FILE_SHARE_READ | FILE_SHARE_DELETE, nullptr, OPEN_EXISTING,
+                                    FILE_FLAG_SEQUENTIAL_SCAN, nullptr));
     if (!file) return R::failure(lastError());
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(file.get(), &info)) return R::failure(lastError());
