@@ -122,13 +122,15 @@ std::wstring cmdPath() {
     return std::wstring(system, length) + L"\\cmd.exe";
 }
 
-// Saves the recipe as a batch file and runs it as cmd runs a start-up script or a double
-// click, in the game folder.
+// Saves the recipe as a batch file and runs it as cmd runs a double-clicked one, in the
+// game folder: with a console of its own, which the tool it starts attaches to (without
+// one, that tool would take itself for a shortcut's and answer in a message box).
 CommandRun runRecipe(const std::string& name, const Places& places) {
     const std::string text = withPlaces(recipeNamed(name), places);
     const std::wstring batch = joinPath(freshTestFolder(L"batch"), L"recipe.cmd");
     writeFileBytes(batch, std::vector<unsigned char>(text.begin(), text.end()));
-    return runCommand(L"/c " + quoteArgument(batch), places.game.path(), cmdPath(), kStartTimeout);
+    return runCommand(L"/c " + quoteArgument(batch), places.game.path(), cmdPath(), kStartTimeout,
+                      OutputTo::File, CREATE_NEW_CONSOLE);
 }
 
 // The file's lines; none when it does not exist.

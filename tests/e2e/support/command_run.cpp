@@ -48,7 +48,7 @@ std::wstring quoteArgument(const std::wstring& text) {
 
 CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir,
                       const std::wstring& exePath, std::chrono::milliseconds timeout,
-                      OutputTo outputTo) {
+                      OutputTo outputTo, DWORD creationFlags) {
     static std::atomic<int> runNumber{0};
     const std::wstring program = exePath.empty() ? korvelleExePath() : exePath;
     const std::wstring folder = workingDir.empty() ? scratchFolder() : workingDir;
@@ -84,8 +84,8 @@ CommandRun runCommand(const std::wstring& arguments, const std::wstring& working
         std::vector<wchar_t> mutableLine(commandLine.begin(), commandLine.end());
         mutableLine.push_back(L'\0');
         PROCESS_INFORMATION info{};
-        if (!CreateProcessW(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                            folder.c_str(), &startup, &info)) {
+        if (!CreateProcessW(program.c_str(), mutableLine.data(), nullptr, nullptr, TRUE,
+                            creationFlags, nullptr, folder.c_str(), &startup, &info)) {
             failWithLastError(L"CreateProcessW(" + commandLine + L")");
         }
         CloseHandle(info.hThread);

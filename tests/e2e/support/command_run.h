@@ -22,10 +22,12 @@ enum class OutputTo { File, Pipe };
 
 // Runs exePath (korvelle.exe when empty) with the argument string in workingDir
 // (the scratch folder when empty); fails when it does not end within the timeout.
+// creationFlags go to CreateProcessW (CREATE_NEW_CONSOLE: a console of its own, as a
+// command prompt or a double-clicked batch file has).
 CommandRun runCommand(const std::wstring& arguments, const std::wstring& workingDir = {},
                       const std::wstring& exePath = {},
                       std::chrono::milliseconds timeout = kEventTimeout,
-                      OutputTo outputTo = OutputTo::File);
+                      OutputTo outputTo = OutputTo::File, DWORD creationFlags = 0);
 
 // `text` as one command-line argument under the Windows quoting rules.
 std::wstring quoteArgument(const std::wstring& text);
