@@ -279,6 +279,7 @@ private:
         report_.level.reset();
         report_.files.clear();
         mixed_ = false;
+        tooLarge_ = false;
         versionText_ = texts_.identification(facts).versionText;
         if (!facts.gameFound) return;
         if (facts.levelIndex) report_.level = facts.levelLabel;
@@ -287,7 +288,9 @@ private:
         for (const switching::GameFileFacts& file : facts.files) {
             FileReport entry{file.name};
             entry.present = file.check != switching::FileCheck::Missing;
-            entry.readable = file.check != switching::FileCheck::Unreadable;
+            entry.readable = file.check != switching::FileCheck::Unreadable &&
+                             file.check != switching::FileCheck::TooLarge;
+            tooLarge_ = tooLarge_ || file.check == switching::FileCheck::TooLarge;
             if (!file.md5.empty()) entry.md5 = file.md5;
             entry.levels = file.levelLabels;
             // The installed level where the file is its own, else the first level it is.
@@ -304,7 +307,10 @@ private:
         // As the version display says it, with the note on files that do not belong.
         saying({Said{CommandLineLevel, {versionText_}}});
         // Done only when all five files are the named level's.
-        if (!report_.level) {
+        if (tooLarge_) {
+            report_.exitCode = ExitCode::MixedOrUnknown;
+            report_.reason = "file-too-large";
+        } else if (!report_.level) {
             report_.exitCode = ExitCode::MixedOrUnknown;
             report_.reason = "unknown-executable";
         } else if (mixed_) {
@@ -367,7 +373,8 @@ private:
         }
         if (result.stage == operations::Stage::Backup) {
             if (result.outcome == operations::Outcome::Declined ||
-                result.replace.failure == switching::ReplaceFailure::LockBlocked) {
+                result.replace.failure == switching::ReplaceFailure::LockBlocked ||
+                result.replace.failure == switching::ReplaceFailure::FileTooLarge) {
                 report_.exitCode = result.exitCode;
                 report_.reason = result.reason;
                 saying(result.message);
@@ -510,7 +517,8 @@ private:
     CommandReport report_;
     // What the start's recovery said, before the command's own words.
     texts::Message startNote_;
-    bool mixed_ = false;  // some file is not the named level's
+    bool mixed_ = false;     // some file is not the named level's
+    bool tooLarge_ = false;  // some file is 4 GiB or more
     std::wstring versionText_;
     // The window's box after the operation run, and whether it shows none.
     std::optional<OutcomeBox> windowBox_;

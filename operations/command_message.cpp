@@ -25,7 +25,8 @@ texts::Message convertMessage(const Result& result, int versionIndex) {
         if (result.outcome == Outcome::Declined)
             return {Said{TextId::CommandLineNoBackupRefused,
                          {say::backupFailureReason(result.backup.attempt)}}};
-        if (result.replace.failure == switching::ReplaceFailure::LockBlocked)
+        if (result.replace.failure == switching::ReplaceFailure::LockBlocked ||
+            result.replace.failure == switching::ReplaceFailure::FileTooLarge)
             return {say::conversion(result.replace)};
         return {say::text(TextId::ReasonFolderBusy)};
     }

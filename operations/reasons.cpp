@@ -37,6 +37,8 @@ std::string replaceReason(const ReplaceOutcome& outcome) {
             return "backup-link";
         case ReplaceFailure::LockBlocked:
             return "lock-blocked";
+        case ReplaceFailure::FileTooLarge:
+            return "file-too-large";
         case ReplaceFailure::Other:
             break;
     }
@@ -59,6 +61,7 @@ std::string backupFailureCode(const switching::BackupOutcome& attempt) {
         failure.failure == ReplaceFailure::BackupListDamaged)
         return "backup-damaged";
     if (failure.failure == ReplaceFailure::WrittenFileDiffered) return "written-file-differs";
+    if (failure.failure == ReplaceFailure::FileTooLarge) return "file-too-large";
     if (error::isDiskFull(failure.code)) return "disk-full";
     if (failure.code == error::kAccessDenied) return "access-denied";
     if (failure.code == error::kAlreadyExists || failure.code == error::kFileExists)

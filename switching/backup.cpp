@@ -1,4 +1,5 @@
 #include "switching/backup.h"
+#include "switching/file_size_limit.h"
 
 #include <algorithm>
 #include <array>
@@ -259,6 +260,13 @@ BackupOutcome linkedBackup(BackupResult result) {
 
 BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDir,
                          const std::wstring& backupDir) {
+    // Refused before a byte is copied: such a copy would only fail at the end.
+    if (ReplaceOutcome tooLarge = tooLargeGameFile(files, gameDir); !tooLarge.ok()) {
+        BackupOutcome outcome;
+        outcome.result = BackupResult::BackupIncomplete;
+        outcome.replace = std::move(tooLarge);
+        return outcome;
+    }
     if (ErrorCode code = files.createDirectoryPath(backupDir); code != error::kSuccess)
         return incomplete(L"", code);
     std::vector<std::wstring> written;

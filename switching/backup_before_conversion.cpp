@@ -21,8 +21,10 @@ BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::Payloa
             break;
     }
     // A lock no wait or right would get: the conversion refuses for it too.
+    // So does a game file too large to be copied, which it would not replace either.
     if (check.attempt.replace.failure == ReplaceFailure::FolderBusy ||
-        check.attempt.replace.failure == ReplaceFailure::LockBlocked) {
+        check.attempt.replace.failure == ReplaceFailure::LockBlocked ||
+        check.attempt.replace.failure == ReplaceFailure::FileTooLarge) {
         check.status = BackupBeforeConversion::FolderBusy;
         return check;
     }

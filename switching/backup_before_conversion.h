@@ -20,8 +20,9 @@ enum class BackupBeforeConversion {
     NotNeeded,
     // No backup and nothing else holds these files: ask, default No.
     Ask,
-    // Another copy of the tool works on the folder, or the lock's name is
-    // blocked (attempt.replace says which): no conversion.
+    // Another copy of the tool works on the folder, the lock's name is
+    // blocked, or a game file is too large for the tool (attempt.replace says
+    // which): no conversion.
     FolderBusy,
     // A StarCraft: Remastered installation: no backup, no conversion.
     Remastered,

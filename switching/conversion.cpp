@@ -7,6 +7,7 @@
 #include "digest/md5.h"
 #include "switching/backup.h"
 #include "switching/extract_res.h"
+#include "switching/file_size_limit.h"
 #include "switching/folder_lock.h"
 #include "switching/level_table.h"
 #include "switching/version_catalogue.h"
@@ -113,6 +114,8 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     // at reboot converts at each start. What an interrupted run left is put
     // right first, so that the files compared are the folder's whole set.
     recoverGameFolderLocked(files, state);
+    if (ReplaceOutcome tooLarge = tooLargeGameFile(files, state.GameDir); !tooLarge.ok())
+        return tooLarge;
     // Looked at before the files are held: the exclusive open would meet the hold.
     const ReplaceOutcome inUse = gameFilesInUse(files, state.GameDir);
     HeldInstallation installed = holdInstalledFiles(files, state.GameDir, versionIndex, catalogue);
@@ -160,6 +163,8 @@ ReplaceOutcome planConversion(platform::FileSystem& files, platform::PayloadStor
     if (files.folderLockHeld(state.GameDir)) {
         return ReplaceOutcome{ReplaceFailure::FolderBusy, L"", platform::error::kSharingViolation};
     }
+    if (ReplaceOutcome tooLarge = tooLargeGameFile(files, state.GameDir); !tooLarge.ok())
+        return tooLarge;
     toReplace = filesToReplace(files, state.GameDir, versionIndex, catalogue);
     if (toReplace.empty()) return {};
     return checkGameFilesNotInUse(files, state.GameDir);

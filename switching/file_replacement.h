@@ -44,6 +44,9 @@ enum class ReplaceFailure {
     // The lock file's name is taken by a folder, a link or a file that cannot
     // be taken over: no wait helps, and neither would rights.
     LockBlocked,
+    // A game file (fileName, fileSize) of 4 GiB or more: outside the tool's
+    // range, never copied, read or replaced.
+    FileTooLarge,
     Other,
 };
 
@@ -68,6 +71,7 @@ struct ReplaceOutcome {
     bool rollbackIncomplete = false;
     // The new set was swapped in; false for a success that had nothing to replace.
     bool replaced = false;
+    std::uint64_t fileSize = 0;  // FileTooLarge: the file's size in bytes
     // Once swapped in: each checked file as its read-back found it, so that
     // what reads the set right after can tell a file it need not read again.
     std::vector<VerifiedFile> verified = {};

@@ -86,7 +86,7 @@ GameFileFacts examine(platform::FileSystem& files, const std::wstring& gameDir,
         if (code == platform::error::kFileNotFound || code == platform::error::kPathNotFound) {
             facts.check = FileCheck::Missing;
         } else if (code == platform::error::kFileTooLarge) {
-            facts.check = FileCheck::Differs;  // no payload is that large
+            facts.check = FileCheck::TooLarge;
         } else {
             facts.check = FileCheck::Unreadable;
         }

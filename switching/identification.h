@@ -22,6 +22,7 @@ enum class FileCheck {
     Differs,     // other bytes (possibly other levels' payload; see levels)
     Missing,     // not there
     Unreadable,  // there, but locked against reading: its bytes are unknown
+    TooLarge,    // there, 4 GiB or more: outside the tool's range, never read
 };
 
 struct GameFileFacts {

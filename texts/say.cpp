@@ -7,6 +7,14 @@ namespace {
 // The system's sentence goes inside a pattern's own, without its full stop.
 Value inSentence(platform::ErrorCode code) { return SystemError{code, true, std::nullopt}; }
 
+// A file too large for the tool: its quoted name, its size in bytes and in
+// GiB with one decimal, rounded down (never more than it is).
+std::vector<Value> fileSizeValues(const switching::ReplaceOutcome& outcome) {
+    const std::uint64_t tenths = outcome.fileSize * 10 / (std::uint64_t{1} << 30);
+    const std::wstring gib = std::to_wstring(tenths / 10) + L"." + std::to_wstring(tenths % 10);
+    return {Said{TextId::QuotedFileName, {outcome.fileName}}, Number{outcome.fileSize}, gib};
+}
+
 }  // namespace
 
 Value quotedFileName(const std::wstring& name) {
@@ -50,6 +58,8 @@ Value replaceFailureReason(const switching::ReplaceOutcome& outcome) {
             return text(TextId::ReasonBackupLink);
         case ReplaceFailure::LockBlocked:
             return text(TextId::ReasonLockBlocked);
+        case ReplaceFailure::FileTooLarge:
+            return Said{TextId::ReasonFileTooLarge, fileSizeValues(outcome)};
     }
     return Said{TextId::ReasonOther, {file, inSentence(outcome.code)}};
 }
@@ -109,6 +119,8 @@ Said backupFailureReason(const switching::BackupOutcome& outcome) {
     if (failure.failure == switching::ReplaceFailure::BackupListDamaged ||
         failure.failure == switching::ReplaceFailure::BackupDamaged)
         return Said{TextId::BackupReasonBackupDamaged, {failure.fileName}};
+    if (failure.failure == switching::ReplaceFailure::FileTooLarge)
+        return Said{TextId::BackupReasonFileTooLarge, fileSizeValues(failure)};
     const platform::ErrorCode code = failure.code;
     if (error::isDiskFull(code)) return text(TextId::BackupReasonDiskFull);
     if (code == error::kAccessDenied) return text(TextId::BackupReasonAccessDenied);

@@ -30,6 +30,7 @@ constexpr TextRow kRows[] = {
     {FileMissing, L"缺失"},
     {FileOfNoLevel, L"未知"},
     {FileUnreadable, L"无法读取"},
+    {FileTooLarge, L"4 GiB 或更大，无法处理"},
     {RemasteredVersion, L"重制版"},
     {RemasteredHint, L"本工具只转换经典版《星际争霸》（1.08～1.16.1），不转换重制版。"},
     {ConversionDone, L"转换版本完成！ 如果不成功的话请注意一定要先关闭游戏！"},
@@ -60,6 +61,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonLockBlocked, L"游戏目录中的“korvelle.lock”无法使用"},
     {BackupReasonCopyMissing, L"已有的备份缺少“备份\\{0}”，本工具不会改写已有的备份"},
     {BackupReasonBackupDamaged, L"已有的备份中的“备份\\{0}”已损坏，本工具不会改写已有的备份"},
+    {BackupReasonFileTooLarge,
+     L"游戏文件{0}有 {1} 字节（{2} GiB），本工具不复制 4 GiB 或更大的文件"},
     {FolderBusyDisplay, L"另一个 Korvelle 正在处理这个游戏目录"},
     {BackupFolderDisplay, L"这是备份文件夹，不是游戏目录"},
     {BackupFolderHint, L"游戏目录是“{0}”"},
@@ -93,6 +96,9 @@ constexpr TextRow kRows[] = {
     {ReasonLockBlocked,
      L"游戏目录中的“korvelle.lock”是一个文件夹、链接或无法接管的文件，本工具无法用它锁定游戏目录。"
      L"请删除“korvelle.lock”，然后再试一次。"},
+    {ReasonFileTooLarge,
+     L"游戏文件{0}有 {1} 字节（{2} GiB），超出了本工具能处理的范围（小于 4 GiB），"
+     L"本工具没有复制、读取或替换它。"},
     {ReasonOther, L"写入游戏文件{0}时出错（{1}）。"},
     {RegistryWriteFailed, L"Failed to set data for '{0}'"},
     {GameStartFailed, L"无法启动游戏“{0}”：{1}"},
@@ -190,13 +196,14 @@ constexpr TextRow kRows[] = {
      L"--no-backup-ok、\n"
      L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
      L"     文件或“备份”是链接、korvelle.lock 无法使用、\n"
+     L"     游戏文件有 4 GiB 或更大（file-too-large）、\n"
      L"     无法写入 --export-registry 的文件；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
      L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件）\n"
      L"  3  没找到游戏目录\n"
      L"  4  撤销没有完成（请关闭游戏后再运行一次；--into：请手动删除新文件夹）\n"
      L"  5  没有可还原的备份\n"
-     L"  6  --identify 发现混合的或未知的安装，或重制版\n"
+     L"  6  --identify 发现混合的或未知的安装、4 GiB 或更大的游戏文件，或重制版\n"
      L"  7  注册表只写入了一部分\n"
      L"  8  意外错误\n"
      L"  9  命令已完成，但游戏没有启动（--start；游戏目录的路径太长、Windows "

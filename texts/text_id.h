@@ -35,6 +35,7 @@ enum class TextId : std::size_t {
     FileMissing,
     FileOfNoLevel,
     FileUnreadable,
+    FileTooLarge,  // 4 GiB or more: never read
     // A StarCraft: Remastered installation, in the version display and its hint.
     RemasteredVersion,
     RemasteredHint,
@@ -64,6 +65,7 @@ enum class TextId : std::size_t {
     BackupReasonLockBlocked,
     BackupReasonCopyMissing,    // {0}: the copy's name in 备份
     BackupReasonBackupDamaged,  // {0}: the name in 备份
+    BackupReasonFileTooLarge,   // {0}: the quoted file name, {1}: its size in bytes, {2}: in GiB
     // In the version display while another copy holds the game folder.
     FolderBusyDisplay,
     // In the version display for a game's backup folder, and its hint ({0}: the game folder).
@@ -87,7 +89,8 @@ enum class TextId : std::size_t {
     ReasonLinkRefused,  // {0}: the quoted file name
     ReasonBackupLink,
     ReasonLockBlocked,
-    ReasonOther,  // {1}: the system's text for the error code
+    ReasonFileTooLarge,  // {0}: the quoted file name, {1}: its size in bytes, {2}: in GiB
+    ReasonOther,         // {1}: the system's text for the error code
     // Registry import.
     RegistryWriteFailed,  // {0}: the value name
     // Starting the game; {0}: the executable's path, {1}: the system's text.

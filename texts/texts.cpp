@@ -105,7 +105,8 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
         // that tells more than "未知" does.
         bool telling = false;
         for (const switching::GameFileFacts& file : facts.files)
-            telling = telling || !file.levels.empty() || file.check == FileCheck::Unreadable;
+            telling = telling || !file.levels.empty() || file.check == FileCheck::Unreadable ||
+                      file.check == FileCheck::TooLarge;
         if (!telling) return texts;
     }
     for (const switching::GameFileFacts& file : facts.files) {
@@ -123,6 +124,8 @@ std::wstring Texts::fileFinding(const switching::GameFileFacts& file) const {
             return text(TextId::FileMissing);
         case FileCheck::Unreadable:
             return text(TextId::FileUnreadable);
+        case FileCheck::TooLarge:
+            return text(TextId::FileTooLarge);
         case FileCheck::Matches:
         case FileCheck::Differs:
             break;

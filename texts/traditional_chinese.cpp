@@ -35,6 +35,7 @@ constexpr TextRow kRows[] = {
     {FileMissing, L"遺失"},
     {FileOfNoLevel, L"未知"},
     {FileUnreadable, L"無法讀取"},
+    {FileTooLarge, L"4 GiB 或更大，無法處理"},
     {RemasteredVersion, L"重製版"},
     {RemasteredHint, L"本工具只轉換經典版《星海爭霸》（1.08～1.16.1），不轉換重製版。"},
     {ConversionDone, L"版本轉換完成！ 如果沒有成功，請注意一定要先關閉遊戲！"},
@@ -65,6 +66,8 @@ constexpr TextRow kRows[] = {
     {BackupReasonBackupDamaged, L"現有的備份中的「备份\\{0}」已損毀，本工具不會覆寫現有的備份"},
     {BackupReasonBackupLink, L"「备份」資料夾是一個連結，指向遊戲資料夾以外的位置"},
     {BackupReasonLockBlocked, L"遊戲資料夾中的「korvelle.lock」無法使用"},
+    {BackupReasonFileTooLarge,
+     L"遊戲檔案{0}有 {1} 位元組（{2} GiB），本工具不複製 4 GiB 或更大的檔案"},
     {FolderBusyDisplay, L"另一個 Korvelle 正在處理這個遊戲資料夾"},
     {BackupFolderDisplay, L"這是備份資料夾，不是遊戲資料夾"},
     {BackupFolderHint, L"遊戲資料夾是「{0}」"},
@@ -100,6 +103,9 @@ constexpr TextRow kRows[] = {
      L"遊戲資料夾中的「korvelle."
      L"lock」是一個資料夾、連結或無法接管的檔案，本工具無法用它鎖定遊戲資料夾。"
      L"請刪除「korvelle.lock」，然後再試一次。"},
+    {ReasonFileTooLarge,
+     L"遊戲檔案{0}有 {1} 位元組（{2} GiB），超出了本工具能處理的範圍（小於 4 GiB），"
+     L"本工具沒有複製、讀取或取代它。"},
     {ReasonOther, L"寫入遊戲檔案{0}時發生錯誤（{1}）。"},
     {RegistryWriteFailed, L"無法設定「{0}」的資料"},
     {GameStartFailed, L"無法啟動遊戲「{0}」：{1}"},
@@ -198,13 +204,14 @@ constexpr TextRow kRows[] = {
      L"--no-backup-ok、\n"
      L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾、\n"
      L"     檔案或「备份」是連結、korvelle.lock 無法使用、\n"
+     L"     遊戲檔案有 4 GiB 或更大（file-too-large）、\n"
      L"     無法寫入 --export-registry 的檔案；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
      L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案）\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次；--into：請手動刪除新資料夾）\n"
      L"  5  沒有可還原的備份\n"
-     L"  6  --identify 發現混合的或未知的安裝，或重製版\n"
+     L"  6  --identify 發現混合的或未知的安裝、4 GiB 或更大的遊戲檔案，或重製版\n"
      L"  7  登錄檔只寫入了一部分\n"
      L"  8  未預期的錯誤\n"
      L"  9  命令已完成，但遊戲沒有執行（--start；遊戲資料夾的路徑太長、Windows "

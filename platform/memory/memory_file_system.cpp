@@ -544,7 +544,7 @@ Result<std::unique_ptr<HeldForReading>> MemoryFileSystem::holdForReading(const s
     if (entry->index == 0) entry->index = nextFileIndex_++;
     // The names of one file are one identity.
     const std::uint64_t index = entry->linkGroup ? (entry->linkGroup | (1ull << 63)) : entry->index;
-    const std::uint64_t size = entry->huge ? (1ull << 32) : entry->bytes.size();
+    const std::uint64_t size = entry->huge ? kHugeSize : entry->bytes.size();
     return R(std::make_unique<MemoryHeldForReading>(
         entry->bytes, FileIdentity{kVolumeSerial, index}, size, entry->holds));
 }
@@ -895,7 +895,7 @@ Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::w
         if (parentPath(key) != r.key) continue;
         entries.push_back({leafName(entry.listed),
                            entry.attrs == 0 ? attributes::kNormal : entry.attrs,
-                           entry.bytes.size()});
+                           entry.huge ? kHugeSize : entry.bytes.size()});
     }
     return entries;
 }

@@ -127,8 +127,10 @@ public:
     // The lock travels with the file when it is renamed. These two throw
     // std::invalid_argument for a file that does not exist.
     void setLock(const std::wstring& path, FileLock lock);
-    // Pretends the file is 4 GiB or more: mapReadOnly refuses it.
+    // Pretends the file is 4 GiB or more (kHugeSize bytes, as a listing and a
+    // hold tell): mapReadOnly refuses it.
     void markHuge(const std::wstring& path);
+    static constexpr std::uint64_t kHugeSize = 4'500'000'000ull;
     // A folder that is a junction or a link to a folder elsewhere: listed
     // with kReparsePoint. (A file is made one by giving it that attribute.)
     void markReparsePoint(const std::wstring& folder);

@@ -524,6 +524,43 @@ TEST(CommandRunTest, StartRunsTheGameOnlyAfterACommandThatSucceeded) {
     }
 }
 
+// A game file of 4 GiB or more: --to, its dry run and the backup before it
+// refuse at once, naming the file and its size; --identify cannot read it.
+TEST(CommandRunTest, AGameFileOf4GiBOrMoreIsRefusedByNameAndSizeAndNeverRead) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installOriginals(os);
+    os.markHuge(kGameDir + L"StarCraft.exe");
+    const auto before = os.snapshot();
+    os.clearCalls();
+
+    for (bool dryRun : {false, true}) {
+        SCOPED_TRACE(dryRun);
+        CommandRequest asked = request(CommandKind::To, 12);
+        asked.dryRun = dryRun;
+        asked.noBackupOk = true;
+        const Outcome converted = run(os, asked);
+        EXPECT_EQ(converted.report.exitCode, ExitCode::Refused);
+        EXPECT_EQ(converted.json["reason"], "file-too-large");
+        const std::string message = converted.json["message"];
+        EXPECT_NE(message.find(toUtf8(L"“StarCraft.exe”有 4500000000 字节（4.1 GiB）")),
+                  std::string::npos)
+            << message;
+    }
+    EXPECT_EQ(os.snapshot(), before);
+    for (const auto& call : os.calls()) {
+        EXPECT_NE(call.op, FileOp::CopyFile);
+        EXPECT_NE(call.op, FileOp::WriteNewFile);
+    }
+
+    const Outcome identified = run(os, CommandKind::Identify);
+    EXPECT_EQ(identified.report.exitCode, ExitCode::MixedOrUnknown);
+    EXPECT_EQ(identified.json["reason"], "file-too-large");
+    for (const auto& file : identified.json["files"]) {
+        EXPECT_EQ(file["readable"], file["name"] != "StarCraft.exe") << file["name"];
+    }
+}
+
 TEST(CommandRunTest, AGameThatCannotStartKeepsTheConversionAndSaysBothApart) {
     MemoryPlatform os;
     addPayloads(os);

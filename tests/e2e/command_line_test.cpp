@@ -266,6 +266,43 @@ TEST_F(CommandLineTest, StartingAGamePastMaxPathIsRefusedAsPathTooLong) {
     EXPECT_FALSE(fileExists(game.file(L"korvelle.lock")));
 }
 
+// A sparse StarCraft.exe of 4.5 GB: --to refuses it at once, by name and size,
+// without a byte copied; --identify cannot read it.
+TEST_F(CommandLineTest, AGameExecutableOf4GiBOrMoreIsRefusedWithoutACopy) {
+    const GameFolder game = makeGame();
+    const std::wstring exe = game.file(L"StarCraft.exe");
+    constexpr LONGLONG kSize = 4'500'000'000;
+    {
+        const korvelle::platform::win32::KernelHandle file(
+            CreateFileW(exe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+        ASSERT_TRUE(file.valid()) << GetLastError();
+        LARGE_INTEGER end{};
+        end.QuadPart = kSize;
+        ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) << GetLastError();
+        ASSERT_TRUE(SetEndOfFile(file.get())) << GetLastError();
+    }
+
+    const CommandRun converted = run(game, L"--json --no-backup-ok --to 1.16.1");
+    EXPECT_EQ(converted.exitCode, 1u) << converted.output;
+    const json object = parseJson(converted);
+    EXPECT_EQ(object["reason"], "file-too-large");
+    EXPECT_TRUE(contains(object["message"], "“StarCraft.exe”有 4500000000 字节（4.1 GiB）"))
+        << object["message"];
+    EXPECT_FALSE(directoryExists(game.file(L"备份"))) << "a copy was begun";
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(GetFileAttributesExW(exe.c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
+    EXPECT_EQ(namesIn(game.path()).size(), 7u) << "a file was added";
+
+    const CommandRun identified = run(game, L"--json --identify");
+    EXPECT_EQ(identified.exitCode, 6u) << identified.output;
+    const json facts = parseJson(identified);
+    EXPECT_EQ(facts["reason"], "file-too-large");
+    for (const json& file : facts["files"]) {
+        EXPECT_EQ(file["readable"], file["name"] != "StarCraft.exe") << file["name"];
+    }
+}
+
 TEST_F(CommandLineTest, RestoreWithoutBackupIsNothingToRestore) {
     const GameFolder game = makeGame();
     const CommandRun result = run(game, L"--json --restore");

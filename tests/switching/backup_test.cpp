@@ -71,6 +71,22 @@ TEST_F(BackupTest, FirstStartCopiesTheFilesPresentAndShowsNothing) {
     }
 }
 
+// A game file of 4 GiB or more is outside the tool's range: refused at once,
+// by name and size, before anything is copied or made.
+TEST_F(BackupTest, AGameFileOf4GiBOrMoreIsRefusedBeforeAnythingIsCopied) {
+    os.markHuge(game(L"StarCraft.exe"));
+    os.clearCalls();
+
+    const BackupOutcome outcome = BackGame(os, state, true);
+
+    EXPECT_EQ(outcome.result, BackupResult::BackupIncomplete);
+    EXPECT_EQ(outcome.replace.failure, ReplaceFailure::FileTooLarge);
+    EXPECT_EQ(outcome.replace.fileName, L"StarCraft.exe");
+    EXPECT_EQ(outcome.replace.fileSize, MemoryPlatform::kHugeSize);
+    EXPECT_EQ(copyCalls(), 0u);
+    EXPECT_FALSE(os.directoryExists(kBackupDir));
+}
+
 TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
     BackGame(os, state, true);
     changeGameFiles();
