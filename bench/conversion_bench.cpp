@@ -141,6 +141,9 @@ public:
     platform::ErrorCode checkOwnName(const std::wstring& p) override {
         return timed(L"name check", [&] { return inner_.checkOwnName(p); });
     }
+    std::optional<std::wstring> resolvedPath(const std::wstring& p) override {
+        return inner_.resolvedPath(p);
+    }
     platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
         const std::wstring& p) override {
         return timed(L"lock", [&] { return inner_.lockFolder(p); });

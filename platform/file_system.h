@@ -4,6 +4,7 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <span>
 #include <string>
 #include <vector>
@@ -137,6 +138,10 @@ public:
     // kLinkRefused when it is a link or reached through one, or a file with
     // more than one name; kOutsideFolder, or why it cannot be opened, otherwise.
     virtual ErrorCode checkOwnName(const std::wstring& path) = 0;
+    // The full path an existing file or folder is reached at with every link on
+    // the way followed (as a handle's final path, without "\\?\"); nullopt
+    // when it cannot be opened.
+    virtual std::optional<std::wstring> resolvedPath(const std::wstring& path) = 0;
 
     // The one lock of a folder, met by every path that leads to it (other
     // drive letters, network paths, other users and machines). Waits a few

@@ -116,7 +116,9 @@ void compareWithLevel(Identification& facts) {
 
 std::optional<std::wstring> gameFolderOfBackup(platform::FileSystem& files,
                                                const std::wstring& gameDir) {
-    std::wstring folder = gameDir;
+    // Named through a link, the folder is the one the link leads to: its game
+    // is that folder's parent, not the link's.
+    std::wstring folder = files.resolvedPath(gameDir).value_or(gameDir);
     while (!folder.empty() && (folder.back() == L'\\' || folder.back() == L'/')) folder.pop_back();
     const auto cut = folder.find_last_of(L"\\/");
     if (cut == std::wstring::npos) return std::nullopt;

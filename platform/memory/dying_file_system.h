@@ -83,6 +83,10 @@ public:
     ErrorCode checkOwnName(const std::wstring& path) override {
         return alive() ? inner_.checkOwnName(path) : kDead;
     }
+    std::optional<std::wstring> resolvedPath(const std::wstring& path) override {
+        if (!alive()) return std::nullopt;
+        return inner_.resolvedPath(path);
+    }
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override {
         if (!alive()) return Result<std::unique_ptr<FolderLock>>::failure(kDead);
         return inner_.lockFolder(folder);

@@ -154,6 +154,12 @@ std::wstring MemoryFileSystem::finalPath(const std::wstring& path) const {
     return resolve(path).text;
 }
 
+std::optional<std::wstring> MemoryFileSystem::resolvedPath(const std::wstring& path) {
+    const Resolved r = resolve(path);
+    if (!findFile(r) && !directoryKeyExists(r.key)) return std::nullopt;
+    return r.text;
+}
+
 MemoryFileSystem::Entry* MemoryFileSystem::findFile(const Resolved& r) {
     auto it = files_.find(r.key);
     return it == files_.end() || r.trailingSeparator ? nullptr : &it->second;

@@ -207,6 +207,8 @@ public:
     // A lock taken through lockFolder and still alive.
     bool folderLockHeld(const std::wstring& folder) override;
     ErrorCode checkOwnName(const std::wstring& path) override;
+    // finalPath, for a file or folder that exists. Not logged.
+    std::optional<std::wstring> resolvedPath(const std::wstring& path) override;
     // Never waits: a folder held by a lock still alive (this one's or one a
     // test holds as "another copy"), or whose lock file another process holds
     // (setLock), is refused at once. The lock file is kept while held and

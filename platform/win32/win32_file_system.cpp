@@ -282,6 +282,13 @@ ErrorCode Win32FileSystem::checkOwnName(const std::wstring& path) {
     return checkSingleLink(opened.handle.get());
 }
 
+std::optional<std::wstring> Win32FileSystem::resolvedPath(const std::wstring& path) {
+    KernelHandle file(::CreateFileW(extendedPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                    nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!file) return std::nullopt;
+    return win32::finalPathOf(file.get());
+}
+
 bool Win32FileSystem::isLink(const std::wstring& path) {
     return openGuarded(*roots_, path, 0, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS)
                .code == error::kLinkRefused;

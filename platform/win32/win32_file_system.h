@@ -31,6 +31,7 @@ public:
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
     ErrorCode checkOwnName(const std::wstring& path) override;
+    std::optional<std::wstring> resolvedPath(const std::wstring& path) override;
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
     ErrorCode removeDirectory(const std::wstring& path) override;
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;

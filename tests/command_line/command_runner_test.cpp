@@ -561,6 +561,26 @@ TEST(CommandRunTest, AGameFileOf4GiBOrMoreIsRefusedByNameAndSizeAndNeverRead) {
     }
 }
 
+// A game's 备份 named through a link is refused as that game's backup, and
+// the words name the game the link leads to, not the link's own folder.
+TEST(CommandRunTest, ABackupFolderReachedThroughALinkNamesItsOwnGame) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installOriginals(os);
+    ASSERT_EQ(run(os, CommandKind::To, 12).report.exitCode, ExitCode::Done);
+    os.addLink(L"C:\\Links\\捷径", kGameDir + L"备份");
+    const auto before = os.snapshot();
+
+    CommandRequest asked = request(CommandKind::To, 7);
+    asked.gameDir = L"C:\\Links\\捷径\\";
+    const Outcome refused = run(os, asked);
+
+    EXPECT_EQ(refused.json["reason"], "backup-folder");
+    const std::string message = refused.json["message"];
+    EXPECT_NE(message.find(toUtf8(L"游戏目录是“" + kGameDir + L"”")), std::string::npos) << message;
+    EXPECT_EQ(os.snapshot(), before);
+}
+
 TEST(CommandRunTest, AGameThatCannotStartKeepsTheConversionAndSaysBothApart) {
     MemoryPlatform os;
     addPayloads(os);

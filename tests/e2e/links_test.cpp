@@ -164,6 +164,20 @@ TEST_F(LinksTest, ABackupFolderIsNeverTakenForTheGame) {
     EXPECT_EQ(contentsOf(backup), copies);
     EXPECT_FALSE(directoryExists(joinPath(backup, L"备份")));
     EXPECT_TRUE(game.holdsVersion(kTarget));
+
+    // Named through a link elsewhere, it is still that game's backup, and the
+    // words name the game the link leads to.
+    const std::wstring link = joinPath(freshTestFolder(L"elsewhere"), L"捷径");
+    makeUnixLink(link, backup);
+    const CommandRun linked = runCommand(L"--json --game " + quoteArgument(link) + L" --to 1.16.1");
+    EXPECT_EQ(linked.exitCode, 1u) << linked.output;
+    const json linkRefused = json::parse(linked.output);
+    EXPECT_EQ(linkRefused["reason"], "backup-folder");
+    EXPECT_NE(linkRefused["message"].get<std::string>().find(toUtf8(game.pathWithBackslash())),
+              std::string::npos)
+        << linkRefused.dump();
+    EXPECT_EQ(contentsOf(backup), copies);
+    EXPECT_TRUE(game.holdsVersion(kTarget));
 }
 
 // A folder named korvelle.lock cannot be a lock: refused at once, naming it.

@@ -71,6 +71,9 @@ public:
     ErrorCode checkOwnName(const std::wstring& p) override {
         return step(), inner_.checkOwnName(p);
     }
+    std::optional<std::wstring> resolvedPath(const std::wstring& p) override {
+        return step(), inner_.resolvedPath(p);
+    }
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& p) override {
         return step(), inner_.lockFolder(p);
     }
