@@ -3,6 +3,7 @@
 #include <ole2.h>
 #include <oleacc.h>
 
+#include <algorithm>
 #include <stdexcept>
 #include <vector>
 
@@ -27,12 +28,21 @@ void Control::setText(const std::wstring& text) {
     invalidate();
 }
 
+RECT Control::placement(const std::wstring& text) const {
+    const int left = scaleToDpi(bounds_.left, dpi_);
+    const int top = scaleToDpi(bounds_.top, dpi_);
+    int width = scaleToDpi(bounds_.width, dpi_);
+    const int right = left + width;
+    width = std::max(width, widthToFit(text));
+    return RECT{right - width, top, right, top + scaleToDpi(bounds_.height, dpi_)};
+}
+
 void Control::applyDpi(UINT dpi) {
     dpi_ = dpi;
     font_ = createFont(fontStyle_, dpi);
-    SetWindowPos(hwnd(), nullptr, scaleToDpi(bounds_.left, dpi), scaleToDpi(bounds_.top, dpi),
-                 scaleToDpi(bounds_.width, dpi), scaleToDpi(bounds_.height, dpi),
-                 SWP_NOZORDER | SWP_NOACTIVATE);
+    const RECT place = placement(text());
+    SetWindowPos(hwnd(), nullptr, place.left, place.top, place.right - place.left,
+                 place.bottom - place.top, SWP_NOZORDER | SWP_NOACTIVATE);
     invalidate();
 }
 
@@ -52,11 +62,11 @@ void Control::create(const wchar_t* className, HWND parent, const std::wstring& 
     }
     dpi_ = dpiForWindow(parent);
     font_ = createFont(fontStyle_, dpi_);
-    HWND window = CreateWindowExW(exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style,
-                                  scaleToDpi(bounds_.left, dpi_), scaleToDpi(bounds_.top, dpi_),
-                                  scaleToDpi(bounds_.width, dpi_), scaleToDpi(bounds_.height, dpi_),
-                                  parent, reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)),
-                                  instance, creationParameter());
+    const RECT place = placement(text);
+    HWND window = CreateWindowExW(
+        exStyle, className, text.c_str(), WS_CHILD | WS_VISIBLE | style, place.left, place.top,
+        place.right - place.left, place.bottom - place.top, parent,
+        reinterpret_cast<HMENU>(static_cast<INT_PTR>(id_)), instance, creationParameter());
     // WM_NCCREATE has adopted the handle already.
     if (!window) throw std::runtime_error(exceptionText(texts::TextId::CannotCreateControl));
 }

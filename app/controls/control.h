@@ -59,6 +59,12 @@ protected:
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     // Draws the whole client area.
     virtual void paint(HDC dc) const = 0;
+    // The width in pixels the text needs in the control's font at its DPI, for a control
+    // that keeps its right edge and grows leftward to fit it; 0 for one of fixed size.
+    virtual int widthToFit(const std::wstring& text) const {
+        (void)text;
+        return 0;
+    }
 
     bool hasFocus() const { return GetFocus() == hwnd(); }
     // The focus mark: a ring of focusRingWidth() inside rect, in the given colour; in
@@ -75,6 +81,9 @@ protected:
     const std::wstring& defaultActionName() const { return defaultActionName_; }
 
 private:
+    // Where the control goes at the DPI: its bounds scaled, widened leftward to fit the text.
+    RECT placement(const std::wstring& text) const;
+
     int id_;
     Bounds bounds_;
     FontStyle fontStyle_;

@@ -41,6 +41,18 @@ AccessibleFacts Label::accessibleFacts() const {
     return facts;
 }
 
+int Label::widthToFit(const std::wstring& text) const {
+    if (!style_.growLeftToFit || style_.wordWrap) return 0;
+    const UniqueMemoryDc dc(CreateCompatibleDC(nullptr));
+    if (!dc) return 0;
+    RECT needed{0, 0, 0, 0};
+    SelectScope selectFont(dc.get(), font());
+    DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed,
+              DT_CALCRECT | DT_SINGLELINE | (style_.noPrefix ? DT_NOPREFIX : 0));
+    // One pixel more for the underline's and the last glyph's overhang.
+    return needed.right + 1;
+}
+
 void Label::click() {
     if (!IsWindowEnabled(GetAncestor(hwnd(), GA_ROOT))) return;  // a modal box is open
     if (onClick) onClick();

@@ -22,6 +22,8 @@ struct LabelStyle {
     // A path: when too long for one line, drawn with its middle given way to "..."
     // (the window text stays whole).
     bool pathEllipsis = false;
+    // Keeps its right edge and grows leftward where its text needs more room.
+    bool growLeftToFit = false;
 };
 
 class Label : public Control {
@@ -50,6 +52,7 @@ protected:
           FontStyle font, LabelStyle style);
     LRESULT onMessage(UINT message, WPARAM wParam, LPARAM lParam) override;
     virtual LabelKind kind() const { return LabelKind::text; }
+    int widthToFit(const std::wstring& text) const override;
 
 private:
     void paint(HDC dc) const override;

@@ -9,7 +9,7 @@ namespace korvelle::app::controls {
 LinkLabel::LinkLabel(HWND parent, int id, Bounds bounds, const std::wstring& text,
                      std::wstring address, platform::Desktop& desktop, FontStyle font)
     : Label(kClassName, parent, id, bounds, text, fontFor(font),
-            LabelStyle{kLinkColour, true, false, false}),
+            LabelStyle{kLinkColour, true, false, false, false, true}),
       address_(std::move(address)),
       desktop_(desktop) {}
 

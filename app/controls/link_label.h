@@ -1,7 +1,8 @@
 // A hyperlink label: red and underlined with a hand cursor; a click opens its
 // address through the shell verb "Open". After a successful open it stays
 // purple for the rest of the run; a failed open is silent. In high contrast it
-// takes the system's hyperlink colour.
+// takes the system's hyperlink colour. It keeps its right edge and grows
+// leftward where its text needs more room than its width.
 #pragma once
 
 #include <string>
