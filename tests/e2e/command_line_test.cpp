@@ -272,15 +272,7 @@ TEST_F(CommandLineTest, AGameExecutableOf4GiBOrMoreIsRefusedWithoutACopy) {
     const GameFolder game = makeGame();
     const std::wstring exe = game.file(L"StarCraft.exe");
     constexpr LONGLONG kSize = 4'500'000'000;
-    {
-        const korvelle::platform::win32::KernelHandle file(
-            CreateFileW(exe.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
-        ASSERT_TRUE(file.valid()) << GetLastError();
-        LARGE_INTEGER end{};
-        end.QuadPart = kSize;
-        ASSERT_TRUE(SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN)) << GetLastError();
-        ASSERT_TRUE(SetEndOfFile(file.get())) << GetLastError();
-    }
+    extendSparse(exe, kSize);
 
     const CommandRun converted = run(game, L"--json --no-backup-ok --to 1.16.1");
     EXPECT_EQ(converted.exitCode, 1u) << converted.output;

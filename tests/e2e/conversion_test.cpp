@@ -141,6 +141,29 @@ TEST_F(ConversionTest, AFileHeldOpenWithoutDeleteSharingChangesNothing) {
 // A conversion cut off in the middle of its swap: one original set aside and its new
 // file swapped in, the others' new files still waiting. The next start puts the old
 // set back before it identifies.
+// A sparse StarCraft.exe of 4.5 GB: the window starts without copying it into
+// 备份, and a conversion is refused naming the file and its size.
+TEST(HugeExecutable, IsNeverCopiedAndTheConversionIsRefusedByNameAndSize) {
+    const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
+    constexpr long long kSize = 4'500'000'000;
+    extendSparse(game.file(L"StarCraft.exe"), kSize);
+
+    const KorvelleWindow korvelle(game, kMainWindow);
+    EXPECT_FALSE(directoryExists(game.file(L"备份"))) << "the start began a backup";
+
+    const MessageBoxWindow box =
+        korvelle.clickAndConfirmBox(findChildByText(korvelle.window, kLevels[12].caption).hwnd);
+    EXPECT_TRUE(contains(box.text, kNothingChanged)) << toUtf8(box.text);
+    EXPECT_TRUE(contains(box.text, L"“StarCraft.exe”有 4500000000 字节（4.1 GiB）"))
+        << toUtf8(box.text);
+    EXPECT_FALSE(directoryExists(game.file(L"备份")));
+    EXPECT_EQ(temporariesIn(game.path()), std::vector<std::wstring>{});
+    WIN32_FILE_ATTRIBUTE_DATA data{};
+    ASSERT_TRUE(
+        GetFileAttributesExW(game.file(L"StarCraft.exe").c_str(), GetFileExInfoStandard, &data));
+    EXPECT_EQ((static_cast<long long>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
+}
+
 TEST(InterruptedConversion, IsRolledBackAtTheNextStart) {
     const GameFolder game = GameFolder::create({.versionIndex = 9, .withKorvelle = true});
     const auto battle = game.file(L"BATTLE.SNP");

@@ -1,10 +1,13 @@
 #include "tests/e2e/support/files.h"
 
+#include <windows.h>
+
 #include <filesystem>
 #include <fstream>
 #include <iterator>
 #include <system_error>
 
+#include "platform/win32/handles.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/text.h"
 
@@ -36,6 +39,16 @@ void writeFileBytes(const std::wstring& path, const std::vector<unsigned char>& 
               static_cast<std::streamsize>(bytes.size()));
     out.close();
     if (!out) fail(L"cannot write " + path);
+}
+
+void extendSparse(const std::wstring& path, long long size) {
+    const platform::win32::KernelHandle file(
+        CreateFileW(path.c_str(), GENERIC_WRITE, 0, nullptr, OPEN_EXISTING, 0, nullptr));
+    if (!file.valid()) failWithLastError(L"CreateFileW(" + path + L")");
+    LARGE_INTEGER end{};
+    end.QuadPart = size;
+    if (!SetFilePointerEx(file.get(), end, nullptr, FILE_BEGIN) || !SetEndOfFile(file.get()))
+        failWithLastError(L"SetEndOfFile(" + path + L")");
 }
 
 void copyFile(const std::wstring& from, const std::wstring& to) {

@@ -16,6 +16,10 @@ std::vector<unsigned char> readFileBytes(const std::wstring& path);
 // Creates or replaces the file with exactly these bytes.
 void writeFileBytes(const std::wstring& path, const std::vector<unsigned char>& bytes);
 
+// Makes the file `size` bytes long by moving its end, keeping what it holds: past
+// the old end it is sparse, so a file of gigabytes takes no room.
+void extendSparse(const std::wstring& path, long long size);
+
 // Copies, replacing an existing target.
 void copyFile(const std::wstring& from, const std::wstring& to);
 
