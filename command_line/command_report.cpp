@@ -237,6 +237,8 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
             std::wstring matched;
             if (!file.present) {
                 matched = texts[CommandLineFileMissing];
+            } else if (file.tooLarge) {
+                matched = texts[FileTooLarge];
             } else if (!file.readable) {
                 matched = texts[CommandLineFileUnreadable];
             } else if (file.levels.empty()) {

@@ -27,6 +27,7 @@ struct FileReport {
     std::wstring name;
     bool present = true;
     bool readable = true;
+    bool tooLarge = false;                             // not readable for being 4 GiB or more
     std::optional<std::string> md5 = std::nullopt;     // when present and readable
     std::optional<std::wstring> level = std::nullopt;  // the level it is taken as, if any
     std::vector<std::wstring> levels = {};             // every level whose file it equals

@@ -290,7 +290,8 @@ private:
             entry.present = file.check != switching::FileCheck::Missing;
             entry.readable = file.check != switching::FileCheck::Unreadable &&
                              file.check != switching::FileCheck::TooLarge;
-            tooLarge_ = tooLarge_ || file.check == switching::FileCheck::TooLarge;
+            entry.tooLarge = file.check == switching::FileCheck::TooLarge;
+            tooLarge_ = tooLarge_ || entry.tooLarge;
             if (!file.md5.empty()) entry.md5 = file.md5;
             entry.levels = file.levelLabels;
             // The installed level where the file is its own, else the first level it is.

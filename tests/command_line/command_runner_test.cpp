@@ -559,6 +559,11 @@ TEST(CommandRunTest, AGameFileOf4GiBOrMoreIsRefusedByNameAndSizeAndNeverRead) {
     for (const auto& file : identified.json["files"]) {
         EXPECT_EQ(file["readable"], file["name"] != "StarCraft.exe") << file["name"];
     }
+    const PlainLines lines = plainLines(identified.report, words());
+    EXPECT_NE(std::find(lines.output.begin(), lines.output.end(),
+                        L"StarCraft.exe：-（4 GiB 或更大，无法处理）"),
+              lines.output.end())
+        << toUtf8(lines.output.empty() ? L"" : lines.output.back());
 }
 
 // A game's 备份 named through a link is refused as that game's backup, and
