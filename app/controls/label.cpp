@@ -49,8 +49,9 @@ int Label::widthToFit(const std::wstring& text) const {
     SelectScope selectFont(dc.get(), font());
     DrawTextW(dc.get(), text.c_str(), static_cast<int>(text.size()), &needed,
               DT_CALCRECT | DT_SINGLELINE | (style_.noPrefix ? DT_NOPREFIX : 0));
-    // One pixel more for the underline's and the last glyph's overhang.
-    return needed.right + 1;
+    // One pixel more for the underline's and the last glyph's overhang, and room for the
+    // focus ring's sides.
+    return needed.right + 1 + 2 * focusRingWidth();
 }
 
 void Label::click() {
@@ -115,9 +116,12 @@ void Label::paint(HDC dc) const {
     RECT client;
     GetClientRect(hwnd(), &client);
     fillButtonFace(dc, client);
+    RECT textRect = client;
     if (hasFocus()) {
         drawFocusRing(dc, client,
                       focusMarkColour(GetSysColor(COLOR_BTNFACE), currentSystemColours()));
+        // The text moves in from the ring's sides; the line is too low to do so above and below.
+        InflateRect(&textRect, -focusRingWidth(), 0);
     }
     SelectScope selectFont(dc, font());
     SetBkMode(dc, TRANSPARENT);
@@ -126,8 +130,8 @@ void Label::paint(HDC dc) const {
                   (style_.noPrefix ? DT_NOPREFIX : 0);
     std::wstring caption = text();
     if (style_.pathEllipsis && !style_.wordWrap) {
-        caption =
-            texts::shortenPath(caption, client.right - client.left, [&](std::wstring_view part) {
+        caption = texts::shortenPath(
+            caption, textRect.right - textRect.left, [&](std::wstring_view part) {
                 SIZE size{};
                 GetTextExtentPoint32W(dc, part.data(), static_cast<int>(part.size()), &size);
                 return static_cast<int>(size.cx);
@@ -135,7 +139,7 @@ void Label::paint(HDC dc) const {
         // Only a name too long for the label on its own is still cut, at its end.
         format |= DT_END_ELLIPSIS;
     }
-    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &client, format);
+    DrawTextW(dc, caption.c_str(), static_cast<int>(caption.size()), &textRect, format);
 }
 
 }  // namespace korvelle::app::controls

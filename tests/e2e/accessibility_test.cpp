@@ -27,6 +27,7 @@
 #include "tests/e2e/support/keyboard.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
+#include "tests/e2e/support/screenshot.h"
 #include "tests/e2e/support/text.h"
 #include "tests/e2e/support/wait.h"
 
@@ -203,9 +204,10 @@ std::wstring stateText(long state) {
 class AccessibilityTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        // A long folder: 150 characters, more than the directory display shows.
+        // A long folder, deep and with an "&": more than the directory display shows.
         const std::wstring longName =
-            L"StarCraft " + std::wstring(110, L'x') + L" & the end of a long folder name";
+            L"Games & Mods\\Blizzard Entertainment\\StarCraft Brood War Collection\\"
+            L"Patches and older versions kept for the ladder\\1.16.1 as released\\StarCraft";
         game_.emplace(
             GameFolder::create({.name = longName, .versionIndex = k1151, .withKorvelle = true}));
         for (int number : {2, 5})
@@ -250,6 +252,9 @@ TEST_F(AccessibilityTest, EveryChildWindowSaysItsRoleStateAndName) {
     EXPECT_EQ(folder.name, game_->pathWithBackslash());
     EXPECT_EQ(folder.description, game_->pathWithBackslash());
     EXPECT_GT(folder.description.size(), 150u);
+    // What the display draws of it, for a person to look at: drive, "...", the folder's name.
+    Screenshot::ofDrawnClientArea(korvelle_->directoryDisplay())
+        .saveBmp(scratchFolder() + L"\\long-folder.bmp");
     EXPECT_EQ(heardOf(korvelle_->control(id::lbl3)).description, L"");
 }
 

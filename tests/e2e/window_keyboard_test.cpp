@@ -207,8 +207,15 @@ TEST_F(WindowKeysTest, TheGroupBoxShowsAMarkWhileItHasTheFocus) {
 TEST_F(WindowKeysTest, TabReachesTheLinksWhereEnterAndSpaceOpenThem) {
     bringToForeground(window_);
     waitForFocus(window_, control(id::btn1));
-    for (int i = 0; i < 16; ++i) pressKeys(window_, {Key::Tab});
+    for (int i = 0; i < 15; ++i) pressKeys(window_, {Key::Tab});
+    waitForFocus(window_, control(id::btn14));
+    const Screenshot unfocused = Screenshot::ofDrawnClientArea(control(id::lbl5));
+    pressKeys(window_, {Key::Tab});
     waitForFocus(window_, control(id::lbl5));
+    // The link shows a ring too: its two long sides, 3:1 apart from the unfocused look.
+    const Screenshot focused = Screenshot::ofDrawnClientArea(control(id::lbl5));
+    focused.saveBmp(scratchFolder() + L"\\folder-link-focused.bmp");
+    EXPECT_GE(pixelsStandingOut(unfocused, focused), 2 * 2 * (focused.width() - 8));
     pressKeys(window_, {Key::Tab});
     waitForFocus(window_, control(id::lbl1));
     // No hint on the version display: from the site link back to the first button.
