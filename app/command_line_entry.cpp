@@ -19,13 +19,13 @@
 #include "command_line/command_arguments.h"
 #include "command_line/command_report.h"
 #include "command_line/command_runner.h"
+#include "command_line/guarded_folders.h"
 #include "command_line/level_spellings.h"
 #include "command_line/program_version.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
-#include "switching/identification.h"
 
 namespace korvelle::app {
 namespace {
@@ -35,20 +35,6 @@ using Stream = ConsoleOutput::Stream;
 
 // Relative to the current directory, '/' read as '\'; unchanged when Windows cannot.
 using platform::win32::fullPathOf;
-
-// The folders whose files the result file may never be: the one given, and
-// where the game is found without one (the program's own folder, the
-// registry's installation).
-std::vector<std::wstring> guardedFolders(const std::optional<std::wstring>& gameDir) {
-    platform::win32::Win32Platform win32;
-    const platform::Platform os = win32.platform();
-    std::vector<std::wstring> folders{os.files.ownExeDirectory()};
-    if (gameDir) folders.push_back(*gameDir);
-    switching::GameState found;
-    switching::FindGameDir(found, os.files, os.registry);
-    if (!found.GameDir.empty()) folders.push_back(found.GameDir);
-    return folders;
-}
 
 // Why the result file may not be written there, or nullopt. The result file
 // is checked and its temporary made before the command runs, so a path that
@@ -116,11 +102,6 @@ private:
     platform::win32::KernelHandle handle_;
 };
 
-std::optional<std::wstring> gameDirOf(const cl::ParsedArguments& parsed) {
-    if (const auto* request = std::get_if<cl::CommandRequest>(&parsed)) return request->gameDir;
-    return std::nullopt;
-}
-
 // Now in UTC, this computer and the user the tool runs as.
 cl::LogStamp logStamp() {
     SYSTEMTIME now{};
@@ -160,6 +141,9 @@ int runCommand(const cl::Arguments& arguments) {
     }
 
     platform::win32::Win32Platform win32;
+    // Every game folder named, a usage error's too, known before anything is written.
+    const std::vector<std::wstring> guarded = cl::guardedFolders(
+        win32.platform().files, win32.platform().registry, cl::gameFoldersOf(parsed, &fullPathOf));
     cl::CommandReport report;
     bool json = false;
     ResultFile resultFile;
@@ -172,8 +156,7 @@ int runCommand(const cl::Arguments& arguments) {
         if (error->logFile) logPath = fullPathOf(*error->logFile);
         if (error->resultFile) resultPath = fullPathOf(*error->resultFile);
         // Written only where a command's result could be.
-        if (resultPath &&
-            refusedResultFile(*resultPath, guardedFolders(std::nullopt), resultFile, texts)) {
+        if (resultPath && refusedResultFile(*resultPath, guarded, resultFile, texts)) {
             resultPath.reset();
         }
     } else {
@@ -182,12 +165,9 @@ int runCommand(const cl::Arguments& arguments) {
         resultPath = request.resultFile;
         logPath = request.logFile;
         std::optional<cl::CommandReport> refused;
-        if (resultPath)
-            refused =
-                refusedResultFile(*resultPath, guardedFolders(request.gameDir), resultFile, texts);
+        if (resultPath) refused = refusedResultFile(*resultPath, guarded, resultFile, texts);
         if (!refused && request.exportFile) {
-            if (auto why =
-                    guardedOtherFile(*request.exportFile, guardedFolders(request.gameDir), texts)) {
+            if (auto why = guardedOtherFile(*request.exportFile, guarded, texts)) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
                 refused->reason = "export-file-guarded";
@@ -265,19 +245,17 @@ int runCommand(const cl::Arguments& arguments) {
     }
     if (logPath) {
         // A log that cannot be written leaves the command's outcome as it is.
-        const std::optional<std::wstring> guarded =
-            guardedOtherFile(*logPath, guardedFolders(gameDirOf(parsed)), texts);
+        const std::optional<std::wstring> why = guardedOtherFile(*logPath, guarded, texts);
         const std::string line = cl::toLogLine(output.json, logStamp());
         const platform::ErrorCode logged =
-            guarded ? platform::error::kAccessDenied
-                    : win32.platform().files.appendLocked(
-                          *logPath, std::span(reinterpret_cast<const std::uint8_t*>(line.data()),
-                                              line.size()));
+            why ? platform::error::kAccessDenied
+                : win32.platform().files.appendLocked(
+                      *logPath,
+                      std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
         if (logged != platform::error::kSuccess) {
-            console.writeLines(
-                Stream::Error,
-                {texts::fill(texts[texts::TextId::CommandLineLogNotWritten],
-                             {*logPath, guarded.value_or(texts.systemError(logged))})});
+            console.writeLines(Stream::Error,
+                               {texts::fill(texts[texts::TextId::CommandLineLogNotWritten],
+                                            {*logPath, why.value_or(texts.systemError(logged))})});
         }
     }
     if (json) {

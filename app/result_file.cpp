@@ -5,10 +5,8 @@
 
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/own_program.h"
-#include "switching/conversion.h"
-#include "switching/folder_lock.h"
-#include "switching/game_paths.h"
-#include "switching/replacement_temporaries.h"
+#include "platform/win32/win32_file_system.h"
+#include "switching/written_file_guard.h"
 
 namespace korvelle::app {
 namespace {
@@ -18,8 +16,6 @@ using platform::ErrorCode;
 namespace error = platform::error;
 
 constexpr DWORD kShareAll = FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE;
-
-const std::wstring kBackupFolder(switching::game_paths::kBackupFolder);
 
 struct Identity {
     DWORD volume = 0;
@@ -32,8 +28,7 @@ Identity identityOf(const BY_HANDLE_FILE_INFORMATION& info) {
     return {info.dwVolumeSerialNumber, info.nFileIndexHigh, info.nFileIndexLow};
 }
 
-// What the name is, links followed: every spelling (8.3, trailing dots, a
-// link) of one file gives the same identity.
+// What the name is, links followed.
 std::optional<BY_HANDLE_FILE_INFORMATION> infoOf(const std::wstring& path) {
     win32::KernelHandle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
                                              OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
@@ -41,68 +36,6 @@ std::optional<BY_HANDLE_FILE_INFORMATION> infoOf(const std::wstring& path) {
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle.get(), &info)) return std::nullopt;
     return info;
-}
-
-std::optional<Identity> identityOf(const std::wstring& path) {
-    const auto info = infoOf(path);
-    if (!info) return std::nullopt;
-    return identityOf(*info);
-}
-
-std::wstring withBackslash(std::wstring folder) {
-    if (folder.empty() || folder.back() != L'\\') folder += L'\\';
-    return folder;
-}
-
-std::wstring parentOf(const std::wstring& path) {
-    const auto cut = path.find_last_of(L'\\');
-    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
-}
-
-std::wstring leafOf(const std::wstring& path) { return path.substr(path.find_last_of(L'\\') + 1); }
-
-// The names a game folder's guarded files go by, temporaries included.
-std::vector<std::wstring> guardedNames() {
-    std::vector<std::wstring> names{switching::kLockFileName, kBackupFolder};
-    for (const std::wstring& file : switching::kConversionFileNames) {
-        const auto paths = switching::replacement::temporaryPaths(L"", file);
-        names.insert(names.end(), {paths.target, paths.fresh, paths.old, paths.absent});
-    }
-    return names;
-}
-
-bool isGuarded(const std::wstring& target, const std::vector<std::wstring>& gameFolders) {
-    const auto targetIdentity = identityOf(target);
-    if (targetIdentity && targetIdentity == identityOf(win32::ownProgramPath())) return true;
-    const std::vector<std::wstring> names = guardedNames();
-    const std::wstring leaf = leafOf(target);
-    const auto parentIdentity = identityOf(parentOf(target));
-    for (const std::wstring& given : gameFolders) {
-        const std::wstring folder = withBackslash(given);
-        // By name in the folder itself, whatever exists yet.
-        if (parentIdentity && parentIdentity == identityOf(folder)) {
-            for (const std::wstring& name : names) {
-                if (win32::sameName(leaf, name)) return true;
-            }
-        }
-        // By identity: an existing target that is a guarded file under another spelling.
-        if (targetIdentity) {
-            for (const std::wstring& name : names) {
-                if (identityOf(folder + name) == targetIdentity) return true;
-            }
-            const std::wstring backup = folder + kBackupFolder + L"\\";
-            for (const std::wstring& file : switching::kConversionFileNames) {
-                if (identityOf(backup + file) == targetIdentity) return true;
-            }
-        }
-        // Anything in 备份, at any depth.
-        const auto backupIdentity = identityOf(folder + kBackupFolder);
-        if (!backupIdentity) continue;
-        for (std::wstring above = parentOf(target); !above.empty(); above = parentOf(above)) {
-            if (identityOf(above) == backupIdentity) return true;
-        }
-    }
-    return false;
 }
 
 // A file this program wrote as a result: a small JSON object with its keys.
@@ -138,7 +71,9 @@ ResultFileGuard checkResultFile(const std::wstring& path,
                                 const std::vector<std::wstring>& gameFolders) {
     // "C:\x:y" names a stream of C:\x; only the drive's colon is allowed.
     if (path.find(L':', 2) != std::wstring::npos) return ResultFileGuard::StreamName;
-    if (isGuarded(path, gameFolders)) return ResultFileGuard::GuardedFile;
+    platform::win32::Win32FileSystem files;
+    if (switching::isGuardedWriteTarget(files, path, gameFolders, win32::ownProgramPath()))
+        return ResultFileGuard::GuardedFile;
     const auto info = infoOf(path);
     if (info && ((info->dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) || !isEarlierResult(path)))
         return ResultFileGuard::NotAResult;

@@ -118,6 +118,9 @@ public:
     platform::Result<std::uint32_t> getAttributes(const std::wstring& p) override {
         return timed(L"attributes", [&] { return inner_.getAttributes(p); });
     }
+    platform::Result<platform::FileIdentity> fileIdentity(const std::wstring& p) override {
+        return timed(L"identity", [&] { return inner_.fileIdentity(p); });
+    }
     platform::ErrorCode setAttributes(const std::wstring& p, std::uint32_t a) override {
         return timed(L"attributes", [&] { return inner_.setAttributes(p, a); });
     }

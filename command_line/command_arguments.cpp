@@ -8,6 +8,7 @@
 #include <tuple>
 
 #include "command_line/canonical_arguments.h"
+#include "command_line/path_argument.h"
 #include "command_line/utf8.h"
 #include "switching/game_paths.h"
 
@@ -103,6 +104,20 @@ std::wstring givenValueOf(const Arguments& arguments, std::string_view option) {
     return {};
 }
 
+// A path option's value, as the command reads it: its "\\?\" taken off.
+// nullopt for a path no command may use.
+std::optional<std::wstring> readablePath(const std::wstring& value) {
+    auto read = readPathArgument(value);
+    if (const auto* path = std::get_if<std::wstring>(&read)) return *path;
+    return std::nullopt;
+}
+
+// givenValueOf for a path option whose value was checked: its readable form.
+std::wstring givenPathOf(const Arguments& arguments, std::string_view option) {
+    const std::wstring value = givenValueOf(arguments, option);
+    return readablePath(value).value_or(value);
+}
+
 // The argument the parser left over, as it was typed.
 std::wstring typedArgument(const Arguments& arguments, const std::string& utf8) {
     const auto& all = arguments.utf8();
@@ -128,18 +143,21 @@ UsageError usageError(UsageProblem problem, std::wstring subject, const Argument
         }
     }
     if (commands != 1) error.kind.reset();
+    // A path as a command would read it; nothing for one it could not use.
+    const auto pathAt = [&](const std::optional<ValueAt>& at) -> std::optional<std::wstring> {
+        if (!at) return std::nullopt;
+        const std::string_view value = utf8Value(arguments, *at);
+        if (value.empty() || value.rfind("--", 0) == 0 || value.find('"') != std::string_view::npos)
+            return std::nullopt;
+        return readablePath(givenValue(arguments, *at));
+    };
     const auto resultFiles = valuesOf(arguments, "--result-file");
-    if (resultFiles.size() == 1 && resultFiles[0]) {
-        const std::string_view value = utf8Value(arguments, *resultFiles[0]);
-        if (!value.empty() && value.find('"') == std::string_view::npos)
-            error.resultFile = givenValue(arguments, *resultFiles[0]);
-    }
+    if (resultFiles.size() == 1) error.resultFile = pathAt(resultFiles[0]);
     const auto logFiles = valuesOf(arguments, "--log");
-    if (logFiles.size() == 1 && logFiles[0]) {
-        const std::string_view value = utf8Value(arguments, *logFiles[0]);
-        if (!value.empty() && value.rfind("--", 0) != 0 &&
-            value.find('"') == std::string_view::npos)
-            error.logFile = givenValue(arguments, *logFiles[0]);
+    if (logFiles.size() == 1) error.logFile = pathAt(logFiles[0]);
+    // However many: each names a folder whose files nothing may be written over.
+    for (const auto& at : valuesOf(arguments, "--game")) {
+        if (auto folder = pathAt(at)) error.gameDirs.push_back(std::move(*folder));
     }
     return error;
 }
@@ -211,6 +229,10 @@ std::string_view usageProblemCode(UsageProblem problem) {
             return "into-without-to";
         case UsageProblem::DryRunWithoutChange:
             return "dry-run-needs-to-or-restore";
+        case UsageProblem::DevicePath:
+            return "device-path";
+        case UsageProblem::LongPathNotNormalised:
+            return "long-path-not-normalised";
         case UsageProblem::Other:
             break;
     }
@@ -291,6 +313,19 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
             if (value && utf8Value(arguments, *value).find('"') != std::string_view::npos) {
                 return usageError(UsageProblem::QuoteInPath, nameOf(option), arguments,
                                   givenValue(arguments, *value));
+            }
+        }
+    }
+    for (std::string_view option : kPathOptions) {
+        for (const auto& value : valuesOf(arguments, option)) {
+            if (!value) continue;
+            const std::wstring given = givenValue(arguments, *value);
+            const auto read = readPathArgument(given);
+            if (const auto* refusal = std::get_if<PathRefusal>(&read)) {
+                return usageError(*refusal == PathRefusal::DevicePath
+                                      ? UsageProblem::DevicePath
+                                      : UsageProblem::LongPathNotNormalised,
+                                  nameOf(option), arguments, given);
             }
         }
     }
@@ -421,7 +456,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         if (request.kind != CommandKind::To) {
             return usageError(UsageProblem::IntoWithoutTo, L"--into", arguments);
         }
-        std::wstring folder = makeFull(givenValueOf(arguments, "--into"));
+        std::wstring folder = makeFull(givenPathOf(arguments, "--into"));
         while (folder.size() > 1 && folder.back() == L'\\') folder.pop_back();
         request.intoDir = folder + L'\\';
     }
@@ -429,7 +464,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         if (isAbsentOrOptionLike(exportFile)) {
             return usageError(UsageProblem::MissingValue, L"--export-registry", arguments);
         }
-        request.exportFile = makeFull(givenValueOf(arguments, "--export-registry"));
+        request.exportFile = makeFull(givenPathOf(arguments, "--export-registry"));
     }
     request.dryRun = dryRunFlag->count() > 0;
     if (request.dryRun && request.kind != CommandKind::To && request.kind != CommandKind::Restore) {
@@ -443,13 +478,27 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     request.uncheckedOk = uncheckedFlag->count() > 0;
     request.quiet = quietFlag->count() > 0;
     if (gameOption->count())
-        request.gameDir = gameFolderFromArgument(givenValueOf(arguments, "--game"), makeFull);
+        request.gameDir = gameFolderFromArgument(givenPathOf(arguments, "--game"), makeFull);
     if (resultOption->count())
-        request.resultFile = makeFull(givenValueOf(arguments, "--result-file"));
+        request.resultFile = makeFull(givenPathOf(arguments, "--result-file"));
     if (pipeOption->count()) request.resultPipe = givenValueOf(arguments, "--result-pipe");
     if (expectOption->count()) request.expectFolder = givenValueOf(arguments, "--expect-folder");
-    if (logOption->count()) request.logFile = makeFull(givenValueOf(arguments, "--log"));
+    if (logOption->count()) request.logFile = makeFull(givenPathOf(arguments, "--log"));
     return request;
+}
+
+std::vector<std::wstring> gameFoldersOf(const ParsedArguments& parsed,
+                                        const MakeFullPath& makeFull) {
+    if (const auto* request = std::get_if<CommandRequest>(&parsed)) {
+        if (request->gameDir) return {*request->gameDir};
+        return {};
+    }
+    std::vector<std::wstring> folders;
+    if (const auto* error = std::get_if<UsageError>(&parsed)) {
+        for (const std::wstring& given : error->gameDirs)
+            folders.push_back(gameFolderFromArgument(given, makeFull));
+    }
+    return folders;
 }
 
 }  // namespace korvelle::app::command_line

@@ -81,7 +81,11 @@ enum class UsageProblem {
     UnknownLanguage,
     IntoWithoutTo,        // --into with a command other than --to
     DryRunWithoutChange,  // --dry-run without --to or --restore
-    Other,                // the parser's own complaint, in its words
+    // A path option's value is a device path, or a "\\?\" path that
+    // would name another place without its prefix (path_argument.h).
+    DevicePath,
+    LongPathNotNormalised,
+    Other,  // the parser's own complaint, in its words
 };
 
 // English code of a usage problem, for scripts.
@@ -96,6 +100,9 @@ struct UsageError {
     bool json = false;
     std::optional<std::wstring> resultFile = std::nullopt;
     std::optional<std::wstring> logFile = std::nullopt;
+    // Every --game value, as given (its "\\?\" taken off): their files are
+    // guarded from the result file and the log as a command's would be.
+    std::vector<std::wstring> gameDirs = {};
 };
 
 struct HelpRequest {};
@@ -141,6 +148,11 @@ bool asksOnlyForTheWindowIn(const Arguments& arguments);
 // What the arguments ask for that rules out a box (--json, --result-file,
 // --result-pipe, --quiet), given at all, usable or not, whatever else is wrong.
 OutputOptions outputOptions(const Arguments& arguments);
+
+// The game folders the arguments name (full, with a trailing backslash):
+// the command's one, or every --game value of a usage error.
+std::vector<std::wstring> gameFoldersOf(const ParsedArguments& parsed,
+                                        const MakeFullPath& makeFull);
 
 // Never throws for bad input.
 ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,

@@ -57,6 +57,10 @@ texts::Said usageMessage(const UsageError& error, std::span<const LevelSpelling>
             return Said{CommandLineQuoteInPath, {error.subject, error.detail}};
         case UsageProblem::UnknownLanguage:
             return Said{CommandLineUnknownLanguage, {error.subject}};
+        case UsageProblem::DevicePath:
+            return Said{CommandLineDevicePath, {error.subject, error.detail}};
+        case UsageProblem::LongPathNotNormalised:
+            return Said{CommandLineLongPathNotNormalised, {error.subject, error.detail}};
         case UsageProblem::IntoWithoutTo:
             return Said{CommandLineIntoWithoutTo, {}};
         case UsageProblem::DryRunWithoutChange:

@@ -104,6 +104,9 @@ public:
     virtual Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) = 0;
 
     virtual Result<std::uint32_t> getAttributes(const std::wstring& path) = 0;
+    // The identity of the file or folder path names, links followed; why it
+    // cannot be opened otherwise (a missing name: kFileNotFound or kPathNotFound).
+    virtual Result<FileIdentity> fileIdentity(const std::wstring& path) = 0;
     virtual ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) = 0;
     virtual ErrorCode deleteFile(const std::wstring& path) = 0;
 

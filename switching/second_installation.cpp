@@ -4,6 +4,7 @@
 #include <array>
 #include <cwctype>
 #include <memory>
+#include <optional>
 #include <string_view>
 
 #include "switching/conversion.h"
@@ -215,6 +216,34 @@ private:
     bool converting_ = false;
 };
 
+// Whether one of the folders lies in the other, by what the names lead to:
+// a short name, another drive letter or a link leads where the plain path
+// does. The target's nearest existing folders (itself first) are met against
+// the game folder and its 备份 (which may lead elsewhere), the game folder's
+// against the target.
+std::optional<CopyFailure> overlapOf(platform::FileSystem& files, const std::wstring& gameDir,
+                                     const std::wstring& targetDir) {
+    const auto identity =
+        [&files](const std::wstring& path) -> std::optional<platform::FileIdentity> {
+        auto found = files.fileIdentity(path);
+        if (!found) return std::nullopt;
+        return *found;
+    };
+    const auto game = identity(gameDir);
+    const auto backup = identity(gameDir + std::wstring(kBackupFolder));
+    for (std::wstring level = targetDir; !level.empty(); level = parentOf(level)) {
+        const auto here = identity(level);
+        if (here && ((game && here == game) || (backup && here == backup)))
+            return CopyFailure::TargetInsideGame;
+    }
+    const auto target = identity(targetDir);
+    if (!target) return std::nullopt;
+    for (std::wstring level = parentOf(gameDir); !level.empty(); level = parentOf(level)) {
+        if (identity(level) == target) return CopyFailure::GameInsideTarget;
+    }
+    return std::nullopt;
+}
+
 // Codes that say the volume makes no hard links at all: no point asking again.
 bool volumeRefusesLinks(ErrorCode code) {
     constexpr ErrorCode kInvalidFunction = 1;
@@ -244,6 +273,10 @@ CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStor
     }
     if (isInside(game, target)) {
         refuse(plan, CopyFailure::GameInsideTarget);
+        return plan;
+    }
+    if (const auto overlap = overlapOf(files, gameDir, targetDir)) {
+        refuse(plan, *overlap);
         return plan;
     }
 

@@ -167,6 +167,8 @@ constexpr TextRow kRows[] = {
      L"的路径）。\n"
      L"                     不写时先找本工具所在的目录，再找注册表中的安装目录。\n"
      L"                     目录末尾不要写反斜杠加引号：写成 \"C:\\Games\\StarCraft\"。\n"
+     L"                     每个路径都可以写成 \\\\?\\C:\\… 或 \\\\?\\UNC\\服务器\\共享\\… "
+     L"的形式。\n"
      L"  --json             标准输出上只写一个 JSON 对象（只含 ASCII 字符）\n"
      L"  --result-file 文件 把同一个 JSON 对象也写入该文件\n"
      L"  --log 文件         在该文件末尾追加一行：同一个 JSON 对象，\n"
@@ -199,7 +201,8 @@ constexpr TextRow kRows[] = {
      L"     游戏文件有 4 GiB 或更大（file-too-large）、\n"
      L"     无法写入 --export-registry 的文件；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
-     L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件）\n"
+     L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件，\n"
+     L"     以及设备路径 \\\\.\\…，和去掉 \\\\?\\ 后会指向别处的路径）\n"
      L"  3  没找到游戏目录\n"
      L"  4  撤销没有完成（请关闭游戏后再运行一次；--into：请手动删除新文件夹）\n"
      L"  5  没有可还原的备份\n"
@@ -225,6 +228,13 @@ constexpr TextRow kRows[] = {
      L"\"C:\\Games\\StarCraft\\\\\"）。"},
     {CommandLineUnknownLanguage,
      L"未知的语言：{0}。可用的语言：zh-Hans（简体中文）、zh-Hant（繁体中文）"},
+    {CommandLineDevicePath,
+     L"{0} 的值 {1} 是设备路径（\\\\.\\… 或 \\\\?\\GLOBALROOT\\… 之类），不是文件夹或文件的路径。"
+     L"请写成 C:\\… 或 \\\\服务器\\共享\\… 的形式。"},
+    {CommandLineLongPathNotNormalised,
+     L"{0} 的值 {1} 以 \\\\?\\ 开头，其中又有 Windows 在普通路径中会改写的部分"
+     L"（名称末尾的点或空格、“.”、“..” 或 /），去掉 \\\\?\\ 后指的就是另一个位置。"
+     L"请写成不带 \\\\?\\ 的普通路径。"},
     {CommandLineOtherUsageError, L"参数错误：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"无法写入结果文件 {0}：{1}"},

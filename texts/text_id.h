@@ -126,6 +126,9 @@ enum class TextId : std::size_t {
     CommandLineUnknownLevel,     // {0}: the level given, {1}: the valid ones
     CommandLineQuoteInPath,      // {0}: the option, {1}: the value as received
     CommandLineUnknownLanguage,  // {0}: the language given
+    // Both: {0}: the option, {1}: the value as received.
+    CommandLineDevicePath,
+    CommandLineLongPathNotNormalised,
     CommandLineDryRunWithoutChange,
     CommandLineOtherUsageError,  // {0}: the parser's own words
     CommandLineSeeHelp,

@@ -174,6 +174,8 @@ constexpr TextRow kRows[] = {
      L"的路徑）。\n"
      L"                     不寫時先找本工具所在的資料夾，再找登錄檔中的安裝資料夾。\n"
      L"                     資料夾結尾不要寫反斜線加引號：寫成 \"C:\\Games\\StarCraft\"。\n"
+     L"                     每個路徑都可以寫成 \\\\?\\C:\\… 或 \\\\?\\UNC\\伺服器\\共用\\… "
+     L"的形式。\n"
      L"  --json             標準輸出上只寫一個 JSON 物件（只含 ASCII 字元）\n"
      L"  --result-file 檔案 把同一個 JSON 物件也寫入該檔案\n"
      L"  --log 檔案         在該檔案結尾附加一行：同一個 JSON 物件，\n"
@@ -207,7 +209,8 @@ constexpr TextRow kRows[] = {
      L"     遊戲檔案有 4 GiB 或更大（file-too-large）、\n"
      L"     無法寫入 --export-registry 的檔案；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
-     L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案）\n"
+     L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案，\n"
+     L"     以及裝置路徑 \\\\.\\…，和去掉 \\\\?\\ 後會指向別處的路徑）\n"
      L"  3  找不到遊戲資料夾\n"
      L"  4  復原沒有完成（請關閉遊戲後再執行一次；--into：請手動刪除新資料夾）\n"
      L"  5  沒有可還原的備份\n"
@@ -233,6 +236,13 @@ constexpr TextRow kRows[] = {
     {CommandLineUnknownLevel, L"未知的版本：{0}。可用的版本：{1}"},
     {CommandLineUnknownLanguage,
      L"未知的語言：{0}。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）"},
+    {CommandLineDevicePath,
+     L"{0} 的值 {1} 是裝置路徑（\\\\.\\… 或 \\\\?\\GLOBALROOT\\… 之類），不是資料夾或檔案的路徑。"
+     L"請寫成 C:\\… 或 \\\\伺服器\\共用\\… 的形式。"},
+    {CommandLineLongPathNotNormalised,
+     L"{0} 的值 {1} 以 \\\\?\\ 開頭，其中又有 Windows 在一般路徑中會改寫的部分"
+     L"（名稱結尾的點或空格、「.」、「..」或 /），去掉 \\\\?\\ 後指的就是另一個位置。"
+     L"請寫成不帶 \\\\?\\ 的一般路徑。"},
     {CommandLineOtherUsageError, L"參數錯誤：{0}"},
     {CommandLineSeeHelp, L"用 korvelle.exe --help 查看用法。"},
     {CommandLineResultFileUnwritable, L"無法寫入結果檔案 {0}：{1}"},

@@ -44,6 +44,10 @@ public:
         if (!alive()) return Result<std::uint32_t>::failure(kDead);
         return inner_.getAttributes(path);
     }
+    Result<FileIdentity> fileIdentity(const std::wstring& path) override {
+        if (!alive()) return Result<FileIdentity>::failure(kDead);
+        return inner_.fileIdentity(path);
+    }
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override {
         return alive() ? inner_.setAttributes(path, attrs) : kDead;
     }

@@ -1,6 +1,7 @@
 #include "platform/memory/memory_file_system.h"
 
 #include <algorithm>
+#include <atomic>
 #include <stdexcept>
 #include <utility>
 
@@ -100,14 +101,18 @@ MemoryFileSystem::Resolved MemoryFileSystem::resolve(const std::wstring& path) c
     Resolved r;
     r.spelled = foldCase(normal.text);
     r.trailingSeparator = normal.trailingSeparator;
-    // Links are followed as Windows follows them, a few levels deep.
+    // Links and other spellings are followed as Windows follows them, a few levels deep.
     std::wstring text = std::move(normal.text);
-    for (int hop = 0; hop < 8 && !links_.empty(); ++hop) {
+    for (int hop = 0; hop < 8 && !(links_.empty() && aliases_.empty()); ++hop) {
         const std::wstring key = foldCase(text);
-        auto link = std::find_if(links_.begin(), links_.end(), [&](const auto& l) {
+        const auto leadsThere = [&](const auto& l) {
             return key == l.first || isUnder(key, l.first);
-        });
-        if (link == links_.end()) break;
+        };
+        auto link = std::find_if(links_.begin(), links_.end(), leadsThere);
+        if (link == links_.end()) {
+            link = std::find_if(aliases_.begin(), aliases_.end(), leadsThere);
+            if (link == aliases_.end()) break;
+        }
         text = normalisePath(link->second + text.substr(link->first.size()), L"").text;
     }
     r.key = foldCase(text);
@@ -135,6 +140,18 @@ void MemoryFileSystem::addLink(const std::wstring& path, const std::wstring& tar
     const NormalPath normal = normalisePath(path, currentDirectory_);
     addDirectoryLevels(Resolved{parentPath(foldCase(normal.text)), parentPath(normal.text)});
     links_[foldCase(normal.text)] = normalisePath(target, currentDirectory_).text;
+}
+
+void MemoryFileSystem::addAlias(const std::wstring& alias, const std::wstring& path) {
+    const Resolved named = resolve(path);
+    if (!directoryKeyExists(named.key) && !findFile(named))
+        throw std::invalid_argument("no such file or folder");
+    aliases_[foldCase(normalisePath(alias, currentDirectory_).text)] = named.text;
+}
+
+std::uint64_t MemoryFileSystem::nextFileIndex() {
+    static std::atomic<std::uint64_t> next{1};
+    return next++;
 }
 
 void MemoryFileSystem::addHardLink(const std::wstring& path, const std::wstring& existing) {
@@ -547,12 +564,10 @@ Result<std::unique_ptr<HeldForReading>> MemoryFileSystem::holdForReading(const s
     if (!entry) return R::failure(missingCode(r));
     if (entry->deletePending) return R::failure(error::kAccessDenied);
     if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
-    if (entry->index == 0) entry->index = nextFileIndex_++;
-    // The names of one file are one identity.
-    const std::uint64_t index = entry->linkGroup ? (entry->linkGroup | (1ull << 63)) : entry->index;
+    // The names of one file share its index: the identity fileIdentity gives.
     const std::uint64_t size = entry->huge ? kHugeSize : entry->bytes.size();
     return R(std::make_unique<MemoryHeldForReading>(
-        entry->bytes, FileIdentity{kVolumeSerial, index}, size, entry->holds));
+        entry->bytes, FileIdentity{volumeSerialOf(r.key), entry->index}, size, entry->holds));
 }
 
 Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) {
@@ -567,6 +582,28 @@ Result<std::uint32_t> MemoryFileSystem::getAttributes(const std::wstring& path) 
     if (!entry) return Result<std::uint32_t>::failure(missingCode(r));
     if (entry->deletePending) return Result<std::uint32_t>::failure(error::kAccessDenied);
     return (entry->attrs == 0 ? attributes::kNormal : entry->attrs) | link;
+}
+
+Result<FileIdentity> MemoryFileSystem::fileIdentity(const std::wstring& path) {
+    using R = Result<FileIdentity>;
+    if (auto fault = record(FileOp::FileIdentity, path)) return R::failure(fault->code);
+    const Resolved r = resolve(path);
+    const std::uint32_t serial = volumeSerialOf(r.key);
+    if (directoryKeyExists(r.key)) {
+        // Apart from every file's index, so that a folder never meets a file.
+        auto index = folderIndexes_.try_emplace(r.key, (std::uint64_t{1} << 63) + nextFileIndex());
+        return FileIdentity{serial, index.first->second};
+    }
+    const Entry* entry = findFile(r);
+    if (!entry) return R::failure(missingCode(r));
+    if (entry->deletePending) return R::failure(error::kAccessDenied);
+    return FileIdentity{serial, entry->index};
+}
+
+std::uint32_t MemoryFileSystem::volumeSerialOf(const std::wstring& key) {
+    const auto serial = volumeSerials_.try_emplace(
+        volumeOf(key), kVolumeSerial + static_cast<std::uint32_t>(volumeSerials_.size()));
+    return serial.first->second;
 }
 
 // Attribute access is not subject to sharing: works on files others hold.
@@ -765,6 +802,12 @@ ErrorCode MemoryFileSystem::moveDirectory(const Resolved& from, const Resolved& 
     }
     directories_ = std::move(directories);
 
+    std::map<std::wstring, std::uint64_t> indexes;
+    for (auto& [key, index] : folderIndexes_) {
+        indexes[key == from.key || isUnder(key, from.key) ? rebase(key) : key] = index;
+    }
+    folderIndexes_ = std::move(indexes);
+
     std::map<std::wstring, Entry> files;
     for (auto& [key, entry] : files_) {
         if (isUnder(key, from.key)) {
@@ -879,6 +922,7 @@ ErrorCode MemoryFileSystem::removeDirectory(const std::wstring& path) {
     }
     if (heldFolders_.count(r.finalKey)) return error::kSharingViolation;
     directories_.erase(r.key);
+    folderIndexes_.erase(r.key);
     reparseFolders_.erase(r.key);
     return error::kSuccess;
 }

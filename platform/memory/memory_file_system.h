@@ -61,6 +61,7 @@ enum class FileOp {
     HoldForReading,
     // Never logged; only an action (runBefore) can meet lockFolder/tryLockFolder.
     LockFolder,
+    FileIdentity,
 };
 
 // One call through the FileSystem interface, paths as the caller passed them.
@@ -115,6 +116,10 @@ public:
     // Another name of an existing file (a hard link): both names are the
     // same file, so a change in place through one shows through the other.
     void addHardLink(const std::wstring& path, const std::wstring& existing);
+    // Another spelling of an existing file or folder that is no link (an 8.3
+    // short name, a second drive letter, a subst drive): alias names what
+    // path names, everywhere below it, and shows no reparse point.
+    void addAlias(const std::wstring& alias, const std::wstring& path);
     // What a handle opened on path reports as its final path: links followed.
     std::wstring finalPath(const std::wstring& path) const;
     // As the Win32 file system: a change outside every locked folder fails
@@ -191,6 +196,8 @@ public:
     // violations; renaming it is allowed.
     Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
+    // Hard links share their file's index; a rename keeps it.
+    Result<FileIdentity> fileIdentity(const std::wstring& path) override;
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
     ErrorCode deleteFile(const std::wstring& path) override;
     ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
@@ -248,14 +255,14 @@ private:
         bool deletePending = false;
         // Entries with the same non-zero group are names of one file.
         std::uint64_t linkGroup = 0;
+        // The file's index on its volume: copied with a hard link, kept by a rename.
+        std::uint64_t index = nextFileIndex();
         // Shared with every live view of this file.
         std::shared_ptr<int> views = std::make_shared<int>(0);
         bool mapped() const { return views.use_count() > 1; }
         // Shared with every HeldForReading of this file.
         std::shared_ptr<int> holds = std::make_shared<int>(0);
         bool held() const { return holds.use_count() > 1; }
-        // The file's index on its volume, given at its first hold.
-        std::uint64_t index = 0;
     };
     struct Resolved {
         std::wstring key;   // folded, for lookup, links followed
@@ -286,6 +293,9 @@ private:
         Fault fault;
     };
 
+    static std::uint64_t nextFileIndex();
+    // The serial number of the volume a key lies on, given when first asked for.
+    std::uint32_t volumeSerialOf(const std::wstring& key);
     Resolved resolve(const std::wstring& path) const;
     // The folded key of the name itself: its folder resolved, the name not.
     std::wstring ownKey(const std::wstring& path) const;
@@ -324,7 +334,11 @@ private:
     std::uint64_t nextLinkGroup_ = 1;
 
     bool requireFolderLock_ = false;
-    std::map<std::wstring, std::wstring> links_;  // folded name -> target
+    std::map<std::wstring, std::wstring> links_;    // folded name -> target
+    std::map<std::wstring, std::wstring> aliases_;  // folded spelling -> what it names
+    // Indexes of folders by key, given when first asked for; serials by volume.
+    std::map<std::wstring, std::uint64_t> folderIndexes_;
+    std::map<std::wstring, std::uint32_t> volumeSerials_;
     // Held locks: the folder's folded final path -> its folded spelling.
     std::map<std::wstring, std::wstring> heldFolders_;
     // Lets a lock that outlives this object do nothing at release.
@@ -338,7 +352,6 @@ private:
     std::vector<CallFault> callFaults_;
     std::vector<PathFault> pathFaults_;
     std::vector<Action> actions_;
-    std::uint64_t nextFileIndex_ = 1;
 };
 
 }  // namespace korvelle::platform::memory

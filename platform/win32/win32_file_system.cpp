@@ -248,6 +248,18 @@ Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
     return static_cast<std::uint32_t>(attrs);
 }
 
+Result<FileIdentity> Win32FileSystem::fileIdentity(const std::wstring& path) {
+    using R = Result<FileIdentity>;
+    // Links followed: the identity is that of what the name leads to.
+    KernelHandle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
+                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    if (!handle) return R::failure(lastError());
+    BY_HANDLE_FILE_INFORMATION info{};
+    if (!::GetFileInformationByHandle(handle.get(), &info)) return R::failure(lastError());
+    return FileIdentity{info.dwVolumeSerialNumber,
+                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+}
+
 ErrorCode Win32FileSystem::setAttributes(const std::wstring& path, std::uint32_t attrs) {
     GuardedOpen opened = openGuarded(*roots_, path, FILE_WRITE_ATTRIBUTES, kShareAll, OPEN_EXISTING,
                                      FILE_FLAG_BACKUP_SEMANTICS);

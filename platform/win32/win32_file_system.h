@@ -23,6 +23,7 @@ public:
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
     Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
+    Result<FileIdentity> fileIdentity(const std::wstring& path) override;
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
     ErrorCode deleteFile(const std::wstring& path) override;
     ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;

@@ -13,13 +13,14 @@ namespace korvelle::app::command_line {
 namespace {
 
 // GetFullPathNameW as far as these cases need it: '/' becomes '\', a path
-// without a drive is taken from C:\Work.
+// without a drive or server is taken from C:\Work.
 std::wstring fakeFullPath(const std::wstring& path) {
     std::wstring full = path;
     for (wchar_t& c : full) {
         if (c == L'/') c = L'\\';
     }
-    if (full.size() < 2 || full[1] != L':') full = L"C:\\Work\\" + full;
+    const bool network = full.rfind(L"\\\\", 0) == 0;
+    if (!network && (full.size() < 2 || full[1] != L':')) full = L"C:\\Work\\" + full;
     return full;
 }
 
@@ -184,6 +185,78 @@ INSTANTIATE_TEST_SUITE_P(
              C::Identify,
              -1,
              fromUtf8("D:\\游戏\\星际争霸😀\\")},
+        // The "\\?\" form names what the plain path names; taken off once.
+        Case{"game_long_path_form",
+             {"--game", "\\\\?\\C:\\Games\\StarCraft", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             kSc},
+        Case{"game_long_path_form_unc",
+             {"--game=\\\\?\\unc\\server\\share\\sc\\", "--identify"},
+             Command,
+             P::Other,
+             {},
+             C::Identify,
+             -1,
+             L"\\\\server\\share\\sc\\"},
+        Case{"game_device_path",
+             {"--game", "\\\\.\\C:\\Games\\StarCraft", "--identify"},
+             Usage,
+             P::DevicePath,
+             L"--game"},
+        Case{"log_globalroot",
+             {"--identify", "--log", "\\\\?\\GLOBALROOT\\Device\\HarddiskVolume1\\x.log"},
+             Usage,
+             P::DevicePath,
+             L"--log"},
+        Case{"result_file_volume_guid",
+             {"--identify", "--result-file", "\\\\?\\Volume{0123}\\r.json"},
+             Usage,
+             P::DevicePath,
+             L"--result-file"},
+        Case{"long_path_form_twice",
+             {"--identify", "--game", "\\\\?\\\\\\?\\C:\\Games"},
+             Usage,
+             P::DevicePath,
+             L"--game"},
+        Case{"into_slash_device",
+             {"--to", "1.14", "--into", "//./C:/copy"},
+             Usage,
+             P::DevicePath,
+             L"--into"},
+        Case{"long_path_form_trailing_dot",
+             {"--export-registry", "\\\\?\\C:\\Games\\sc.reg."},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--export-registry"},
+        Case{"long_path_form_trailing_space",
+             {"--identify", "--game", "\\\\?\\C:\\Games\\StarCraft \\"},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--game"},
+        Case{"long_path_form_dot_dot",
+             {"--identify", "--game", "\\\\?\\C:\\Games\\..\\StarCraft"},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--game"},
+        Case{"long_path_form_single_dot",
+             {"--identify", "--log", "\\\\?\\C:\\.\\x.log"},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--log"},
+        Case{"long_path_form_slash",
+             {"--identify", "--game", "\\\\?\\C:\\Games/StarCraft"},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--game"},
+        Case{"long_path_form_unc_without_share",
+             {"--identify", "--game", "\\\\?\\UNC\\server"},
+             Usage,
+             P::LongPathNotNormalised,
+             L"--game"},
         Case{"game_quoted_backslash",
              {"--game", kQuotedBackslash},
              Usage,
@@ -498,6 +571,51 @@ TEST(ArgumentsOptionsTest, AUsageErrorKeepsWhatTheScriptAskedFor) {
     EXPECT_TRUE(error.json);
     EXPECT_EQ(error.resultFile, L"C:\\r.json");
     EXPECT_EQ(error.kind, CommandKind::To);
+}
+
+// Every --game a usage error was given is kept, so that the result file and
+// the log it still writes are guarded from each of those folders' files.
+TEST(ArgumentsOptionsTest, AUsageErrorKeepsEveryGameFolderGiven) {
+    const auto levels = levelSpellings();
+    auto parsed = parseArguments(
+        std::vector<std::string>{"--game", "C:\\g", "--game=\\\\?\\D:\\h\\StarCraft.exe", "--to",
+                                 "9.99", "--log", "\\\\?\\C:\\g\\StarCraft.exe"},
+        levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
+    const auto& error = std::get<UsageError>(parsed);
+    EXPECT_EQ(error.problem, UsageProblem::RepeatedOption);
+    EXPECT_EQ(error.gameDirs, (std::vector<std::wstring>{L"C:\\g", L"D:\\h\\StarCraft.exe"}));
+    EXPECT_EQ(error.logFile, L"C:\\g\\StarCraft.exe");
+    EXPECT_EQ(gameFoldersOf(parsed, fakeFullPath),
+              (std::vector<std::wstring>{L"C:\\g\\", L"D:\\h\\"}));
+
+    auto unknownLevel = parseArguments(std::vector<std::string>{"--game", "C:\\g", "--to", "9.99"},
+                                       levels, fakeFullPath);
+    EXPECT_EQ(gameFoldersOf(unknownLevel, fakeFullPath), std::vector<std::wstring>{L"C:\\g\\"});
+    auto request = parseArguments(std::vector<std::string>{"--game", "C:\\g", "--identify"}, levels,
+                                  fakeFullPath);
+    EXPECT_EQ(gameFoldersOf(request, fakeFullPath), std::vector<std::wstring>{L"C:\\g\\"});
+}
+
+// Each path option reads the "\\?\" form as the plain path.
+TEST(ArgumentsOptionsTest, EveryPathOptionTakesTheLongPathFormOffOnce) {
+    const auto levels = levelSpellings();
+    auto parsed = parseArguments(
+        std::vector<std::string>{"--to", "1.14", "--into", "\\\\?\\D:\\copy", "--log",
+                                 "\\\\?\\C:\\logs\\k.log", "--result-file=\\\\?\\C:\\r.json"},
+        levels, fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
+    const auto& request = std::get<CommandRequest>(parsed);
+    EXPECT_EQ(request.intoDir, L"D:\\copy\\");
+    EXPECT_EQ(request.logFile, L"C:\\logs\\k.log");
+    EXPECT_EQ(request.resultFile, L"C:\\r.json");
+    auto exported = parseArguments(
+        std::vector<std::string>{"--export-registry", "\\\\?\\UNC\\pc\\share\\sc.reg"}, levels,
+        fakeFullPath);
+    ASSERT_TRUE(std::holds_alternative<CommandRequest>(exported));
+    EXPECT_EQ(std::get<CommandRequest>(exported).exportFile, L"\\\\pc\\share\\sc.reg");
+    EXPECT_EQ(usageProblemCode(UsageProblem::DevicePath), "device-path");
+    EXPECT_EQ(usageProblemCode(UsageProblem::LongPathNotNormalised), "long-path-not-normalised");
 }
 
 }  // namespace

@@ -264,7 +264,8 @@ TEST(IntoRun, ADryRunNamesWhatItWouldMakeAndWritesNothing) {
     for (const auto& call : os.calls()) {
         EXPECT_TRUE(call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
                     call.op == FileOp::DirectoryExists || call.op == FileOp::MapReadOnly ||
-                    call.op == FileOp::GetAttributes || call.op == FileOp::FolderLockHeld)
+                    call.op == FileOp::GetAttributes || call.op == FileOp::FolderLockHeld ||
+                    call.op == FileOp::FileIdentity)
             << toUtf8(call.path);
     }
 

@@ -290,6 +290,26 @@ public:
         korvelle::e2e::makeUnixLink(folder_ + L"\\" + name, target);
     }
 
+    // Wine's Z: drive is the Unix root; the short name is Wine's own form of one.
+    std::vector<std::wstring> otherSpellings(const std::wstring& path) override {
+        std::vector<std::wstring> spellings;
+        if (underWine()) {
+            std::wstring unix = korvelle::e2e::toWide(korvelle::e2e::unixPathOf(path));
+            std::replace(unix.begin(), unix.end(), L'/', L'\\');
+            if (CompareStringOrdinal((L"Z:" + unix).c_str(), -1, path.c_str(), -1, TRUE) !=
+                CSTR_EQUAL)
+                spellings.push_back(L"Z:" + unix);
+        }
+        std::wstring shortName(MAX_PATH, L'\0');
+        const DWORD length =
+            GetShortPathNameW(path.c_str(), shortName.data(), static_cast<DWORD>(shortName.size()));
+        if (length > 0 && length < shortName.size()) {
+            shortName.resize(length);
+            if (shortName != path) spellings.push_back(shortName);
+        }
+        return spellings;
+    }
+
     // A tmpfs of that size mounted on the folder (needs root).
     std::optional<std::string> whyNoSmallVolume() override {
         const auto why = korvelle::e2e::whySmallVolumesCannotBeMounted();

@@ -8,6 +8,7 @@
 #include <string>
 #include <utility>
 #include <variant>
+#include <vector>
 
 #include "platform/memory/memory_file_system.h"
 #include "platform/memory/memory_platform.h"
@@ -69,6 +70,16 @@ public:
         files_.addLink(folder_ + L"\\" + name, target);
     }
 
+    // A second drive letter for C: and a short name for the folder above this one.
+    std::vector<std::wstring> otherSpellings(const std::wstring& path) override {
+        if (!aliased_) {
+            files_.addAlias(L"Y:", L"C:\\");
+            files_.addAlias(L"C:\\GAMES~1", L"C:\\Games");
+            aliased_ = true;
+        }
+        return {L"Y:" + path.substr(2), L"C:\\GAMES~1" + path.substr(8)};
+    }
+
     std::optional<std::string> whyNoSmallVolume() override { return std::nullopt; }
     std::wstring smallVolume(const std::wstring& name, std::uint32_t bytes) override {
         const std::wstring path = folder_ + L"\\" + name;
@@ -113,6 +124,7 @@ private:
     std::wstring outside_ = L"C:\\Victim";
     std::unique_ptr<FolderLock> lock_;
     std::wstring held_;
+    bool aliased_ = false;
 };
 
 class MemoryRegistryFixture final : public RegistryFixture {

@@ -52,6 +52,9 @@ public:
     Result<std::uint32_t> getAttributes(const std::wstring& p) override {
         return step(), inner_.getAttributes(p);
     }
+    Result<platform::FileIdentity> fileIdentity(const std::wstring& p) override {
+        return step(), inner_.fileIdentity(p);
+    }
     ErrorCode setAttributes(const std::wstring& p, std::uint32_t a) override {
         return step(), inner_.setAttributes(p, a);
     }

@@ -118,8 +118,8 @@ TEST_F(SecondInstallation, LinksWhereTheVolumeAllowsCopiesWhatTheGameWritesAndRe
     for (const auto& call : files.calls()) {
         const bool reads = call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
                            call.op == FileOp::DirectoryExists || call.op == FileOp::MapReadOnly ||
-                           call.op == FileOp::FolderLockHeld || call.op == FileOp::CopyFile ||
-                           call.op == FileOp::CreateHardLink;
+                           call.op == FileOp::FolderLockHeld || call.op == FileOp::FileIdentity ||
+                           call.op == FileOp::CopyFile || call.op == FileOp::CreateHardLink;
         if (call.path.rfind(kGameDir, 0) == 0) {
             EXPECT_TRUE(reads) << narrow(call.path);
         }
@@ -213,7 +213,8 @@ TEST_P(CopyRefusal, ChangesNothingAnywhere) {
     EXPECT_EQ(files.directoryNames(), folders);
     for (const auto& call : files.calls()) {
         EXPECT_TRUE(call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
-                    call.op == FileOp::DirectoryExists || call.op == FileOp::FolderLockHeld)
+                    call.op == FileOp::DirectoryExists || call.op == FileOp::FolderLockHeld ||
+                    call.op == FileOp::FileIdentity)
             << narrow(call.path);
     }
 }

@@ -306,6 +306,49 @@ TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
     EXPECT_EQ(f.outsideState(), outsideBefore);
 }
 
+// One file or folder has one identity under every name it goes by; another
+// file, a folder and a missing name do not share it.
+TEST(FileSystemContract, EverySpellingOfAFileOrFolderHasItsIdentity) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    const std::wstring file = in(f, L"a long file name.data");
+    f.putFile(L"a long file name.data", "one", attributes::kArchive, false);
+    f.putFile(L"other.dat", "two", attributes::kArchive, false);
+    f.putFileOutside(L"victim.ini", "victim");
+    f.putLink(L"link.ini", f.outside() + L"\\victim.ini");
+    f.putLink(L"linked", f.outside());
+    ASSERT_EQ(fs.createHardLink(file, in(f, L"second.data")), error::kSuccess);
+    ASSERT_EQ(fs.moveFile(in(f, L"second.data"), in(f, L"renamed.data")), error::kSuccess);
+
+    const auto identity = [&](const std::wstring& path) {
+        const auto found = fs.fileIdentity(path);
+        EXPECT_TRUE(found.ok()) << path << ": " << found.error();
+        return found.ok() ? *found : FileIdentity{};
+    };
+    const FileIdentity ofFile = identity(file);
+    const FileIdentity ofFolder = identity(f.folder());
+    const std::vector<std::wstring> fileSpellings = f.otherSpellings(file);
+    const std::vector<std::wstring> folderSpellings = f.otherSpellings(f.folder());
+    ASSERT_FALSE(fileSpellings.empty());
+    ASSERT_FALSE(folderSpellings.empty());
+    for (const std::wstring& spelling : fileSpellings)
+        EXPECT_EQ(identity(spelling), ofFile) << spelling;
+    for (const std::wstring& spelling : folderSpellings)
+        EXPECT_EQ(identity(spelling), ofFolder) << spelling;
+    EXPECT_EQ(identity(in(f, L"A LONG FILE NAME.DATA")), ofFile);
+    EXPECT_EQ(identity(in(f, L"renamed.data")), ofFile) << "a hard link, renamed";
+    EXPECT_EQ(identity(f.folder() + L"\\"), ofFolder);
+    EXPECT_EQ(identity(in(f, L"link.ini")), identity(f.outside() + L"\\victim.ini"));
+    EXPECT_EQ(identity(in(f, L"linked")), identity(f.outside()));
+
+    EXPECT_NE(identity(in(f, L"other.dat")), ofFile);
+    EXPECT_NE(ofFolder, ofFile);
+    EXPECT_NE(identity(f.outside()), ofFolder);
+    EXPECT_EQ(fs.fileIdentity(in(f, L"absent.dat")).error(), error::kFileNotFound);
+    EXPECT_EQ(fs.fileIdentity(in(f, L"missing\\absent.dat")).error(), error::kPathNotFound);
+}
+
 // Writing never replaces what is there, and a missing folder is named as such.
 TEST(FileSystemContract, WritingNeverReplacesAndAMissingFolderIsNamed) {
     auto fixture = makeFileSystemFixture();

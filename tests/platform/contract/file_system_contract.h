@@ -10,6 +10,7 @@
 #include <memory>
 #include <optional>
 #include <string>
+#include <vector>
 
 #include "platform/file_system.h"
 
@@ -60,6 +61,9 @@ public:
     virtual FolderState outsideState() = 0;
     // A symbolic link name in folder() to target (a full path, a file or a folder).
     virtual void putLink(const std::wstring& name, const std::wstring& target) = 0;
+    // Other spellings of path (folder() or a name in it) that are no link:
+    // another drive letter for the same folder, an 8.3 short name.
+    virtual std::vector<std::wstring> otherSpellings(const std::wstring& path) = 0;
     // Why no small volume can be had here; nullopt where smallVolume works.
     virtual std::optional<std::string> whyNoSmallVolume() = 0;
     // A folder name in folder() on a volume that takes only bytes more.
