@@ -122,6 +122,39 @@ TEST_F(Spellings, EveryWriterRefusesEverySpellingOfAGuardedFile) {
     }
 }
 
+// With the program outside the game folder, a usage error's result file and
+// log are kept from the files of every --game it was given, however spelt.
+TEST_F(Spellings, AUsageErrorGuardsTheFilesOfEveryGameGiven) {
+    addBackup();
+    const struct {
+        std::vector<std::wstring> arguments;
+        std::wstring written;
+    } rows[] = {
+        {{L"--game", kGameDir, L"--to", L"9.99", L"--log", kGameDir + L"StarCraft.exe"},
+         kGameDir + L"StarCraft.exe"},
+        {{L"--game=C:\\GAMES~1\\STARCR~1", L"--to", L"9.99", L"--log", kBackup + L"Korvelle.md5"},
+         kBackup + L"Korvelle.md5"},
+        {{L"--game", L"C:\\Games\\Other", L"--game", kGameDir, L"--identify", L"--result-file",
+          kGameDir + L"StarCraft.exe.korvelle-none"},
+         kGameDir + L"StarCraft.exe.korvelle-none"},
+        {{L"--game", kGameDir, L"--to", L"9.99", L"--result-file",
+          L"Y:\\Games\\StarCraft\\BATTLE.SNP.korvelle-new"},
+         kGameDir + L"BATTLE.SNP.korvelle-new"},
+    };
+    for (const auto& row : rows) {
+        const ParsedArguments parsed = parse(row.arguments);
+        ASSERT_TRUE(std::holds_alternative<UsageError>(parsed)) << row.written;
+        const UsageError& error = std::get<UsageError>(parsed);
+        const std::wstring named = error.logFile ? *error.logFile : error.resultFile.value_or(L"");
+        ASSERT_FALSE(named.empty()) << row.written;
+        EXPECT_TRUE(guarded(parsed, named)) << row.written;
+        // Without the game folders, only the program's and the registry's are guarded.
+        EXPECT_FALSE(
+            switching::isGuardedWriteTarget(os_, named, guardedFolders(os_, os_, {}), kProgram))
+            << row.written;
+    }
+}
+
 struct FolderSpelling {
     const char* name;
     std::wstring into;
