@@ -251,8 +251,8 @@ Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
 Result<FileIdentity> Win32FileSystem::fileIdentity(const std::wstring& path) {
     using R = Result<FileIdentity>;
     // Links followed: the identity is that of what the name leads to.
-    KernelHandle handle(::CreateFileW(path.c_str(), FILE_READ_ATTRIBUTES, kShareAll, nullptr,
-                                      OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
+    KernelHandle handle(::CreateFileW(extendedPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
+                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!handle) return R::failure(lastError());
     BY_HANDLE_FILE_INFORMATION info{};
     if (!::GetFileInformationByHandle(handle.get(), &info)) return R::failure(lastError());
