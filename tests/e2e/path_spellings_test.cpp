@@ -83,6 +83,43 @@ TEST(PathSpellings, IntoTheBackupUnderAnotherNameIsRefusedAndMakesNothing) {
     EXPECT_TRUE(fileExists(joinPath(backup, L"Korvelle.md5")));
 }
 
+// A second name of the backup's list made elsewhere (a hard link on the same
+// drive, a symbolic link): no writer follows it into the list, which would then
+// make the backup refuse as damaged.
+TEST(PathSpellings, NoWriterReachesTheListThroughASecondName) {
+    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const std::wstring folder = quoteArgument(game.path());
+    ASSERT_EQ(runCommand(L"--game " + folder + L" --to 1.16.1").exitCode, 0u);
+    const std::wstring list = game.file(L"备份\\Korvelle.md5");
+    const auto listBefore = readFileBytes(list);
+    const std::wstring elsewhere = freshTestFolder(L"elsewhere");
+    const std::wstring hardLink = joinPath(elsewhere, L"list.md5");
+    ASSERT_TRUE(CreateHardLinkW(hardLink.c_str(), list.c_str(), nullptr)) << GetLastError();
+    const std::wstring symbolicLink = joinPath(elsewhere, L"list-link.md5");
+    makeUnixLink(symbolicLink, list);
+
+    for (const std::wstring& name : {hardLink, symbolicLink}) {
+        const std::wstring quoted = quoteArgument(name);
+        const struct {
+            std::wstring arguments;
+            DWORD exitCode;
+        } runs[] = {
+            // The command's outcome stands; only the log line is refused.
+            {L"--game " + folder + L" --identify --log " + quoted, 0},
+            {L"--game " + folder + L" --identify --result-file " + quoted, 2},
+            {L"--game " + folder + L" --export-registry " + quoted, 2},
+        };
+        for (const auto& run : runs) {
+            const CommandRun ran = runCommand(run.arguments);
+            EXPECT_EQ(ran.exitCode, run.exitCode) << toUtf8(run.arguments) << ran.errors;
+            EXPECT_EQ(readFileBytes(list), listBefore) << toUtf8(run.arguments);
+        }
+    }
+    const CommandRun restored = runCommand(L"--json --game " + folder + L" --restore");
+    EXPECT_EQ(restored.exitCode, 0u) << restored.output;
+    EXPECT_TRUE(game.holdsVersion(kOriginal));
+}
+
 // The Group Policy recipe runs the program from a share, outside the game
 // folder: a usage error still knows every --game it was given.
 TEST(PathSpellings, AUsageErrorWritesIntoNoFileOfTheGameItNamed) {
