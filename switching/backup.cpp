@@ -97,6 +97,19 @@ platform::Result<FileFacts> factsOf(platform::FileSystem& files, const std::wstr
     return facts;
 }
 
+// The same, read through a hold: what the digest covers stays in the file.
+platform::Result<FileFacts> factsOf(platform::HeldForReading& held) {
+    auto md5 = digest::HeldDigestHex(held);
+    if (!md5) return platform::Result<FileFacts>::failure(md5.error());
+    return FileFacts{held.size(), std::move(*md5)};
+}
+
+platform::Result<FileFacts> heldFactsOf(platform::FileSystem& files, const std::wstring& path) {
+    auto held = files.holdForReading(path);
+    if (!held) return platform::Result<FileFacts>::failure(held.error());
+    return factsOf(**held);
+}
+
 struct ManifestEntry {
     std::wstring name;
     // nullopt: the game file was absent when the backup was taken.
@@ -208,10 +221,14 @@ BackupOutcome copyAndCommit(platform::FileSystem& files, const std::wstring& gam
         // A leftover the start could not remove (a link) is no copy of ours.
         if (nameTaken(files, copy)) return incomplete(name, error::kFileExists);
         written.push_back(copy);
+        // Held from before the copy to its digest, so that the digest is of
+        // what was copied; each side read once.
+        auto held = files.holdForReading(source);
+        if (!held) return incomplete(name, held.error());
         if (ErrorCode code = files.copyFile(source, copy, false, true); code != error::kSuccess)
             return incomplete(name, code);
-        auto sourceFacts = factsOf(files, source);
-        auto copyFacts = factsOf(files, copy);
+        auto sourceFacts = factsOf(**held);
+        auto copyFacts = heldFactsOf(files, copy);
         if (!sourceFacts) return incomplete(name, sourceFacts.error());
         if (!copyFacts) return incomplete(name, copyFacts.error());
         if (*sourceFacts != *copyFacts) {

@@ -87,6 +87,21 @@ TEST_F(BackupTest, AGameFileOf4GiBOrMoreIsRefusedBeforeAnythingIsCopied) {
     EXPECT_FALSE(os.directoryExists(kBackupDir));
 }
 
+// What the list records of an original is what was copied: nobody writes the
+// original between its copy and its digest.
+TEST_F(BackupTest, AWriteToAnOriginalWhileItIsCopiedIsRefused) {
+    platform::ErrorCode whileCopied = platform::error::kSuccess;
+    os.runBefore(FileOp::CopyFile, L"STORM.DLL", [&] {
+        whileCopied = os.saveFile(game(L"STORM.DLL"), bytesOf("another program's bytes"));
+    });
+
+    const BackupOutcome outcome = BackGame(os, state, true);
+
+    EXPECT_EQ(whileCopied, platform::error::kSharingViolation);
+    EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
+    EXPECT_EQ(os.fileBytes(backup(L"STORM.DLL")), bytesOf(original(L"STORM.DLL")));
+}
+
 TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
     BackGame(os, state, true);
     changeGameFiles();
