@@ -40,9 +40,9 @@ std::string_view payloadDigest(VersionCatalogue catalogue, int versionIndex, int
         .payloadDigests[static_cast<std::size_t>(number - 1)];
 }
 
-// The installed files under the lock, each held with writes denied from its
-// digest on, so that what is compared is what is set aside. The first that
-// is not the level's ends the look: then all five are replaced.
+// The installed files under the lock, each held with writes denied until it
+// is set aside, so that what is compared is what is set aside. Once one is
+// not the level's, all five are replaced: the rest are held, not read.
 struct HeldInstallation {
     std::vector<std::unique_ptr<platform::HeldForReading>> held;
     bool allMatch = true;
@@ -54,15 +54,16 @@ HeldInstallation holdInstalledFiles(platform::FileSystem& files, const std::wstr
     for (int number = 1; number <= 5; ++number) {
         auto held = files.holdForReading(gameDir + kConversionFileNames[number - 1]);
         if (!held) {
+            // Missing or held by another: the in-use check says which.
             installed.allMatch = false;
-            break;
+            installed.held.emplace_back();
+            continue;
         }
-        const auto md5 = digest::HeldDigestHex(**held);
+        if (installed.allMatch) {
+            const auto md5 = digest::HeldDigestHex(**held);
+            installed.allMatch = md5 && *md5 == payloadDigest(catalogue, versionIndex, number);
+        }
         installed.held.push_back(std::move(*held));
-        if (!md5 || *md5 != payloadDigest(catalogue, versionIndex, number)) {
-            installed.allMatch = false;
-            break;
-        }
     }
     return installed;
 }
