@@ -3,7 +3,9 @@
 # from a game folder of about 1 GB (two large archives, a few hundred maps,
 # replays, characters and saved games), once with DIR on the game's volume
 # (hard links) and once on another one (/dev/shm, so every file is copied),
-# each as the whole program run from start to end. A measurement, not a test.
+# each as the whole program run from start to end, beside Wine's own
+# `xcopy /E` of the same folder to the same place: a line "ratio ..." for each
+# (--into / xcopy) and the cost a file of each. A measurement, not a test.
 # Usage: scripts/bench-into.sh [rounds] [size in MB]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -53,14 +55,34 @@ floor=$(for r in $(seq 1 "$rounds"); do
     echo $(( ($(date +%s%N) - start) / 1000000 ))
 done | median)
 
+# Milliseconds of Wine's xcopy of the whole game folder to $1.
+xcopy_ms() {
+    local start end
+    start=$(date +%s%N)
+    wine xcopy /E /I /Q /Y "$game_w" "$1" >/dev/null 2>&1 || true
+    end=$(date +%s%N)
+    echo $(( (end - start) / 1000000 ))
+}
+
+files=$(find "$game" -type f | wc -l)
 for kind in linked copied; do
     base=${!kind}
     times=()
+    copies=()
+    # Alternated round by round, so that drift hits both alike.
     for r in $(seq 1 "$rounds"); do
-        rm -rf "$base/SC116"
+        rm -rf "$base/SC116" "$base/xcopy"
         times+=("$(run_ms "$(to_windows_path "$base/SC116")")")
+        copies+=("$(xcopy_ms "$(to_windows_path "$base/xcopy")")")
     done
+    rm -rf "$base/xcopy"
     counts=$(python3 -c 'import json,sys; o=json.load(open(sys.argv[1])); print(o["result"], o["linked_files"], "linked,", o["copied_files"], "copied")' "$state/into.json")
-    echo "$kind: median $(printf '%s\n' "${times[@]}" | median) ms of ${times[*]} ms ($counts)"
+    into=$(printf '%s\n' "${times[@]}" | median)
+    xcopy=$(printf '%s\n' "${copies[@]}" | median)
+    echo "$kind: median $into ms of ${times[*]} ms ($counts); xcopy /E median $xcopy ms of ${copies[*]} ms"
+    awk -v i="$into" -v x="$xcopy" -v f="$files" -v floor="$floor" -v k="$kind" 'BEGIN {
+        printf "  a file: --into %.2f ms beyond its start (--identify), xcopy %.2f ms\n", (i - floor) / f, x / f
+        printf "ratio %.3f (%s: --into / xcopy /E, medians of whole runs)\n", i / x, k
+    }'
 done
 echo "floor (--identify, same folder): median $floor ms"
