@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "app/console_output.h"
+#include "app/fault_point.h"
 #include "app/message_boxes.h"
 #include "app/progress_line.h"
 #include "app/result_file.h"
@@ -203,7 +204,15 @@ int runCommand(const cl::Arguments& arguments) {
             report.box = cl::OutcomeBox{report.message, operations::Tone::Warning};
         } else {
             ProgressLine progress(console, texts);
-            cl::CommandEnvironment environment{win32.platform(), payload::activeCatalogue(), texts};
+            // A test build may pause before a rename, to be killed there.
+            const platform::Platform os = win32.platform();
+            const platform::Platform withSeams{withPausePoint(os.files),
+                                               os.registry,
+                                               os.payloads,
+                                               os.desktop,
+                                               os.fileDialog,
+                                               os.elevation};
+            cl::CommandEnvironment environment{withSeams, payload::activeCatalogue(), texts};
             environment.exceptionText = &fromExceptionText;
             // Outside the game folder's lock, as the result file (its guard checked above).
             environment.writeExportFile = [](const std::wstring& path,

@@ -137,6 +137,13 @@ private:
                                              opened.identification.backupOf)});
             return;
         }
+        if (!opened.identification.unfinishedCopyOf.empty()) {
+            report_.exitCode = ExitCode::Refused;
+            report_.reason = "unfinished-copy";
+            saying({Said{CommandLineUnfinishedCopy,
+                         {opened.identification.gameDir, opened.identification.unfinishedCopyOf}}});
+            return;
+        }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
             report_.reason = "game-not-found";

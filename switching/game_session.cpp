@@ -5,6 +5,7 @@
 
 #include "switching/conversion.h"
 #include "switching/game_paths.h"
+#include "switching/unfinished_copy.h"
 
 namespace korvelle::switching {
 
@@ -38,8 +39,10 @@ platform::ErrorCode GameSession::recoverOnce(const std::wstring& folder, LockWai
     // Not even a lock file is written in a Remastered folder.
     if (editionOf(files_, withBackslash(folder)) == Edition::Remastered)
         return platform::error::kSuccess;
-    // A backup folder holds no replacement of its own to finish.
+    // A backup folder holds no replacement of its own to finish, and an
+    // unfinished copy is finished only by the copy done again.
     if (gameFolderOfBackup(files_, withBackslash(folder))) return platform::error::kSuccess;
+    if (readUnfinishedCopy(files_, withBackslash(folder))) return platform::error::kSuccess;
     RecoveryOutcome said;
     const platform::ErrorCode code =
         recoverGameFolder(files_, GameState{withBackslash(folder), false}, wait, &said);

@@ -7,6 +7,7 @@
 #include "switching/conversion.h"
 #include "switching/game_paths.h"
 #include "switching/level_table.h"
+#include "switching/unfinished_copy.h"
 
 namespace korvelle::switching {
 
@@ -150,6 +151,8 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
     state.GameDir = files.ownExeDirectory();
     state.GameFound = false;
     if (files.fileExists(gameExePath(state.GameDir))) return;
+    // Said to be an unfinished copy where the tool stands (its own copy in it).
+    if (readUnfinishedCopy(files, state.GameDir)) return;
     // Said to be Remastered where the tool stands, rather than found elsewhere.
     if (editionOf(files, state.GameDir) == Edition::Remastered) return;
     // Anything but a full path counts as not found.
@@ -163,6 +166,13 @@ Identification vList(GameState& state, platform::FileSystem& files, VersionCatal
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
     Identification facts;
+    // Half a copy is no game either: only the copy done again finishes it.
+    if (auto unfinished = readUnfinishedCopy(files, state.GameDir)) {
+        state.GameFound = false;
+        facts.gameDir = state.GameDir;
+        facts.unfinishedCopyOf = unfinished->gameDir;
+        return facts;
+    }
     // A game's backup is never taken for a game: its copies would be converted.
     if (auto game = gameFolderOfBackup(files, state.GameDir)) {
         state.GameFound = false;

@@ -53,6 +53,9 @@ struct Identification {
     // gameDir is a game's backup folder: the game's own folder (ends with a
     // backslash), which is never the folder worked on; empty otherwise.
     std::wstring backupOf;
+    // gameDir is a second installation whose copy was cut off (--into): the
+    // game folder it was copied from; nothing there is touched. Empty otherwise.
+    std::wstring unfinishedCopyOf;
 
     // Files that are not the named level's (all of them when the level is unknown).
     int filesNotMatching() const;

@@ -12,6 +12,7 @@
 #include "switching/game_paths.h"
 #include "switching/game_state.h"
 #include "switching/replacement_temporaries.h"
+#include "switching/unfinished_copy.h"
 
 namespace korvelle::switching {
 
@@ -118,13 +119,27 @@ public:
 private:
     // The backup, the lock and the five files (written afresh at the level).
     static bool leftOutAtRoot(const std::wstring& name) {
-        return sameName(name, kBackupFolder) || sameName(name, kLockFile) || isGameFile(name);
+        return sameName(name, kBackupFolder) || sameName(name, kLockFile) || isGameFile(name) ||
+               sameName(name, kUnfinishedCopyMarker);
     }
 
     platform::FileSystem& files_;
     const std::wstring& gameDir_;
     CopyPlan& plan_;
 };
+
+// A mark that does not read, with nothing but the lock beside it.
+bool onlyACutMark(const std::vector<platform::DirectoryEntry>& entries) {
+    bool mark = false;
+    for (const platform::DirectoryEntry& entry : entries) {
+        if (sameName(entry.name, kUnfinishedCopyMarker) && !entry.isDirectory()) {
+            mark = true;
+        } else if (!sameName(entry.name, kLockFile)) {
+            return false;
+        }
+    }
+    return mark;
+}
 
 void refuse(CopyPlan& plan, CopyFailure failure, std::wstring fileName = {},
             ErrorCode code = error::kSuccess) {
@@ -146,6 +161,8 @@ public:
         made_.push_back({path, CopyMode::Folder, inside});
     }
     void file(const std::wstring& path, CopyMode mode) { made_.push_back({path, mode, true}); }
+    // The mark of the unfinished copy: removed last of what lies inside.
+    void marker(const std::wstring& path) { marker_ = path; }
 
     ErrorCode lock() {
         auto lock = files_.lockFolder(targetDir_);
@@ -196,6 +213,9 @@ public:
         for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
             if (it->inside) remove(*it);
         }
+        // Kept while anything made is left: the next copy removes that.
+        if (!marker_.empty() && complete && files_.deleteFile(marker_) != error::kSuccess)
+            complete = false;
         unlock();
         for (auto it = made_.rbegin(); it != made_.rend(); ++it) {
             if (!it->inside) remove(*it);
@@ -214,6 +234,7 @@ private:
     std::vector<Name> made_;
     std::unique_ptr<platform::FolderLock> lock_;
     bool converting_ = false;
+    std::wstring marker_;
 };
 
 // Whether one of the folders lies in the other, by what the names lead to:
@@ -241,6 +262,41 @@ std::optional<CopyFailure> overlapOf(platform::FileSystem& files, const std::wst
     for (std::wstring level = parentOf(gameDir); !level.empty(); level = parentOf(level)) {
         if (identity(level) == target) return CopyFailure::GameInsideTarget;
     }
+    return std::nullopt;
+}
+
+// Takes away what a copy cut off by a kill made in targetDir, as its mark
+// names it, last made first and never through a link (a linked name loses
+// that name only, a folder goes only when empty), with the five files and
+// their temporaries; the mark goes last. The caller holds the folder's lock.
+// Returns a name that is left, or nothing when the folder is empty again.
+std::optional<std::wstring> undoUnfinishedCopy(platform::FileSystem& files,
+                                               const std::wstring& targetDir,
+                                               const UnfinishedCopy& unfinished) {
+    for (const std::wstring& name : kConversionFileNames) {
+        const replacement::TemporaryPaths paths = replacement::temporaryPaths(targetDir, name);
+        for (const std::wstring* path : {&paths.fresh, &paths.old, &paths.absent, &paths.target}) {
+            if (files.fileExists(*path)) replacement::deleteOwnFile(files, *path);
+        }
+    }
+    for (auto it = unfinished.names.rbegin(); it != unfinished.names.rend(); ++it) {
+        const std::wstring path = targetDir + *it;
+        if (files.directoryExists(path)) {
+            files.removeDirectory(path);
+        } else if (files.fileExists(path)) {
+            // A copy keeps a read-only source's attribute; a second name keeps its own.
+            files.setAttributes(path, platform::attributes::kArchive);
+            files.deleteFile(path);
+        }
+    }
+    auto left = files.listDirectory(targetDir);
+    if (!left) return targetDir;
+    for (const platform::DirectoryEntry& entry : *left) {
+        if (!sameName(entry.name, kUnfinishedCopyMarker) && !sameName(entry.name, kLockFile))
+            return entry.name;
+    }
+    if (files.deleteFile(targetDir + kUnfinishedCopyMarker) != error::kSuccess)
+        return std::wstring(kUnfinishedCopyMarker);
     return std::nullopt;
 }
 
@@ -282,7 +338,18 @@ CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStor
 
     auto existing = files.listDirectory(targetDir);
     if (existing) {
-        if (!existing->empty()) {
+        if (auto unfinished = readUnfinishedCopy(files, targetDir)) {
+            // Done again only from the game folder it copied.
+            if (folderKey(unfinished->gameDir) != game) {
+                refuse(plan, CopyFailure::TargetNotEmpty);
+                plan.unfinishedFrom = unfinished->gameDir;
+                return plan;
+            }
+            plan.resumesUnfinished = true;
+        } else if (onlyACutMark(*existing)) {
+            // Cut off while its mark was written, before anything else was made.
+            plan.resumesUnfinished = true;
+        } else if (!existing->empty()) {
             refuse(plan, CopyFailure::TargetNotEmpty);
             return plan;
         }
@@ -343,6 +410,7 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
         outcome.failure = plan.refusal;
         outcome.fileName = plan.fileName;
         outcome.code = plan.code;
+        outcome.unfinishedFrom = plan.unfinishedFrom;
         return outcome;
     }
 
@@ -376,6 +444,28 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
     // Another copy making the same folder meets the lock, or finds it no longer empty.
     if (ErrorCode code = made.lock(); code != error::kSuccess)
         return fail(CopyFailure::CopyFailed, targetDir, code);
+    if (plan.resumesUnfinished) {
+        // A mark that does not read was cut off before anything else was made.
+        const UnfinishedCopy unfinished =
+            readUnfinishedCopy(files, targetDir).value_or(UnfinishedCopy{gameDir, {}});
+        const std::optional<std::wstring> left = undoUnfinishedCopy(files, targetDir, unfinished);
+        if (left) {
+            outcome.unfinishedFrom = gameDir;
+            return fail(CopyFailure::TargetNotEmpty, *left, error::kDirNotEmpty);
+        }
+    }
+
+    // Made before anything else in the folder, flushed: what a kill leaves
+    // is then known name by name.
+    UnfinishedCopy mark{gameDir, {}};
+    for (const CopyItem& item : plan.items) mark.names.push_back(item.relative);
+    const std::wstring markPath = targetDir + kUnfinishedCopyMarker;
+    if (ErrorCode code = files.writeNewFile(markPath, unfinishedCopyBytes(mark));
+        code != error::kSuccess) {
+        if (files.fileExists(markPath)) made.marker(markPath);
+        return fail(CopyFailure::CopyFailed, kUnfinishedCopyMarker, code);
+    }
+    made.marker(markPath);
 
     CopyProgress done{0, plan.files, 0, plan.bytes};
     bool linksWork = true;
@@ -424,11 +514,13 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
         return fail(CopyFailure::ConversionFailed, replaced.fileName, replaced.code);
     }
     // A marker the commit could not delete goes now rather than at the new
-    // installation's first start.
-    if (made.lock() == error::kSuccess) {
-        recoverInterruptedReplacement(files, targetDir, kConversionFileNames);
-        made.unlock();
-    }
+    // installation's first start; then the copy's mark, which ends it.
+    if (ErrorCode code = made.lock(); code != error::kSuccess)
+        return fail(CopyFailure::CopyFailed, kUnfinishedCopyMarker, code);
+    recoverInterruptedReplacement(files, targetDir, kConversionFileNames);
+    if (ErrorCode code = files.deleteFile(markPath); code != error::kSuccess)
+        return fail(CopyFailure::CopyFailed, kUnfinishedCopyMarker, code);
+    made.unlock();
     return outcome;
 }
 

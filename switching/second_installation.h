@@ -23,7 +23,10 @@ enum class CopyFailure {
     SourceBusy,
     Remastered,
     TargetInsideGame,  // the new folder is the game folder or lies inside it
-    TargetNotEmpty,    // it holds something (the game folder itself, perhaps) or is a file
+    // It holds something (the game folder itself, perhaps) or is a file; or
+    // it is a copy left unfinished from another game folder (unfinishedFrom),
+    // or one whose names could not all be removed.
+    TargetNotEmpty,
     GameInsideTarget,  // the game folder lies inside the new folder
     PayloadMissing,    // fileName: the payload this build lacks
     // A name in the game folder could not be read, or made in the new folder
@@ -51,6 +54,11 @@ struct CopyPlan {
     std::wstring fileName;
     platform::ErrorCode code = platform::error::kSuccess;
     bool targetExists = false;  // an empty folder already there
+    // The new folder is a copy of this game folder left unfinished (a kill):
+    // what it made is removed first, then the copy starts again.
+    bool resumesUnfinished = false;
+    // TargetNotEmpty for a copy left unfinished: the game folder it copied.
+    std::wstring unfinishedFrom;
     // In the order they are made: a folder before what it holds.
     std::vector<CopyItem> items;
     // Links in the game folder, not followed (a folder's name ends with '\').
@@ -73,7 +81,8 @@ struct CopyOutcome {
     CopyFailure failure = CopyFailure::None;
     std::wstring fileName;
     platform::ErrorCode code = platform::error::kSuccess;
-    ReplaceOutcome replace;  // ConversionFailed
+    ReplaceOutcome replace;       // ConversionFailed
+    std::wstring unfinishedFrom;  // see CopyPlan
     // After a failure: something made in the new folder could not be removed.
     bool removeIncomplete = false;
     std::vector<std::wstring> leftOut;

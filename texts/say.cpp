@@ -153,6 +153,11 @@ Value copyFailureReason(const switching::CopyOutcome& outcome, const std::wstrin
         case CopyFailure::GameInsideTarget:
             return Said{TextId::IntoReasonGameInsideTarget, {target}};
         case CopyFailure::TargetNotEmpty:
+            if (!outcome.unfinishedFrom.empty() && outcome.fileName.empty())
+                return Said{TextId::IntoReasonUnfinishedElsewhere,
+                            {target, outcome.unfinishedFrom}};
+            if (!outcome.unfinishedFrom.empty())
+                return Said{TextId::IntoReasonUnfinishedLeft, {target, outcome.fileName}};
             return Said{TextId::IntoReasonTargetNotEmpty, {target}};
         case CopyFailure::PayloadMissing:
             return Said{TextId::ReasonPayloadMissing,

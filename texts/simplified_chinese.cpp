@@ -199,6 +199,7 @@ constexpr TextRow kRows[] = {
      L"     备份无法检查而没有写 --unchecked-ok、备份已损坏、这是重制版的游戏目录、\n"
      L"     文件或“备份”是链接、korvelle.lock 无法使用、\n"
      L"     游戏文件有 4 GiB 或更大（file-too-large）、\n"
+     L"     中断的 --into 复制（unfinished-copy）、\n"
      L"     无法写入 --export-registry 的文件；\n"
      L"     --into：新文件夹不是空的或在游戏目录之中、游戏目录中有中断的转换留下的文件）\n"
      L"  2  参数错误（也包括结果文件无法写入，或指向游戏文件等受保护的文件，\n"
@@ -305,6 +306,18 @@ constexpr TextRow kRows[] = {
     {StartLinkedTemporary,
      L"游戏目录中的“{0}”是一个链接或有多个名称的文件，本工具不会据此撤销或完成中断的转换，"
      L"游戏文件保持原样。请删除它，然后再试一次。"},
+    {UnfinishedCopyDisplay, L"未完成的复制，不是游戏目录"},
+    {UnfinishedCopyHint, L"从“{0}”复制（--into）时中断。从那里再运行一次同样的命令即可完成。"},
+    {CommandLineUnfinishedCopy,
+     L"“{0}”是从“{1}”复制（--"
+     L"into）时中断留下的文件夹，不是完整的游戏目录，本工具不会改动其中的文件。"
+     L"请从“{1}”再运行一次同样的 --to 版本 --into 命令完成复制，或删除这个文件夹。"},
+    {IntoReasonUnfinishedElsewhere,
+     L"“{0}”是从另一个游戏目录“{1}”复制时中断留下的文件夹：请从那个游戏目录再运行一次同样的命令"
+     L"完成它，或删除这个文件夹。"},
+    {IntoReasonUnfinishedLeft,
+     L"“{0}”是一次中断的复制留下的文件夹，但其中的“{1}”不是那次复制建立的（或无法删除），"
+     L"没有清除：请删除它，然后再试一次。"},
     {StartKeptAside,
      L"已撤销一次中断的转换或还原。本工具不删除游戏文件：撤下的文件改名保留为{0}，"
      L"不需要时可以删除。"},

@@ -184,6 +184,12 @@ enum class TextId : std::size_t {
     // Finishing an interrupted run at start.
     StartLinkedTemporary,  // {0}: the temporary's name
     StartKeptAside,        // {0}: the names the files are kept under, one list
+    // A second installation whose copy was cut off.
+    UnfinishedCopyDisplay,
+    UnfinishedCopyHint,             // {0}: the game folder it was copied from
+    CommandLineUnfinishedCopy,      // {0}: the folder, {1}: the game folder it was copied from
+    IntoReasonUnfinishedElsewhere,  // {0}: the new folder, {1}: the game folder it was copied from
+    IntoReasonUnfinishedLeft,       // {0}: the new folder, {1}: a name the copy did not make
     Count,
 };
 

@@ -78,6 +78,13 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
         texts.versionHint = text(TextId::RemasteredHint);
         return texts;
     }
+    if (!facts.unfinishedCopyOf.empty()) {
+        texts.directoryText = facts.gameDir;
+        texts.directoryHint = facts.gameDir;
+        texts.versionText = text(TextId::UnfinishedCopyDisplay);
+        texts.versionHint = fill((*this)[TextId::UnfinishedCopyHint], {facts.unfinishedCopyOf});
+        return texts;
+    }
     if (!facts.backupOf.empty()) {
         texts.directoryText = facts.gameDir;
         texts.directoryHint = facts.gameDir;

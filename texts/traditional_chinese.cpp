@@ -207,6 +207,7 @@ constexpr TextRow kRows[] = {
      L"     備份無法檢查而沒有寫 --unchecked-ok、備份已損毀、這是重製版的遊戲資料夾、\n"
      L"     檔案或「备份」是連結、korvelle.lock 無法使用、\n"
      L"     遊戲檔案有 4 GiB 或更大（file-too-large）、\n"
+     L"     中斷的 --into 複製（unfinished-copy）、\n"
      L"     無法寫入 --export-registry 的檔案；\n"
      L"     --into：新資料夾不是空的或在遊戲資料夾之中、遊戲資料夾中有中斷的轉換留下的檔案）\n"
      L"  2  參數錯誤（也包括結果檔案無法寫入，或指向遊戲檔案等受保護的檔案，\n"
@@ -313,6 +314,19 @@ constexpr TextRow kRows[] = {
     {StartLinkedTemporary,
      L"遊戲資料夾中的「{0}」是一個連結或有多個名稱的檔案，本工具不會據此復原或完成中斷的轉換，"
      L"遊戲檔案保持原樣。請刪除它，然後再試一次。"},
+    {UnfinishedCopyDisplay, L"未完成的複製，不是遊戲資料夾"},
+    {UnfinishedCopyHint, L"從「{0}」複製（--into）時中斷。從那裡再執行一次同樣的命令即可完成。"},
+    {CommandLineUnfinishedCopy,
+     L"「{0}」是從「{1}」複製（--"
+     L"into）時中斷留下的資料夾，不是完整的遊戲資料夾，本工具不會變更其中的檔案。"
+     L"請從「{1}」再執行一次同樣的 --to 版本 --into 命令完成複製，或刪除這個資料夾。"},
+    {IntoReasonUnfinishedElsewhere,
+     L"「{0}」是從另一個遊戲資料夾「{1}"
+     L"」複製時中斷留下的資料夾：請從那個遊戲資料夾再執行一次同樣的命令"
+     L"完成它，或刪除這個資料夾。"},
+    {IntoReasonUnfinishedLeft,
+     L"「{0}」是一次中斷的複製留下的資料夾，但其中的「{1}」不是那次複製建立的（或無法刪除），"
+     L"沒有清除：請刪除它，然後再試一次。"},
     {StartKeptAside,
      L"已復原一次中斷的轉換或還原。本工具不刪除遊戲檔案：撤下的檔案已改名保留為{0}，"
      L"不需要時可以刪除。"},

@@ -12,6 +12,7 @@
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
 #include "platform/memory/memory_platform.h"
+#include "switching/unfinished_copy.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
@@ -236,6 +237,60 @@ TEST(IntoRun, AFolderAnotherCopyHoldsIsRefused) {
     EXPECT_EQ(run.report.exitCode, ExitCode::Refused);
     EXPECT_EQ(run.json["reason"], "source-busy");
     EXPECT_FALSE(os.hasDirectory(kInto));
+}
+
+// A copy cut off part-way (its mark, some of its names, a stale lock): a start
+// inside it touches nothing and says what it is; the same --into finishes it;
+// from another game folder the refusal says whose copy it is.
+TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
+    MemoryPlatform os;
+    addPayloads(os);
+    installGame(os);
+    const std::wstring other = L"C:\\Other\\";
+    switching::testing::installAtLevel(os, 3, other);
+    ASSERT_EQ(into(os).report.exitCode, ExitCode::Done);
+    const auto whole = os.snapshot();
+    os.addFile(kInto + switching::kUnfinishedCopyMarker,
+               switching::unfinishedCopyBytes(
+                   {kGameDir, {L"maps", L"maps\\(4)Python.scm", L"StarDat.mpq"}}));
+    os.deleteFile(kInto + L"StarDat.mpq");
+    os.addFile(kInto + L"korvelle.lock", "");
+    const auto cut = os.snapshot();
+
+    for (CommandKind kind : {CommandKind::Identify, CommandKind::To}) {
+        const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
+                                             words()};
+        CommandRequest request;
+        request.kind = kind;
+        request.levelIndex = 3;
+        request.noBackupOk = true;
+        request.gameDir = kInto;
+        const CommandReport report = runCommand(request, environment);
+        EXPECT_EQ(report.exitCode, ExitCode::Refused) << toUtf8(report.message);
+        EXPECT_EQ(report.reason, "unfinished-copy");
+        EXPECT_NE(report.message.find(L"中断留下的文件夹"), std::wstring::npos)
+            << toUtf8(report.message);
+        EXPECT_EQ(os.snapshot(), cut) << "a start inside it touched something";
+    }
+
+    CommandRequest elsewhere;
+    elsewhere.kind = CommandKind::To;
+    elsewhere.levelIndex = 12;
+    elsewhere.gameDir = other;
+    elsewhere.intoDir = kInto;
+    const CommandReport refused =
+        runCommand(elsewhere, {os.platform(), switching::testing::payloadCatalogue(), words()});
+    EXPECT_EQ(refused.exitCode, ExitCode::Refused);
+    EXPECT_EQ(refused.reason, "target-not-empty");
+    EXPECT_NE(refused.message.find(L"从另一个游戏目录“" + kGameDir + L"”复制时中断"),
+              std::wstring::npos)
+        << toUtf8(refused.message);
+    EXPECT_EQ(os.snapshot(), cut);
+
+    const IntoResult again = into(os);
+
+    EXPECT_EQ(again.report.exitCode, ExitCode::Done) << toUtf8(again.report.message);
+    EXPECT_EQ(os.snapshot(), whole);
 }
 
 // --dry-run: every check of the copy, the names it would link, copy and write, and

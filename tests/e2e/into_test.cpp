@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "platform/win32/handles.h"
+#include "tests/e2e/support/app_under_test.h"
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
@@ -63,6 +64,20 @@ DWORD linksOf(const std::wstring& path) {
     if (!file || !GetFileInformationByHandle(file.get(), &info)) return 0;
     return info.nNumberOfLinks;
 }
+
+// Sets an environment variable for the programs this test starts, and clears it again.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+        SetEnvironmentVariableW(name, value.c_str());
+    }
+    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name_;
+};
 
 json parse(const CommandRun& run) {
     try {
@@ -160,6 +175,49 @@ TEST_F(IntoTest, ASecondIntoOntoTheFullFolderIsRefusedWithNothingChanged) {
 
     const json object = parse(into(*game_, target_));
     EXPECT_EQ(object["reason"], "target-not-empty");
+}
+
+// A copy ended by force while it converts the new folder (as Task Manager or a power cut
+// ends it: no clean-up, korvelle.lock left behind): the folder says what it is and is not
+// touched by a start there; the same --into again removes what the cut-off copy made and
+// makes the copy whole.
+TEST_F(IntoTest, AKilledCopyIsDoneAgainByTheSameInto) {
+    std::wstring faults = korvelleExePath();
+    faults = faults.substr(0, faults.find_last_of(L"\\/") + 1) + L"korvelle_faults.exe";
+    {
+        // Paused before its first rename: the five new files written in the new folder.
+        ScopedEnvironment pauseAt(L"KORVELLE_PAUSE_BEFORE_MOVE", L"1");
+        ScopedEnvironment pauseFor(L"KORVELLE_PAUSE_MS", L"60000");
+        AppUnderTest copy(faults, game_->path(),
+                          L"--game " + quoteArgument(game_->path()) + L" --to 1.16.1 --into " +
+                              quoteArgument(target_));
+        waitUntil([&] { return fileExists(joinPath(target_, L"STORM.DLL.korvelle-new")); },
+                  L"the copy to write the new files");
+        copy.terminate();
+    }
+    ASSERT_TRUE(fileExists(joinPath(target_, L"korvelle-copy.unfinished")));
+    const Tree cut = treeOf(target_);
+
+    const CommandRun inside =
+        runCommand(L"--game " + quoteArgument(target_) + L" --identify --json");
+    EXPECT_EQ(inside.exitCode, 1u) << inside.output;
+    EXPECT_EQ(parse(inside)["reason"], "unfinished-copy");
+    EXPECT_TRUE(treeOf(target_) == cut) << "a start inside the cut-off copy changed it";
+
+    const CommandRun again = into(*game_, target_);
+
+    ASSERT_EQ(again.exitCode, 0u) << again.output << again.errors;
+    EXPECT_FALSE(fileExists(joinPath(target_, L"korvelle-copy.unfinished")));
+    EXPECT_FALSE(fileExists(joinPath(target_, L"korvelle.lock")));
+    for (int number = 1; number <= 5; ++number) {
+        EXPECT_TRUE(sameContents(joinPath(target_, kGameFileNames[number - 1]),
+                                 payloadFile(kLevel, number)))
+            << toUtf8(kGameFileNames[number - 1]);
+    }
+    EXPECT_TRUE(sameContents(joinPath(target_, L"StarDat.mpq"), game_->file(L"StarDat.mpq")));
+    const CommandRun identified =
+        runCommand(L"--game " + quoteArgument(target_) + L" --identify --json");
+    EXPECT_EQ(parse(identified)["level"], "1.16.1");
 }
 
 TEST_F(IntoTest, AGameFolderWithALeftoverIsRefusedAndNoFolderMade) {

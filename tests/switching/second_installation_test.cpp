@@ -11,6 +11,8 @@
 #include <string>
 #include <vector>
 
+#include "platform/memory/dying_file_system.h"
+#include "switching/unfinished_copy.h"
 #include "tests/support/game_folder.h"
 
 namespace korvelle::switching::testing {
@@ -322,6 +324,68 @@ TEST_P(FailureAtEachCall, LeavesAWholeCopyOrNoneAndTheGameFolderAsItWas) {
     }
     // The faults reached the copy (a check that fails may only cost a retry).
     EXPECT_GT(failures, 0u);
+}
+
+// Killed at any call (no clean-up runs, the lock file stays), the copy is done
+// again by the next one from the same game folder: the names the unfinished one
+// made go, never through a link, and the copy ends whole. From another game
+// folder it is refused, saying whose copy it is.
+TEST_F(SecondInstallation, AKilledCopyIsDoneAgainByTheNextFromTheSameGameFolder) {
+    files.requireFolderLock(true);
+    std::size_t calls = 0;
+    {
+        platform::memory::DyingFileSystem counting(files,
+                                                   platform::memory::DyingFileSystem::kNever);
+        ASSERT_TRUE(
+            copyInstallation(counting, payloads, payloadCatalogue(), kGameDir, kTarget, kLevel)
+                .ok());
+        calls = counting.callCount();
+    }
+    const FileSnapshot whole = files.snapshot();
+    bool sawUnfinished = false;
+    for (std::size_t killAt = 0; killAt < calls; ++killAt) {
+        SCOPED_TRACE("killed at call " + std::to_string(killAt));
+        MemoryFileSystem fs;
+        populate(fs);
+        fs.requireFolderLock(true);
+        {
+            platform::memory::DyingFileSystem dying(fs, killAt);
+            copyInstallation(dying, payloads, payloadCatalogue(), kGameDir, kTarget, kLevel);
+        }
+        if (readUnfinishedCopy(fs, kTarget)) {
+            sawUnfinished = true;
+            const CopyOutcome elsewhere =
+                copyInstallation(fs, payloads, payloadCatalogue(), L"C:\\Other\\", kTarget, kLevel);
+            EXPECT_EQ(elsewhere.failure, CopyFailure::TargetNotEmpty);
+            EXPECT_EQ(elsewhere.unfinishedFrom, kGameDir);
+        }
+
+        const CopyOutcome again = copyIn(fs);
+
+        EXPECT_TRUE(again.ok()) << static_cast<int>(again.failure) << " " << narrow(again.fileName);
+        EXPECT_TRUE(fs.snapshot() == whole) << "the copy done again is whole";
+    }
+    EXPECT_TRUE(sawUnfinished);
+}
+
+// A name the unfinished copy did not make, or one it made that is now a link
+// elsewhere: never removed nor followed, and the refusal says which.
+TEST_F(SecondInstallation, AnUnfinishedCopyWithANameOfAnotherIsNotCleared) {
+    files.requireFolderLock(true);
+    files.addFile(kTarget + kUnfinishedCopyMarker,
+                  unfinishedCopyBytes({kGameDir, {L"maps", L"maps\\(2)Lost Temple.scm"}}));
+    files.addFile(L"C:\\Outside\\precious.scm", "precious");
+    files.addLink(kTarget + L"maps", L"C:\\Outside");
+    files.addFile(kTarget + L"notes.txt", "the user's");
+    const FileSnapshot before = files.snapshot();
+
+    const CopyOutcome outcome = copy();
+
+    EXPECT_EQ(outcome.failure, CopyFailure::TargetNotEmpty);
+    EXPECT_EQ(outcome.unfinishedFrom, kGameDir);
+    EXPECT_EQ(files.fileBytes(L"C:\\Outside\\precious.scm"), bytesOf("precious"));
+    EXPECT_EQ(files.fileBytes(kTarget + L"notes.txt"), bytesOf("the user's"));
+    EXPECT_TRUE(files.hasFile(kTarget + kUnfinishedCopyMarker));
 }
 
 INSTANTIATE_TEST_SUITE_P(EveryCall, FailureAtEachCall,
