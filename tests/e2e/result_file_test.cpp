@@ -33,6 +33,8 @@ struct GuardCase {
     const char* name;
     // The --result-file value, from the game folder; relative ones are run from it.
     std::function<std::wstring(const GameFolder&)> path;
+    // The case needs linked.json, a Unix link: only Wine can make one here.
+    bool linked = false;
 };
 
 void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
@@ -46,7 +48,8 @@ TEST_P(ResultFileGuard, IsRefusedBeforeAnythingChanges) {
     writeFileBytes(game.file(L"StarDat.mpq"), {'M', 'P', 'Q', 0x1a, 1, 2, 3});
     const std::wstring outside = freshTestFolder(L"outside");
     writeFileBytes(joinPath(outside, L"victim.ini"), {'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
-    makeUnixLink(game.file(L"linked.json"), joinPath(outside, L"victim.ini"));
+    if (GetParam().linked)
+        makeUnixLink(game.file(L"linked.json"), joinPath(outside, L"victim.ini"));
     std::vector<std::vector<unsigned char>> before;
     const std::vector<std::wstring> watched{
         game.gameFile(4), game.file(L"备份\\StarCraft.exe"), game.file(L"备份\\Korvelle.md5"),
@@ -86,7 +89,7 @@ INSTANTIATE_TEST_SUITE_P(
                   [](const GameFolder& g) { return g.file(L"STORM.DLL.korvelle-new"); }},
         GuardCase{"game_archive", [](const GameFolder& g) { return g.file(L"StarDat.mpq"); }},
         GuardCase{"link_to_a_file_elsewhere",
-                  [](const GameFolder& g) { return g.file(L"linked.json"); }},
+                  [](const GameFolder& g) { return g.file(L"linked.json"); }, true},
         GuardCase{"stream_of_a_file",
                   [](const GameFolder& g) { return g.file(L"result.json:x"); }}),
     [](const ::testing::TestParamInfo<GuardCase>& info) { return std::string(info.param.name); });

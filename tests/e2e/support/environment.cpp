@@ -30,7 +30,7 @@ std::wstring requiredVariable(const wchar_t* name, const wchar_t* meaning) {
     if (value.empty()) {
         fail(std::wstring(name) + L" (" + meaning +
              L") is not set: run the test through ctest, which starts it with "
-             L"tests/wine/run_test.sh");
+             L"tests/wine/run_test.sh, or through scripts/test-windows.cmd");
     }
     return value;
 }
@@ -81,6 +81,16 @@ std::wstring browserLogPath() {
     return requiredVariable(L"KORVELLE_BROWSER_LOG", L"log of the browser stub");
 }
 
+void requireWineUnixSide(const std::wstring& what) {
+    if (!variable(L"KORVELLE_WITHOUT_WINE_UNIX").empty()) {
+        fail(L"this case needs Wine's Unix side (" + what +
+             L"), and this run stands for a Windows machine: declare it with "
+             L"korvelle_e2e_wine_only in tests/e2e/CMakeLists.txt");
+    }
+    if (!GetProcAddress(GetModuleHandleW(L"ntdll.dll"), "wine_get_version"))
+        fail(L"this case needs Wine's Unix side (" + what + L") and runs outside Wine");
+}
+
 std::wstring freshTestFolder(const std::wstring& subName) {
     std::filesystem::path folder = std::filesystem::path(scratchFolder()) / caseFolderName();
     if (!subName.empty()) folder /= subName;
@@ -126,6 +136,8 @@ std::vector<std::wstring> browserLogLines() {
 }
 
 std::vector<std::wstring> waitForBrowserLogLines(size_t count, std::chrono::milliseconds timeout) {
+    // Only the prefix's stub writes the log; on Windows the real browser would open.
+    requireWineUnixSide(L"the browser stub");
     std::vector<std::wstring> lines;
     waitUntil(
         [&] {

@@ -1,6 +1,7 @@
-// Where things are, as the ctest wrapper (tests/wine/run_test.sh) hands them over in
-// environment variables. All paths are Windows paths, kept short: the scratch folders are
-// on the prefix's drive T:, the build's programs and payloads on K:.
+// Where things are, as the ctest wrapper (tests/wine/run_test.sh) or, on a Windows machine,
+// scripts/test-windows.cmd hands them over in environment variables. All paths are Windows
+// paths; under ctest they are kept short: the scratch folders are on the prefix's drive T:,
+// the build's programs and payloads on K:.
 #pragma once
 
 #include <chrono>
@@ -22,6 +23,12 @@ std::wstring scratchFolder();
 
 // KORVELLE_BROWSER_LOG: the file the browser stub appends one line to per opened address.
 std::wstring browserLogPath();
+
+// Fails unless this run may reach Wine's Unix side (Unix paths and programs, the browser
+// stub): not under Wine, or run by scripts/test-windows.cmd, which stands for a Windows
+// machine and sets KORVELLE_WITHOUT_WINE_UNIX. A case that gets here there is missing its
+// korvelle_e2e_wine_only declaration in tests/e2e/CMakeLists.txt; `what` names the need.
+void requireWineUnixSide(const std::wstring& what);
 
 // A fresh, empty folder under the scratch folder, one of its own for the running GoogleTest
 // test (a short name, "c3"; the scratch folder's cases.txt names the test) plus the

@@ -14,6 +14,7 @@ namespace korvelle::e2e {
 
 // Wine's own export: the Unix path of a Windows path, allocated on the process heap.
 std::string unixPathOf(const std::wstring& windowsPath) {
+    requireWineUnixSide(L"the Unix path of " + windowsPath);
     using GetUnixFileName = char*(CDECL*)(LPCWSTR);
     const HMODULE kernel = GetModuleHandleW(L"kernel32.dll");
     const auto get = reinterpret_cast<GetUnixFileName>(
@@ -29,6 +30,7 @@ std::string unixPathOf(const std::wstring& windowsPath) {
 // Starts a Unix program through Wine's start.exe. Its /wait waits for Windows programs
 // only: a Unix one may still be running when start.exe has ended.
 void startUnix(const std::wstring& arguments) {
+    requireWineUnixSide(L"start /unix " + arguments);
     wchar_t system[MAX_PATH];
     GetSystemDirectoryW(system, MAX_PATH);
     const std::wstring start = std::wstring(system) + L"\\start.exe";
