@@ -12,6 +12,7 @@ packages=(
     wine wine32:i386 wine64 xvfb xauth x11-apps x11-utils xdotool imagemagick fonts-wqy-zenhei fonts-arphic-uming
     e2fsprogs locales
     osslsigncode openssl zip
+    yamllint
 )
 # Wine takes its UI language from the Unix locale, which must exist: the tests of the
 # Traditional Chinese texts run the program as on a Taiwan or Hong Kong system.

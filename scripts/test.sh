@@ -8,6 +8,9 @@ cd "$(dirname "$0")/.."
 bash scripts/setup.sh
 bash scripts/check-format.sh
 
+# The Windows runner's workflow cannot run here; its YAML can at least be checked.
+yamllint --strict -c .yamllint .github/workflows
+
 # KORVELLE_JOBS caps the parallelism where several builds share one machine.
 jobs=${KORVELLE_JOBS:-$(nproc)}
 cmake -S . -B build/native -G Ninja -DCMAKE_BUILD_TYPE=Debug -DKORVELLE_SANITIZE=ON \

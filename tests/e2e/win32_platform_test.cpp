@@ -1,5 +1,6 @@
-// The Win32 platform layer against the real (Wine) system: file locks held by
-// other processes, mapping, registry, starting programs, shortcuts.
+// The Win32 platform layer against the real system (Wine, or Windows through
+// scripts/test-windows.cmd): file locks held by other processes, mapping, registry,
+// starting programs, shortcuts.
 //
 // The test program doubles as its own helper process: started with
 // "--helper=<action>" (or under the names Program.exe / Game.exe) it does that

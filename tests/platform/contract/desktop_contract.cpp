@@ -11,7 +11,9 @@
 namespace korvelle::platform::contract {
 namespace {
 
-constexpr ErrorCode kDirectory = 267;  // ERROR_DIRECTORY: a working folder that does not exist
+// ERROR_DIRECTORY: a working folder that does not exist. Measured under Wine; Windows'
+// value from known behaviour of CreateProcessW with a missing lpCurrentDirectory.
+constexpr ErrorCode kDirectory = 267;
 
 std::wstring upper(std::wstring text) {
     for (wchar_t& c : text)

@@ -177,9 +177,15 @@ constexpr const char* kWineOpensDeletePending =
 
 // What the conversion relies on: checkNotInUse names exactly the files another
 // process holds, although a running program's image can still be renamed.
+//
+// No Windows machine has run this table: each group's Windows value comes from the
+// source named above it (where Wine agrees, it was measured under Wine too), so a run on
+// Windows that disagrees points at the row and its source.
 INSTANTIATE_TEST_SUITE_P(
     Holders, HeldFile,
     testing::Values(
+        // Source: CreateFileW, DeleteFileW, MoveFileExW reference (no other handle, no
+        // conflict).
         HeldFileCase{"free_check", None, kArc, CheckNotInUse, 0},
         HeldFileCase{"free_map", None, kArc, Map, 0},
         HeldFileCase{"free_delete", None, kArc, Delete, 0},
@@ -190,6 +196,8 @@ INSTANTIATE_TEST_SUITE_P(
 
         // Open elsewhere sharing read and write: written in place, since the
         // copy opens it for writing only; deleting and renaming need delete sharing.
+        // Source: "Creating and Opening Files" (the sharing-mode table), 32 being
+        // ERROR_SHARING_VIOLATION.
         HeldFileCase{"open_rw_check", OpenShareReadWrite, kArc, CheckNotInUse, 32},
         HeldFileCase{"open_rw_map", OpenShareReadWrite, kArc, Map, 0},
         HeldFileCase{"open_rw_delete", OpenShareReadWrite, kArc, Delete, 32},
@@ -198,27 +206,36 @@ INSTANTIATE_TEST_SUITE_P(
         HeldFileCase{"open_rw_move", OpenShareReadWrite, kArc, MoveAway, 32},
         HeldFileCase{"open_rw_attrs", OpenShareReadWrite, kArc, SetAttributes, 0},
 
+        // Source: the same table with FILE_SHARE_DELETE.
         HeldFileCase{"open_rwd_check", OpenShareReadWriteDelete, kArc, CheckNotInUse, 32},
         HeldFileCase{"open_rwd_map", OpenShareReadWriteDelete, kArc, Map, 0},
         HeldFileCase{"open_rwd_delete", OpenShareReadWriteDelete, kArc, Delete, 0},
         HeldFileCase{"open_rwd_copy_onto", OpenShareReadWriteDelete, kArc, CopyOnto, 0},
         HeldFileCase{"open_rwd_move", OpenShareReadWriteDelete, kArc, MoveAway, 0},
         // The name of a delete-pending file stays until the holder lets go, and
-        // every open of it is refused meanwhile.
+        // every open of it is refused meanwhile. Source: DeleteFileW reference ("marks
+        // a file for deletion on close ... subsequent calls to CreateFile to open the
+        // file fail with ERROR_ACCESS_DENIED"); the delete here is FileDispositionInfo,
+        // not the POSIX disposition that frees the name at once.
         HeldFileCase{"open_rwd_deleted_check", OpenShareReadWriteDelete, kArc, DeletedThenCheck, 5,
                      WineDiffers::Always, 32, kWineOpensDeletePending},
         HeldFileCase{"open_rwd_deleted_write_new", OpenShareReadWriteDelete, kArc,
                      DeletedThenWriteNew, 5, WineDiffers::Always, 80, kWineOpensDeletePending},
 
+        // Source: the sharing-mode table with a share mode of 0.
         HeldFileCase{"exclusive_check", OpenExclusive, kArc, CheckNotInUse, 32},
         HeldFileCase{"exclusive_map", OpenExclusive, kArc, Map, 32},
         HeldFileCase{"exclusive_delete", OpenExclusive, kArc, Delete, 32},
         HeldFileCase{"exclusive_copy_onto", OpenExclusive, kArc, CopyOnto, 32},
         HeldFileCase{"exclusive_copy_from", OpenExclusive, kArc, CopyFrom, 32},
         HeldFileCase{"exclusive_move", OpenExclusive, kArc, MoveAway, 32},
-        // Attribute access is not subject to sharing.
+        // Attribute access is not subject to sharing. Source: "Creating and Opening
+        // Files" (FILE_READ_ATTRIBUTES and FILE_WRITE_ATTRIBUTES meet no share mode).
         HeldFileCase{"exclusive_attrs", OpenExclusive, kArc, SetAttributes, 0},
 
+        // Source: known behaviour of an image section: the loader's mapping refuses
+        // writing (32) and deleting (5, STATUS_CANNOT_DELETE) but not renaming or
+        // reading; the same for a DLL loaded by LoadLibraryW.
         HeldFileCase{"running_check", RunningImage, kArc, CheckNotInUse, 32},
         HeldFileCase{"running_map", RunningImage, kArc, Map, 0},
         HeldFileCase{"running_delete", RunningImage, kArc, Delete, 5},
@@ -236,6 +253,9 @@ INSTANTIATE_TEST_SUITE_P(
         HeldFileCase{"module_copy_onto", LoadedModule, kArc, CopyOnto, 32},
         HeldFileCase{"module_move", LoadedModule, kArc, MoveAway, 0},
 
+        // Source: DeleteFileW reference (a read-only file fails with
+        // ERROR_ACCESS_DENIED) and CreateFileW reference (FILE_ATTRIBUTE_READONLY: no
+        // writing); renaming and reading are not refused.
         HeldFileCase{"readonly_check", None, kRO, CheckNotInUse, 0},
         HeldFileCase{"readonly_delete", None, kRO, Delete, 5},
         HeldFileCase{"readonly_copy_onto", None, kRO, CopyOnto, 5, WineDiffers::AsRoot, 0,
@@ -245,10 +265,14 @@ INSTANTIATE_TEST_SUITE_P(
         HeldFileCase{"readonly_attrs", None, kRO, SetAttributes, 0},
 
         // Written in place, opened as it is: only creating over a hidden file is refused.
+        // Source: CreateFileW reference (CREATE_ALWAYS over a hidden file is
+        // ERROR_ACCESS_DENIED; OPEN_EXISTING is not).
         HeldFileCase{"hidden_copy_onto", None, kHid, CopyOnto, 0},
         HeldFileCase{"hidden_delete", None, kHid, Delete, 0},
 
-        // The view keeps its file open sharing read and write, not delete.
+        // The view keeps its file open sharing read and write, not delete. Source: the
+        // sharing-mode table, and SetEndOfFile reference for 1224
+        // (ERROR_USER_MAPPED_FILE: a file with a mapped view cannot be truncated).
         HeldFileCase{"mapped_check", MappedHere, kArc, CheckNotInUse, 32},
         HeldFileCase{"mapped_map", MappedHere, kArc, Map, 0},
         HeldFileCase{"mapped_delete", MappedHere, kArc, Delete, 32},
@@ -272,6 +296,8 @@ TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
 
     const auto attrs = fs.getAttributes(link);
     ASSERT_TRUE(attrs.ok()) << attrs.error();
+    // Windows, not measured. Source: "File Attribute Constants" reference (a symbolic
+    // link or junction carries FILE_ATTRIBUTE_REPARSE_POINT).
     if (f.wine()) {
         // Wine: a Unix symlink to a file shows the target's attributes, no reparse point.
         EXPECT_EQ(*attrs & attributes::kReparsePoint, 0u);

@@ -104,7 +104,9 @@ TEST(RegistryContract, AKeyThatGrantsNothingRefusesEveryOpen) {
     EXPECT_EQ(registry.openLocalMachineKey(path, RegistryAccess::SetValue, true).error(),
               error::kAccessDenied);
     // Wine does not check the parent key's DACL when a subkey is created below
-    // it: the new key is made.
+    // it: the new key is made. Windows, not measured. Source: RegCreateKeyExW
+    // reference and "Registry Key Security and Access Rights" (creating a subkey
+    // needs KEY_CREATE_SUB_KEY on the parent, which an empty DACL grants no one).
     const ErrorCode below = f->wine() ? error::kSuccess : error::kAccessDenied;
     EXPECT_EQ(
         registry.openLocalMachineKey(path + L"\\New", RegistryAccess::ReadWrite, true).error(),
