@@ -30,8 +30,14 @@ if not exist "%manifest%" (
 )
 set "results=%folder%\results"
 if defined KORVELLE_TEST_RESULTS set "results=%KORVELLE_TEST_RESULTS%"
-if exist "%results%" rmdir /s /q "%results%"
+rem Emptied before the run, but only when an earlier run of this script made it.
+if exist "%results%\" if not exist "%results%\test-windows.results" (
+    echo test-windows: %results% exists and holds no earlier results of this script: give a new folder 1>&2
+    exit /b 2
+)
+if exist "%results%\" rmdir /s /q "%results%"
 mkdir "%results%\scratch"
+type nul >"%results%\test-windows.results"
 if not exist "%results%\scratch\" (
     echo test-windows: cannot create %results% 1>&2
     exit /b 2

@@ -92,6 +92,14 @@ check "the last line counts the failure" \
 check "the JUnit summary has the failure" \
     has_line "$scratch/broken/summary.xml" '<testcase classname="e2e" name="links"><failure message='
 
+# A results folder of something else is left alone.
+mkdir -p "$scratch/foreign"
+echo keep >"$scratch/foreign/keep.txt"
+run_script foreign KORVELLE_TESTS=links
+code=$?
+check "exit code 2 for a results folder the script did not make (got $code)" test "$code" = 2
+check "that folder kept its file" test -f "$scratch/foreign/keep.txt"
+
 [ "$failures" = 0 ] || {
     echo "windows_script: $failures check(s) failed; the results are in $scratch" >&2
     exit 1
