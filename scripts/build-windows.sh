@@ -10,6 +10,6 @@ bash scripts/setup.sh
 jobs=${KORVELLE_JOBS:-$(nproc)}
 # An absolute toolchain path: a relative one makes CMake warn that it was "not used".
 cmake -S . -B build/windows -G Ninja -DCMAKE_BUILD_TYPE=Release \
-    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake"
+    -DCMAKE_TOOLCHAIN_FILE="$PWD/cmake/mingw-i686.cmake" -DKORVELLE_WARNINGS_AS_ERRORS=ON
 cmake --build build/windows -j "$jobs"
 echo "build-windows: the Windows test folder is build/windows/windows-tests"
