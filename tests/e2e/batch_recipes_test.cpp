@@ -40,8 +40,15 @@ struct Recipe {
     std::string text;
 };
 
+// The README beside the test program (the Windows test folder carries a copy), else the
+// source tree's.
+std::wstring readmePath() {
+    const std::wstring beside = besideTestProgram(L"README.md");
+    return fileExists(beside) ? beside : toWide(KORVELLE_README_PATH);
+}
+
 std::vector<std::string> readmeLines() {
-    const std::vector<unsigned char> bytes = readFileBytes(toWide(KORVELLE_README_PATH));
+    const std::vector<unsigned char> bytes = readFileBytes(readmePath());
     std::vector<std::string> lines(1);
     for (unsigned char c : bytes) {
         if (c == '\n') {
