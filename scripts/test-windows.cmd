@@ -16,6 +16,9 @@ rem
 rem The script's own switches, in the environment:
 rem   KORVELLE_TESTS          only these programs (names, separated by spaces)
 rem   KORVELLE_TEST_RESULTS   where the results go instead of FOLDER\results
+rem   KORVELLE_TEST_SCRATCH   where each program's scratch folder goes instead of
+rem                           RESULTS\scratch (a short one: some cases build long paths)
+rem   KORVELLE_TEST_LEAVE_OUT GoogleTest patterns (joined by ":") left out of every program
 rem   KORVELLE_WINDOWS_BREAK  one program's name: it runs as if the folder had lost
 rem                           korvelle.exe and the payloads, so it fails; shows that a
 rem                           failure reaches the summary and the exit code
@@ -42,6 +45,9 @@ if not exist "%results%\scratch\" (
     echo test-windows: cannot create %results% 1>&2
     exit /b 2
 )
+
+set "scratch_root=%results%\scratch"
+if defined KORVELLE_TEST_SCRATCH set "scratch_root=%KORVELLE_TEST_SCRATCH%"
 
 set /a total=0, passed=0, failed=0, skipped=0
 set "lines=%results%\summary.lines"
@@ -125,8 +131,13 @@ if /i not "%kind%"=="windows" (
     >>"%cases%" echo   ^<testcase classname="e2e" name="%name%"^>^<failure message="manifest kind %kind%"/^>^</testcase^>
     goto :eof
 )
+rem The manifest's filters only leave cases out, so more are added after a ":".
+if defined KORVELLE_TEST_LEAVE_OUT (
+    if defined rest (set "rest=!rest!:%KORVELLE_TEST_LEAVE_OUT%") else (set "rest=--gtest_filter=-%KORVELLE_TEST_LEAVE_OUT%")
+)
 set "program=%folder%\tests\e2e_%name%.exe"
-set "scratch=%results%\scratch\%name%"
+set "scratch=%scratch_root%\%name%"
+if exist "%scratch%\" rmdir /s /q "%scratch%"
 mkdir "%scratch%"
 set "KORVELLE_EXE=%folder%\app\korvelle.exe"
 set "KORVELLE_PAYLOADS=%folder%\payloads"

@@ -32,7 +32,8 @@ export_wine_environment
 unset KORVELLE_EXE KORVELLE_PAYLOADS KORVELLE_TEST_TMP KORVELLE_BROWSER_LOG KORVELLE_WINDOWS_BREAK \
     KORVELLE_WITHOUT_WINE_UNIX
 
-scratch=$scratch_root/windows_script
+# Short names: some cases build paths near the system's limits from their scratch folder.
+scratch=$scratch_root/ws
 rm -rf "$scratch"
 mkdir -p "$scratch"
 failures=0
@@ -53,7 +54,9 @@ lacks_line() { ! grep -qE "$2" "$1"; }
 run_script() {
     local run=$1
     shift
+    mkdir -p "$scratch/s"
     env "$@" KORVELLE_TEST_RESULTS="$(to_windows_path "$scratch/$run")" \
+        KORVELLE_TEST_SCRATCH="$(to_windows_path "$scratch/s")" \
         wine cmd /c "$(to_windows_path "$folder/test-windows.cmd")" "$(to_windows_path "$folder")" \
         >"$scratch/$run.out" 2>&1 </dev/null
     local code=$?
@@ -61,10 +64,12 @@ run_script() {
     return "$code"
 }
 
-run_script pass KORVELLE_TESTS="win32_platform links backup_full_disk"
+# The desktop contract stays out: under wine cmd its shortcut case hung after the explore
+# case (not under ctest, where e2e.win32_platform runs it).
+run_script p KORVELLE_TESTS="win32_platform links backup_full_disk" KORVELLE_TEST_LEAVE_OUT='DesktopContract.*'
 code=$?
-summary=$scratch/pass/summary.txt
-junit=$scratch/pass/summary.xml
+summary=$scratch/p/summary.txt
+junit=$scratch/p/summary.xml
 check "exit code 0 when every program passed (got $code)" test "$code" = 0
 check "win32_platform passed" has_line "$summary" '^ +[0-9]+ e2e\.win32_platform \.+ +Passed'
 check "links passed" has_line "$summary" '^ +[0-9]+ e2e\.links \.+ +Passed'
@@ -75,30 +80,32 @@ check "the last line counts them" \
 check "the JUnit summary counts them" \
     has_line "$junit" '<testsuite name="korvelle-windows" tests="3" failures="0" errors="0" skipped="1">'
 check "the JUnit summary ends" has_line "$junit" '^</testsuite>'
-check "the link cases of links were left out" lacks_line "$scratch/pass/links.log" '^\[ RUN      \] LinksTest\.ALinked'
-check "the other cases of links ran" has_line "$scratch/pass/links.log" '^\[       OK \] LinksTest\.'
+check "the link cases of links were left out" lacks_line "$scratch/p/links.log" '^\[ RUN      \] LinksTest\.ALinked'
+check "the other cases of links ran" has_line "$scratch/p/links.log" '^\[       OK \] LinksTest\.'
 check "the link case of the contract tables was left out" \
-    lacks_line "$scratch/pass/win32_platform.log" '^\[ RUN      \] FileSystemContract\.ALinkIs'
-check "GoogleTest's report of win32_platform" test -s "$scratch/pass/win32_platform.xml"
+    lacks_line "$scratch/p/win32_platform.log" '^\[ RUN      \] FileSystemContract\.ALinkIs'
+check "the cases the switch leaves out were left out" \
+    lacks_line "$scratch/p/win32_platform.log" '^\[ RUN      \] DesktopContract\.'
+check "GoogleTest's report of win32_platform" test -s "$scratch/p/win32_platform.xml"
 
-run_script broken KORVELLE_TESTS="links backup_full_disk" KORVELLE_WINDOWS_BREAK=links
+run_script b KORVELLE_TESTS="links backup_full_disk" KORVELLE_WINDOWS_BREAK=links
 code=$?
-summary=$scratch/broken/summary.txt
+summary=$scratch/b/summary.txt
 check "exit code 1 when a program failed (got $code)" test "$code" = 1
 check "links failed, naming its log" \
     has_line "$summary" '^ +[0-9]+ e2e\.links \.+ \*\*\*Failed  \(exit code [0-9]+, see links\.log\)'
 check "the last line counts the failure" \
     has_line "$summary" '^0% tests passed, 1 tests failed out of 1, 1 skipped \(Wine only\)'
 check "the JUnit summary has the failure" \
-    has_line "$scratch/broken/summary.xml" '<testcase classname="e2e" name="links"><failure message='
+    has_line "$scratch/b/summary.xml" '<testcase classname="e2e" name="links"><failure message='
 
 # A results folder of something else is left alone.
-mkdir -p "$scratch/foreign"
-echo keep >"$scratch/foreign/keep.txt"
-run_script foreign KORVELLE_TESTS=links
+mkdir -p "$scratch/f"
+echo keep >"$scratch/f/keep.txt"
+run_script f KORVELLE_TESTS=links
 code=$?
 check "exit code 2 for a results folder the script did not make (got $code)" test "$code" = 2
-check "that folder kept its file" test -f "$scratch/foreign/keep.txt"
+check "that folder kept its file" test -f "$scratch/f/keep.txt"
 
 [ "$failures" = 0 ] || {
     echo "windows_script: $failures check(s) failed; the results are in $scratch" >&2
