@@ -78,12 +78,20 @@ std::optional<std::vector<std::uint8_t>> savedBytes(IPersistStream* persist) {
 }
 
 // CreateProcessW takes a program's path and its working folder only up to
-// MAX_PATH (unless the system allows long paths): a program that is there
-// but lies deeper cannot be started from where it is.
-bool tooLongToStart(const std::wstring& exePath, const std::wstring& workingDir) {
-    if (exePath.size() < MAX_PATH && workingDir.size() < MAX_PATH - 1) return false;
+// MAX_PATH (this program does not declare itself long-path aware), and is
+// never handed longer ones: Wine's CreateProcessW damages the caller's heap
+// and stack with them. A program that is there but lies deeper is refused as
+// too long; one that is not there, as the lookup says.
+std::optional<ErrorCode> tooLongToStart(const std::wstring& exePath,
+                                        const std::wstring& workingDir) {
+    if (exePath.size() < MAX_PATH && workingDir.size() < MAX_PATH - 1) return std::nullopt;
     const DWORD attrs = ::GetFileAttributesW(extendedPath(exePath).c_str());
-    return attrs != INVALID_FILE_ATTRIBUTES && (attrs & FILE_ATTRIBUTE_DIRECTORY) == 0;
+    if (attrs == INVALID_FILE_ATTRIBUTES) {
+        const DWORD code = ::GetLastError();
+        return code == ERROR_SUCCESS ? error::kFileNotFound : code;
+    }
+    if (attrs & FILE_ATTRIBUTE_DIRECTORY) return error::kFileNotFound;
+    return error::kPathTooLong;
 }
 
 }  // namespace
@@ -97,6 +105,7 @@ ErrorCode Win32Desktop::openDocument(const std::wstring& verb, const std::wstrin
 }
 
 ErrorCode Win32Desktop::startProgram(const std::wstring& exePath, const std::wstring& workingDir) {
+    if (const auto refused = tooLongToStart(exePath, workingDir)) return *refused;
     // The program is named by lpApplicationName, so a path with spaces can never
     // be read as a shorter program ("C:\Program.exe"); the command line carries
     // the same path quoted, as the program's own argv[0].
@@ -112,7 +121,6 @@ ErrorCode Win32Desktop::startProgram(const std::wstring& exePath, const std::wst
     if (!::CreateProcessW(exePath.c_str(), mutableLine.data(), nullptr, nullptr, FALSE, 0, nullptr,
                           workingDir.empty() ? nullptr : workingDir.c_str(), &startup, &process)) {
         const DWORD code = ::GetLastError();
-        if (tooLongToStart(exePath, workingDir)) return error::kPathTooLong;
         return code == ERROR_SUCCESS ? ERROR_GEN_FAILURE : code;
     }
     // Not waited for: both handles are closed at once.

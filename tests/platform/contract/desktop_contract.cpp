@@ -41,17 +41,33 @@ TEST(DesktopContract, StartProgramRunsTheNamedProgramInItsWorkingFolder) {
 }
 
 // Past MAX_PATH the system starts no program (without the long-path
-// setting): the program is there, so the path is what is too long.
+// setting): the program is there, so the path is what is too long. Such a
+// path is never handed to the system, which may damage the caller's memory
+// with it: the next start and the next address still work.
 TEST(DesktopContract, StartProgramRefusesAPathPastMaxPathAsTooLong) {
     auto f = makeDesktopFixture();
-    std::wstring gameFolder = f->folder();
-    while (gameFolder.size() < 300) gameFolder += L"\\" + std::wstring(40, L'g');
-    f->makeFolder(gameFolder);
-    const std::wstring game = gameFolder + L"\\Game.exe";
-    f->putProgram(game);
+    for (const std::size_t length : {300u, 600u, 1200u}) {
+        std::wstring gameFolder = f->folder() + L"\\" + std::to_wstring(length);
+        while (gameFolder.size() < length) gameFolder += L"\\" + std::wstring(40, L'g');
+        f->makeFolder(gameFolder);
+        const std::wstring game = gameFolder + L"\\Game.exe";
+        f->putProgram(game);
+        EXPECT_EQ(f->desktop().startProgram(game, gameFolder), error::kPathTooLong) << length;
+        EXPECT_EQ(f->desktop().startProgram(gameFolder + L"\\absent.exe", gameFolder),
+                  error::kFileNotFound)
+            << length;
+        EXPECT_TRUE(f->stayedIdle(game)) << length;
+    }
 
-    EXPECT_EQ(f->desktop().startProgram(game, gameFolder), error::kPathTooLong);
-    EXPECT_TRUE(f->stayedIdle(game));
+    const std::wstring shortFolder = f->folder() + L"\\Short";
+    f->makeFolder(shortFolder);
+    const std::wstring game = shortFolder + L"\\Game.exe";
+    f->putProgram(game);
+    EXPECT_EQ(f->desktop().startProgram(game, shortFolder), error::kSuccess);
+    EXPECT_EQ(f->ranIn(game), shortFolder);
+    const std::wstring address = L"http://127.0.0.1:9/korvelle/long";
+    EXPECT_EQ(f->desktop().openDocument(L"Open", address), error::kSuccess);
+    EXPECT_TRUE(f->addressOpened(address));
 }
 
 TEST(DesktopContract, OpenDocumentHandsAnAddressToTheBrowserAndRefusesAMissingFile) {
