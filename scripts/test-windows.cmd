@@ -156,6 +156,9 @@ if not exist "%program%" (
     set "code=!errorlevel!"
 )
 set "KORVELLE_WITHOUT_WINE_UNIX="
+rem GoogleTest writes its report last: a program ended from outside (Wine gives exit
+rem code 0 to one killed on the Unix side) has none, and has not passed.
+if "%code%"=="0" if not exist "%results%\%name%.xml" set "code=no-report"
 if "%code%"=="0" (
     set /a passed+=1
     echo !number! !label!   Passed
@@ -166,6 +169,7 @@ if "%code%"=="0" (
 set /a failed+=1
 set "why=exit code %code%, see %name%.log"
 if "%code%"=="9009" set "why=no program %program%"
+if "%code%"=="no-report" set "why=ended without GoogleTest's report, see %name%.log"
 echo !number! !label! ***Failed  ^(!why!^)
 >>"%lines%" echo !number! !label! ***Failed  ^(!why!^)
 >>"%cases%" echo   ^<testcase classname="e2e" name="%name%"^>^<failure message="!why!"/^>^</testcase^>
