@@ -78,6 +78,9 @@ TEST(RunGameTest, AGameThatCannotStartIsReportedWithTheSystemsReason) {
         clickButton(korvelle.control(id::btn14));
         const MessageBoxWindow box = waitForMessageBox(korvelle.app.processId());
         EXPECT_EQ(iconColour(box), IconColour::Warning);
+        // Read while the box is open: once it closes, an activation may look at the
+        // folder afresh, and a held executable then reads as unknown.
+        EXPECT_EQ(korvelle.versionShown(), L"1.15.1");
         box.press(IDOK);
 
         // The system's text names its object as "%1" for some codes: the file goes there.
@@ -91,7 +94,6 @@ TEST(RunGameTest, AGameThatCannotStartIsReportedWithTheSystemsReason) {
 
         EXPECT_FALSE(findSampleGame(game.file(L"StarCraft.exe")).has_value());
         EXPECT_TRUE(korvelle.app.isRunning());
-        EXPECT_EQ(korvelle.versionShown(), L"1.15.1");
     }
 }
 
