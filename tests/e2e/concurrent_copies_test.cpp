@@ -66,20 +66,6 @@ KernelHandle holdFolderLock(const GameFolder& game) {
     return file;
 }
 
-// Sets an environment variable for the programs this test starts, and clears it again.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* name_;
-};
-
 MessageBoxWindow clickAndConfirm(const KorvelleWindow& korvelle, HWND button,
                                  std::chrono::milliseconds timeout) {
     clickButton(button);

@@ -65,20 +65,6 @@ DWORD linksOf(const std::wstring& path) {
     return info.nNumberOfLinks;
 }
 
-// Sets an environment variable for the programs this test starts, and clears it again.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* name_;
-};
-
 json parse(const CommandRun& run) {
     try {
         return json::parse(run.output);

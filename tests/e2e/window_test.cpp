@@ -49,20 +49,6 @@ std::wstring faultBuildPath() {
     return path.substr(0, path.find_last_of(L"\\/") + 1) + L"korvelle_faults.exe";
 }
 
-// Sets an environment variable for the programs this test starts, and clears it again.
-class ScopedEnvironment {
-public:
-    ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
-        SetEnvironmentVariableW(name, value.c_str());
-    }
-    ~ScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
-    ScopedEnvironment(const ScopedEnvironment&) = delete;
-    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
-
-private:
-    const wchar_t* name_;
-};
-
 SIZE clientSize(HWND window) {
     RECT client{};
     GetClientRect(window, &client);

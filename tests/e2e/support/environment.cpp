@@ -148,4 +148,10 @@ std::vector<std::wstring> waitForBrowserLogLines(size_t count, std::chrono::mill
     return lines;
 }
 
+ScopedEnvironment::ScopedEnvironment(const wchar_t* name, const std::wstring& value) : name_(name) {
+    SetEnvironmentVariableW(name, value.c_str());
+}
+
+ScopedEnvironment::~ScopedEnvironment() { SetEnvironmentVariableW(name_, nullptr); }
+
 }  // namespace korvelle::e2e

@@ -38,6 +38,18 @@ std::wstring freshTestFolder(const std::wstring& subName = {});
 // A file next to the running test program (the helper programs are built there).
 std::wstring besideTestProgram(const std::wstring& fileName);
 
+// Sets an environment variable for the programs this test starts, and clears it again.
+class ScopedEnvironment {
+public:
+    ScopedEnvironment(const wchar_t* name, const std::wstring& value);
+    ~ScopedEnvironment();
+    ScopedEnvironment(const ScopedEnvironment&) = delete;
+    ScopedEnvironment& operator=(const ScopedEnvironment&) = delete;
+
+private:
+    const wchar_t* name_;
+};
+
 // The browser stub's lines so far: the addresses it was asked to open, in order.
 std::vector<std::wstring> browserLogLines();
 
