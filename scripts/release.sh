@@ -114,7 +114,7 @@ else
     cp "$built" "$new/korvelle.exe"
 fi
 
-# The players' part of the README as plain text, in the order Simplified Chinese, Traditional
+# The README's sections for players as plain text, in the order Simplified Chinese, Traditional
 # Chinese, English, as Notepad reads it.
 python3 "$root/scripts/players_readme.py" "$root/README.md" "${name#korvelle-}" --release \
     >"$new/README.txt"

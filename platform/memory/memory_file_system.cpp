@@ -541,15 +541,23 @@ ErrorCode MemoryFileSystem::createDirectoryPath(const std::wstring& path) {
     return error::kSuccess;
 }
 
-Result<std::unique_ptr<MappedFile>> MemoryFileSystem::mapReadOnly(const std::wstring& path) {
-    using R = Result<std::unique_ptr<MappedFile>>;
-    if (auto fault = record(FileOp::MapReadOnly, path)) return R::failure(fault->code);
-    const Resolved r = resolve(path);
+Result<MemoryFileSystem::Entry*> MemoryFileSystem::readableFile(const Resolved& r) {
+    using R = Result<Entry*>;
     if (directoryKeyExists(r.key)) return R::failure(error::kAccessDenied);
     Entry* entry = findFile(r);
     if (!entry) return R::failure(missingCode(r));
     if (entry->deletePending) return R::failure(error::kAccessDenied);
     if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
+    return R(entry);
+}
+
+Result<std::unique_ptr<MappedFile>> MemoryFileSystem::mapReadOnly(const std::wstring& path) {
+    using R = Result<std::unique_ptr<MappedFile>>;
+    if (auto fault = record(FileOp::MapReadOnly, path)) return R::failure(fault->code);
+    const Resolved r = resolve(path);
+    const Result<Entry*> readable = readableFile(r);
+    if (!readable) return R::failure(readable.error());
+    Entry* entry = readable.value();
     if (entry->huge) return R::failure(error::kFileTooLarge);
     if (entry->bytes.empty()) return R::failure(windows_error::kFileInvalid);
     return R(std::make_unique<MemoryMappedFile>(entry->bytes, entry->views, liveViews_));
@@ -559,11 +567,9 @@ Result<std::unique_ptr<HeldForReading>> MemoryFileSystem::holdForReading(const s
     using R = Result<std::unique_ptr<HeldForReading>>;
     if (auto fault = record(FileOp::HoldForReading, path)) return R::failure(fault->code);
     const Resolved r = resolve(path);
-    if (directoryKeyExists(r.key)) return R::failure(error::kAccessDenied);
-    Entry* entry = findFile(r);
-    if (!entry) return R::failure(missingCode(r));
-    if (entry->deletePending) return R::failure(error::kAccessDenied);
-    if (entry->lock == FileLock::ExclusiveOpen) return R::failure(error::kSharingViolation);
+    const Result<Entry*> readable = readableFile(r);
+    if (!readable) return R::failure(readable.error());
+    Entry* entry = readable.value();
     // The names of one file share its index: the identity fileIdentity gives.
     const std::uint64_t size = entry->huge ? kHugeSize : entry->bytes.size();
     return R(std::make_unique<MemoryHeldForReading>(

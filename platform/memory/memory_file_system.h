@@ -305,6 +305,9 @@ private:
     bool directoryKeyExists(const std::wstring& key) const;
     // 2 when the folder exists, 3 when it does not.
     ErrorCode missingCode(const Resolved& r) const;
+    // The file a read may open at r: a folder, a missing name, a pending delete or an
+    // exclusive open refuse it as Windows would.
+    Result<Entry*> readableFile(const Resolved& r);
     std::wstring listedFor(const Resolved& r) const;
     void addDirectoryLevels(const Resolved& r);
     // Logs the call and returns the fault that applies to it, if any.
