@@ -25,7 +25,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     // window in that script.
     if (__argc > 1 && __wargv) {
         // Converted for the parser once, here.
-        const app::command_line::Arguments arguments(
+        const command_line::Arguments arguments(
             std::vector<std::wstring>(__wargv + 1, __wargv + __argc));
         if (!app::chooseWindowScript(arguments)) return app::runCommandLine(arguments);
     }

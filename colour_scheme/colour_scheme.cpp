@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <cmath>
 
-namespace korvelle::app::controls {
+namespace korvelle::colour_scheme {
 namespace {
 
 constexpr Rgb kBlack = rgb(0x00, 0x00, 0x00);
@@ -98,4 +98,4 @@ Rgb labelTextColour(Rgb designed, LabelKind kind, const SystemColours& system) {
     return shadedTo(kShadedTarget, designed, system.buttonFace);
 }
 
-}  // namespace korvelle::app::controls
+}  // namespace korvelle::colour_scheme

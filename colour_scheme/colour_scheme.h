@@ -5,7 +5,7 @@
 
 #include <cstdint>
 
-namespace korvelle::app::controls {
+namespace korvelle::colour_scheme {
 
 // A colour laid out as a Windows COLORREF: 0x00BBGGRR.
 using Rgb = std::uint32_t;
@@ -55,4 +55,4 @@ enum class LabelKind { text, link };
 inline constexpr Rgb kSystemText = 0xFFFFFFFFu;
 Rgb labelTextColour(Rgb designed, LabelKind kind, const SystemColours& system);
 
-}  // namespace korvelle::app::controls
+}  // namespace korvelle::colour_scheme

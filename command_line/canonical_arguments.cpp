@@ -3,7 +3,7 @@
 #include <algorithm>
 #include <optional>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 bool isNameCharacter(wchar_t c) {
@@ -75,4 +75,4 @@ std::vector<CanonicalArgument> canonicalArguments(const std::vector<std::wstring
     return canonical;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -8,7 +8,7 @@
 #include <string_view>
 #include <vector>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // Options that take a value; the rest are flags.
 inline constexpr std::array<std::string_view, 9> kValueOptions{
@@ -28,4 +28,4 @@ struct CanonicalArgument {
 // ("--name=value"). Anything else, a value included, stays as it was.
 std::vector<CanonicalArgument> canonicalArguments(const std::vector<std::wstring>& typed);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -36,7 +36,7 @@ std::wstring quoteArgument(std::wstring_view argument) {
 
 namespace {
 
-using app::command_line::CommandKind;
+using command_line::CommandKind;
 
 CommandKind commandOf(ElevatedOperation operation) {
     switch (operation) {
@@ -57,7 +57,7 @@ std::wstring childParameters(const ElevatedRequest& request) {
                               quoteArgument(request.resultPipe) + L" ";
     if (!request.expectFolder.empty())
         parameters += L"--expect-folder " + quoteArgument(request.expectFolder) + L" ";
-    parameters += std::wstring(app::command_line::commandOption(commandOf(request.operation)));
+    parameters += std::wstring(command_line::commandOption(commandOf(request.operation)));
     if (request.operation == ElevatedOperation::Convert) {
         if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
             throw std::out_of_range("no level has this version index");

@@ -12,7 +12,7 @@
 #include "command_line/utf8.h"
 #include "switching/game_paths.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 struct CommandOption {
@@ -501,4 +501,4 @@ std::vector<std::wstring> gameFoldersOf(const ParsedArguments& parsed,
     return folders;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -15,7 +15,7 @@
 #include "command_line/outcome_box.h"
 #include "texts/script.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // Start: --start given alone (with any other command it is a step after it).
 enum class CommandKind { Identify, To, Restore, ImportRegistry, ExportRegistry, Start };
@@ -158,4 +158,4 @@ std::vector<std::wstring> gameFoldersOf(const ParsedArguments& parsed,
 ParsedArguments parseArguments(const Arguments& arguments, std::span<const LevelSpelling> levels,
                                const MakeFullPath& makeFull);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

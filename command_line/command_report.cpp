@@ -4,7 +4,7 @@
 
 #include "command_line/utf8.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 nlohmann::ordered_json textOrNull(const std::optional<std::wstring>& text) {
@@ -306,4 +306,4 @@ std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
         texts.render(texts::Said{texts::TextId::CommandLineHelp, {levelValues(levels)}}));
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -15,7 +15,7 @@
 #include "operations/exit_code.h"
 #include "texts/texts.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 using ExitCode = operations::ExitCode;
 
@@ -127,4 +127,4 @@ std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts
 std::vector<std::wstring> helpLines(std::span<const LevelSpelling> levels,
                                     const texts::Texts& texts);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -9,7 +9,7 @@
 #include "switching/game_session.h"
 #include "texts/say.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using operations::copyReason;
@@ -559,4 +559,4 @@ CommandReport runCommand(const CommandRequest& request, const CommandEnvironment
     }
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

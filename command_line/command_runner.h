@@ -14,7 +14,7 @@
 #include "switching/version_catalogue.h"
 #include "texts/texts.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 struct CommandEnvironment {
     platform::Platform platform;
@@ -35,4 +35,4 @@ struct CommandEnvironment {
 // Never throws: an exception becomes an unexpected-error report.
 CommandReport runCommand(const CommandRequest& request, const CommandEnvironment& environment);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

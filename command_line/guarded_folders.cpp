@@ -3,7 +3,7 @@
 #include "switching/game_state.h"
 #include "switching/identification.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 std::vector<std::wstring> guardedFolders(platform::FileSystem& files, platform::Registry& registry,
                                          const std::vector<std::wstring>& named) {
@@ -15,4 +15,4 @@ std::vector<std::wstring> guardedFolders(platform::FileSystem& files, platform::
     return folders;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -9,11 +9,11 @@
 #include "platform/file_system.h"
 #include "platform/registry.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // The game folders the arguments named, the program's own folder and the
 // installation the registry names (where the game is found without one).
 std::vector<std::wstring> guardedFolders(platform::FileSystem& files, platform::Registry& registry,
                                          const std::vector<std::wstring>& named);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

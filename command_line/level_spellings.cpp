@@ -2,7 +2,7 @@
 
 #include "switching/level_table.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 std::vector<LevelSpelling> levelSpellings() {
     std::vector<LevelSpelling> spellings;
@@ -12,4 +12,4 @@ std::vector<LevelSpelling> levelSpellings() {
     return spellings;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

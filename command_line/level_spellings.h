@@ -6,9 +6,9 @@
 
 #include "command_line/command_arguments.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // In version-index order; the views point into the level table.
 std::vector<LevelSpelling> levelSpellings();
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -1,6 +1,6 @@
 #include "command_line/outcome_box.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 bool showsOutcomeBox(const OutputFacts& facts, const OutputOptions& options) {
     // A script reads the output, the file or the pipe, or asked for silence.
@@ -10,4 +10,4 @@ bool showsOutcomeBox(const OutputFacts& facts, const OutputOptions& options) {
     return facts.session != 0 && facts.visibleInteractiveStation;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

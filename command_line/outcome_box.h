@@ -8,7 +8,7 @@
 
 #include "operations/result.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // The box the window would show for an outcome: its words and its kind.
 struct OutcomeBox {
@@ -38,4 +38,4 @@ struct OutputOptions {
 
 bool showsOutcomeBox(const OutputFacts& facts, const OutputOptions& options);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -2,7 +2,7 @@
 
 #include <string_view>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 bool isSeparator(wchar_t c) { return c == L'\\' || c == L'/'; }
@@ -66,4 +66,4 @@ std::variant<std::wstring, PathRefusal> readPathArgument(const std::wstring& val
     return PathRefusal::DevicePath;
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -7,7 +7,7 @@
 #include <string>
 #include <variant>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 enum class PathRefusal {
     // "\\.\…", "\\?\GLOBALROOT\…", "\\?\Volume{…}\…" and the like.
@@ -21,4 +21,4 @@ enum class PathRefusal {
 // any other path as it is.
 std::variant<std::wstring, PathRefusal> readPathArgument(const std::wstring& value);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

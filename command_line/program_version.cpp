@@ -2,7 +2,7 @@
 
 #include "korvelle_version.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 std::string_view programVersion() { return KORVELLE_VERSION_TEXT; }
 
@@ -20,4 +20,4 @@ std::vector<std::wstring> versionLines(bool sampleBuild, const texts::Texts& tex
         texts::fill(texts[sampleBuild ? CommandLineSampleVersion : CommandLineVersion], {version})};
 }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -7,7 +7,7 @@
 
 #include "texts/texts.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 
 // "1.0.0": project(VERSION) of the build.
 std::string_view programVersion();
@@ -19,4 +19,4 @@ std::string versionName(bool sampleBuild);
 // --version: the version, and whether this is a sample build.
 std::vector<std::wstring> versionLines(bool sampleBuild, const texts::Texts& texts);
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

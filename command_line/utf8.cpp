@@ -2,7 +2,7 @@
 
 #include <cstdint>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -110,4 +110,4 @@ std::wstring fromUtf8(std::string_view text) {
 
 bool isUtf8(std::string_view text) { return decode(text, nullptr, true); }
 
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -23,7 +23,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
     result.command = stringOrEmpty(object, "command");
     result.result = stringOrEmpty(object, "result");
     result.reason = stringOrEmpty(object, "reason");
-    result.message = app::command_line::fromUtf8(stringOrEmpty(object, "message"));
+    result.message = command_line::fromUtf8(stringOrEmpty(object, "message"));
     if (const auto backup = object.find("backup"); backup != object.end() && backup->is_object())
         result.backupReason = stringOrEmpty(*backup, "reason");
     // Without a result the file says nothing.

@@ -15,6 +15,19 @@
 
 namespace korvelle::app::controls {
 
+// The colours are worked out in portable code; the controls use them as their own.
+using colour_scheme::buttonColours;
+using colour_scheme::ButtonColours;
+using colour_scheme::contrastRatio;
+using colour_scheme::focusMarkColour;
+using colour_scheme::kFocusMarkContrast;
+using colour_scheme::kSystemText;
+using colour_scheme::LabelKind;
+using colour_scheme::labelTextColour;
+using colour_scheme::Rgb;
+using colour_scheme::rgb;
+using colour_scheme::SystemColours;
+
 // Position and size at 96 DPI, relative to the parent's client area.
 struct Bounds {
     int left = 0;

@@ -6,7 +6,7 @@
 
 #include <string>
 
-namespace korvelle::app::controls {
+namespace korvelle::colour_scheme {
 namespace {
 
 constexpr Rgb kBlue = rgb(0x00, 0x00, 0xFF);
@@ -177,4 +177,4 @@ TEST(HighContrast, EveryControlUsesTheSystemColours) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::controls
+}  // namespace korvelle::colour_scheme

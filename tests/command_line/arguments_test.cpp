@@ -9,7 +9,7 @@
 #include "command_line/level_spellings.h"
 #include "command_line/utf8.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 // GetFullPathNameW as far as these cases need it: '/' becomes '\', a path
@@ -619,4 +619,4 @@ TEST(ArgumentsOptionsTest, EveryPathOptionTakesTheLongPathFormOffOnce) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

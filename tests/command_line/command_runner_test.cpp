@@ -19,7 +19,7 @@
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::FileLock;
@@ -833,4 +833,4 @@ TEST(CommandRunTest, AnExceptionBecomesAnUnexpectedError) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -17,7 +17,7 @@
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::FileOp;
@@ -352,4 +352,4 @@ TEST(IntoRun, StartAfterTheCopyStartsTheNewInstallationsGame) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -20,7 +20,7 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::MemoryPlatform;
@@ -246,4 +246,4 @@ TEST(JsonContractTest, NoFolderLookedAtHasNoEdition) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

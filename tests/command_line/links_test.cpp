@@ -16,7 +16,7 @@
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::FileLock;
@@ -390,4 +390,4 @@ TEST(ElevationOfferForLinks, NoRefusalOfALinkOrABlockedLockOffersIt) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

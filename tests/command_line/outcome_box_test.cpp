@@ -15,7 +15,7 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using operations::Tone;
@@ -158,4 +158,4 @@ TEST(OutcomeBoxTest, TheOptionsThatRuleOutABoxAreReadInEitherSpellingWhateverIsW
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -12,7 +12,7 @@
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using test_wording::words;
@@ -250,4 +250,4 @@ TEST(ResultCodeTest, EveryExitCodeHasItsOwnWord) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

@@ -20,7 +20,7 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::MemoryPlatform;
@@ -208,4 +208,4 @@ INSTANTIATE_TEST_SUITE_P(Table, IntoSpellings, ::testing::ValuesIn(kFolders),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

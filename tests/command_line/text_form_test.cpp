@@ -16,7 +16,7 @@
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 using platform::memory::MemoryPlatform;
@@ -71,4 +71,4 @@ TEST(TextFormTest, AGamePathReachesTheCommandAsGivenAndEachOutputOnce) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

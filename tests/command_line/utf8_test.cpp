@@ -2,7 +2,7 @@
 
 #include <gtest/gtest.h>
 
-namespace korvelle::app::command_line {
+namespace korvelle::command_line {
 namespace {
 
 // U+1F600 as Windows holds it: a surrogate pair.
@@ -42,4 +42,4 @@ TEST(Utf8Test, IsUtf8OnlyWhereNothingWouldBeReplaced) {
 }
 
 }  // namespace
-}  // namespace korvelle::app::command_line
+}  // namespace korvelle::command_line

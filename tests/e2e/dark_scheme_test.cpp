@@ -22,7 +22,7 @@
 namespace korvelle::e2e {
 namespace {
 
-using app::controls::contrastRatio;
+using colour_scheme::contrastRatio;
 
 // Sets system colours for the session and puts the previous ones back.
 class ScopedSystemColours {

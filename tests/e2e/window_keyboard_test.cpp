@@ -58,7 +58,7 @@ int pixelsStandingOut(const Screenshot& before, const Screenshot& after) {
     int count = 0;
     for (int y = 0; y < std::min(before.height(), after.height()); ++y) {
         for (int x = 0; x < std::min(before.width(), after.width()); ++x) {
-            if (app::controls::contrastRatio(before.pixel(x, y), after.pixel(x, y)) >= 3.0) ++count;
+            if (colour_scheme::contrastRatio(before.pixel(x, y), after.pixel(x, y)) >= 3.0) ++count;
         }
     }
     return count;

@@ -20,7 +20,7 @@ namespace {
 using platform::ElevatedRun;
 using platform::ElevatedRunStatus;
 using platform::memory::MemoryPlatform;
-namespace cl = app::command_line;
+namespace cl = command_line;
 namespace testing = switching::testing;
 
 const std::wstring kGameDir = testing::kGameDir;
