@@ -437,14 +437,22 @@ bool TForm1::FormCloseQuery() {
 void TForm1::RzButton1Click(FlatButton& sender) {
     const RunningOperation running(operations_);
     faultPoint("RzButton1Click");
+    ExtractRes(sender.helpContext());
+}
+
+void TForm1::ExtractRes(int versionIndex) {
     WindowAnswers answers(*this);
     report(operations::Operation::Convert,
-           operations::convert(session_, sender.helpContext(), answers, &platform_.fileDialog));
+           operations::convert(session_, versionIndex, answers, &platform_.fileDialog));
 }
 
 void TForm1::RzButton2Click() {
     const RunningOperation running(operations_);
     faultPoint("RzButton2Click");
+    BackGame();
+}
+
+void TForm1::BackGame() {
     WindowAnswers answers(*this);
     report(operations::Operation::Restore,
            operations::restore(session_, answers, &platform_.fileDialog));
@@ -453,6 +461,10 @@ void TForm1::RzButton2Click() {
 void TForm1::btn4Click() {
     const RunningOperation running(operations_);
     faultPoint("btn4Click");
+    refReg();
+}
+
+void TForm1::refReg() {
     WindowAnswers answers(*this);
     const operations::Result result =
         operations::importRegistry(session_, answers, &platform_.fileDialog);

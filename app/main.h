@@ -84,8 +84,20 @@ private:
         bool shownLocated_ = false;
     };
 
-    // Identify the game again and show the result.
+    // The switching routines, under the window's names; each runs the
+    // portable logic through the session (an operation's script where there is
+    // one) and shows its outcome:
+    //   vList       identifies the game in GameDir again and shows it
+    //               (the session's identification)
+    //   ExtractRes  writes the level's five payloads over the game files, all
+    //               or nothing (the conversion script)
+    //   BackGame    puts the backup's files back (the restore script); the
+    //               one-time backup is taken by the session's start in FormCreate
+    //   refReg      writes the game's registry entries (the import script)
     void vList();
+    void ExtractRes(int versionIndex);
+    void BackGame();
+    void refReg();
     void showIdentification(const switching::Identification& facts);
     void showStart(const switching::StartOutcome& outcome);
     // What the start's recovery said, shown once the window is on screen.

@@ -275,8 +275,8 @@ BackupOutcome linkedBackup(BackupResult result) {
     return outcome;
 }
 
-BackupOutcome takeBackup(platform::FileSystem& files, const std::wstring& gameDir,
-                         const std::wstring& backupDir) {
+BackupOutcome takeBackupLocked(platform::FileSystem& files, const std::wstring& gameDir,
+                               const std::wstring& backupDir) {
     // Refused before a byte is copied: such a copy would only fail at the end.
     if (ReplaceOutcome tooLarge = tooLargeGameFile(files, gameDir); !tooLarge.ok()) {
         BackupOutcome outcome;
@@ -412,8 +412,8 @@ std::variant<CheckedCopies, BackupOutcome> checkedCopies(platform::FileSystem& f
 
 // Puts back every file the backup holds, all or nothing; a file the backup
 // lacks is left as it is.
-BackupOutcome restoreBackup(platform::FileSystem& files, const std::wstring& gameDir,
-                            const std::wstring& backupDir, const BackupOptions& options) {
+BackupOutcome restoreBackupLocked(platform::FileSystem& files, const std::wstring& gameDir,
+                                  const std::wstring& backupDir, const BackupOptions& options) {
     auto checked = checkedCopies(files, backupDir, options);
     if (auto* refusal = std::get_if<BackupOutcome>(&checked)) return *refusal;
     const CheckedCopies& copies = std::get<CheckedCopies>(checked);
@@ -530,38 +530,58 @@ BackupOutcome planRestore(platform::FileSystem& files, const GameState& state,
     return outcome;
 }
 
-BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
-                       const BackupOptions& options) {
+namespace {
+
+// Runs work(backupDir) under the game folder's lock, once a backup cut off by
+// a kill is finished; refused (another copy holds the folder, 备份 is a link)
+// as the given result. Nothing at all without the game folder.
+template <typename Work>
+BackupOutcome underGameFolderLock(platform::FileSystem& files, const GameState& state,
+                                  LockWait wait, BackupResult refused, Work work) {
     if (!files.directoryExists(state.GameDir)) return {};
 
-    const LockedFolder locked = lockGameFolder(files, state.GameDir, options.wait);
+    const LockedFolder locked = lockGameFolder(files, state.GameDir, wait);
     if (!locked.held()) {
         BackupOutcome outcome;
-        outcome.result = makeBackup ? BackupResult::BackupIncomplete : BackupResult::RestoreFailed;
+        outcome.result = refused;
         outcome.replace = locked.refusal;
         return outcome;
     }
 
     const std::wstring backupDir = state.GameDir + kBackupFolder;
-    if (backupIsLink(files, backupDir))
-        return linkedBackup(makeBackup ? BackupResult::BackupIncomplete
-                                       : BackupResult::RestoreFailed);
+    if (backupIsLink(files, backupDir)) return linkedBackup(refused);
     finishBackupCommit(files, state);
-    const bool hasBackup = backupTaken(files, state);
+    return work(backupDir);
+}
 
-    // A backup taken is never written to again, whatever went missing from
-    // it since: a damaged one is said as a backup that cannot be taken.
-    if (makeBackup && !hasBackup) return takeBackup(files, state.GameDir, backupDir);
-    if (makeBackup) {
-        BackupOutcome outcome;
-        if (auto damage = backupDamage(files, state)) {
-            outcome.result = BackupResult::BackupIncomplete;
-            outcome.replace = *damage;
-        }
-        return outcome;
-    }
-    if (hasBackup) return restoreBackup(files, state.GameDir, backupDir, options);
-    return {};
+}  // namespace
+
+BackupOutcome takeBackup(platform::FileSystem& files, const GameState& state,
+                         const BackupOptions& options) {
+    return underGameFolderLock(files, state, options.wait, BackupResult::BackupIncomplete,
+                               [&](const std::wstring& backupDir) {
+                                   if (!backupTaken(files, state))
+                                       return takeBackupLocked(files, state.GameDir, backupDir);
+                                   // A backup taken is never written to again, whatever went
+                                   // missing from it since: a damaged one is said as a backup that
+                                   // cannot be taken.
+                                   BackupOutcome outcome;
+                                   if (auto damage = backupDamage(files, state)) {
+                                       outcome.result = BackupResult::BackupIncomplete;
+                                       outcome.replace = *damage;
+                                   }
+                                   return outcome;
+                               });
+}
+
+BackupOutcome restoreBackup(platform::FileSystem& files, const GameState& state,
+                            const BackupOptions& options) {
+    return underGameFolderLock(files, state, options.wait, BackupResult::RestoreFailed,
+                               [&](const std::wstring& backupDir) {
+                                   if (!backupTaken(files, state)) return BackupOutcome{};
+                                   return restoreBackupLocked(files, state.GameDir, backupDir,
+                                                              options);
+                               });
 }
 
 }  // namespace korvelle::switching

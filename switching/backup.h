@@ -46,10 +46,16 @@ struct BackupOptions {
     LockWait wait = LockWait::AFewSeconds;
 };
 
-// makeBackup: takes the backup unless a complete one exists; otherwise
-// restores it. Holds the game folder's lock throughout.
-BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool makeBackup,
-                       const BackupOptions& options = {});
+// The one-time backup: takes it unless one was taken (NothingDone; a damaged
+// one gives BackupIncomplete and is not written to). Holds the game folder's
+// lock throughout.
+BackupOutcome takeBackup(platform::FileSystem& files, const GameState& state,
+                         const BackupOptions& options = {});
+
+// Puts the backup's files back, all or nothing; NothingDone without a backup.
+// Holds the game folder's lock throughout.
+BackupOutcome restoreBackup(platform::FileSystem& files, const GameState& state,
+                            const BackupOptions& options = {});
 
 // What a backup cut off by a kill left: after its commit (the list in
 // place) the copies still under temporary names are renamed into place;
@@ -57,7 +63,7 @@ BackupOutcome BackGame(platform::FileSystem& files, const GameState& state, bool
 // holds the lock.
 void finishBackupCommit(platform::FileSystem& files, const GameState& state);
 
-// What BackGame would do to restore, looked at without the lock, without
+// What restoreBackup would do, looked at without the lock, without
 // recovery and without writing. result: NothingDone (no backup),
 // RestoreUnchecked, RestoreFailed (replace says why: a damaged or held backup
 // copy, a game file in use, another copy holding the folder) or Restored (it

@@ -9,7 +9,7 @@ BackupCheck backupBeforeConversion(platform::FileSystem& files, platform::Payloa
     BackupCheck check;
     // Looked at under the folder's lock, where a linked 备份 shows as one.
 
-    check.attempt = BackGame(files, state, true);
+    check.attempt = takeBackup(files, state);
     switch (check.attempt.result) {
         case BackupResult::BackupTaken:
             check.status = BackupBeforeConversion::Taken;

@@ -6,10 +6,10 @@
 
 #include "digest/md5.h"
 #include "switching/backup.h"
-#include "switching/extract_res.h"
 #include "switching/file_size_limit.h"
 #include "switching/folder_lock.h"
 #include "switching/level_table.h"
+#include "switching/payload_extraction.h"
 #include "switching/version_catalogue.h"
 
 namespace korvelle::switching {
@@ -129,7 +129,7 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
             ReplacementItem{kConversionFileNames[number - 1],
                             [&files, &payloads,
                              name = payloadName(versionIndex, number)](const std::wstring& temp) {
-                                return extractResource(payloads, files, kPayloadType, name, temp);
+                                return extractPayload(payloads, files, kPayloadType, name, temp);
                             },
                             std::string(digestOf(number))});
     }

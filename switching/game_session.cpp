@@ -81,13 +81,13 @@ StartOutcome GameSession::startInGameFolder(bool knownBusy, LockWait wait, bool 
     StartOutcome outcome;
     outcome.folderBusy = knownBusy || platform::error::isInUse(recoverOnce(state_.GameDir, wait));
     outcome.recovery = std::exchange(recovery_, {});
-    identification_ = vList(state_, files_, catalogue_, checking_);
+    identification_ = identifyGame(state_, files_, catalogue_, checking_);
     outcome.identification = identification_;
     if (firstBackup && state_.GameFound && !outcome.folderBusy &&
         identification_.edition == Edition::Classic) {
         BackupOptions options;
         options.wait = wait;
-        outcome.backup = BackGame(files_, state_, true, options);
+        outcome.backup = takeBackup(files_, state_, options);
         // Taken by another copy between the recovery and the backup.
         if (outcome.backup.replace.failure == ReplaceFailure::FolderBusy) {
             outcome.backup = {};
@@ -110,7 +110,7 @@ Identification GameSession::look(const std::optional<std::wstring>& folder) {
     } else {
         FindGameDir(state_, files_, registry_);
     }
-    identification_ = vList(state_, files_, catalogue_, checking_);
+    identification_ = identifyGame(state_, files_, catalogue_, checking_);
     return identification_;
 }
 
@@ -127,7 +127,7 @@ IntoOutcome GameSession::copyInto(const std::wstring& targetDir, int versionInde
                                     target, versionIndex, progress);
     if (outcome.copy.ok()) {
         GameState there{target, false};
-        outcome.there = vList(there, files_, catalogue_, checking_);
+        outcome.there = identifyGame(there, files_, catalogue_, checking_);
     }
     return outcome;
 }
@@ -139,7 +139,7 @@ Identification GameSession::identify() {
     if (verifiedFolder_ == folderKey(state_.GameDir)) verified = std::move(verified_);
     verified_.clear();
     verifiedFolder_.clear();
-    identification_ = vList(state_, files_, catalogue_, checking_, verified);
+    identification_ = identifyGame(state_, files_, catalogue_, checking_, verified);
     return identification_;
 }
 
@@ -207,7 +207,7 @@ RestorePlan GameSession::planRestore(bool restoreUnchecked) {
 BackupOutcome GameSession::restore(bool restoreUnchecked) {
     if (remastered()) return BackupOutcome{BackupResult::RestoreFailed, remasteredRefusal()};
     BackupOutcome outcome =
-        BackGame(files_, state_, false, BackupOptions{catalogue_, restoreUnchecked});
+        restoreBackup(files_, state_, BackupOptions{catalogue_, restoreUnchecked});
     if (outcome.result == BackupResult::NothingDone &&
         convertedWithoutBackup_.count(folderKey(state_.GameDir)) && !backupTaken(files_, state_)) {
         outcome.result = BackupResult::NoBackupToRestore;
@@ -215,7 +215,9 @@ BackupOutcome GameSession::restore(bool restoreUnchecked) {
     return outcome;
 }
 
-RegistryImportOutcome GameSession::importRegistry() { return refReg(registry_, state_); }
+RegistryImportOutcome GameSession::importRegistry() {
+    return writeRegistryEntries(registry_, state_);
+}
 
 std::vector<std::uint8_t> GameSession::registryFile() {
     return registryFileBytes(registryFileText(state_, registry_.separate32BitView()));

@@ -9,7 +9,7 @@ struct GameState {
     // Ends with a backslash after every identification; every game path is
     // GameDir followed by a file name.
     std::wstring GameDir;
-    // True exactly when GameDir + "StarCraft.exe" existed at the last vList.
+    // True exactly when GameDir + "StarCraft.exe" existed at the last identification.
     bool GameFound = false;
 };
 

@@ -160,8 +160,9 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
         state.GameDir = std::move(*installPath);
 }
 
-Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
-                     FileChecking checking, std::span<const VerifiedFile> verified) {
+Identification identifyGame(GameState& state, platform::FileSystem& files,
+                            VersionCatalogue catalogue, FileChecking checking,
+                            std::span<const VerifiedFile> verified) {
     // An empty GameDir becomes a lone backslash: the root of the current drive.
     if (state.GameDir.empty() || state.GameDir.back() != L'\\') state.GameDir += L'\\';
 
@@ -216,21 +217,22 @@ bool chooseGameDir(GameState& state, platform::FileSystem& files, platform::File
     const auto chosen = dialog.chooseFile(kDialogFilter, files.currentDirectory());
     if (!chosen) return false;
 
-    // Only the folder matters: vList looks for the executable there, whatever
-    // file the user picked.
+    // Only the folder matters: the identification looks for the executable
+    // there, whatever file the user picked.
     const auto lastSeparator = chosen->find_last_of(L'\\');
     state.GameDir =
         lastSeparator == std::wstring::npos ? std::wstring() : chosen->substr(0, lastSeparator + 1);
     return true;
 }
 
-std::optional<Identification> openDlg(GameState& state, platform::FileSystem& files,
-                                      platform::FileDialog& dialog, VersionCatalogue catalogue) {
+std::optional<Identification> chooseAndIdentify(GameState& state, platform::FileSystem& files,
+                                                platform::FileDialog& dialog,
+                                                VersionCatalogue catalogue) {
     if (!chooseGameDir(state, files, dialog)) return std::nullopt;
     // A conversion cut off in this folder may have set the executable aside:
-    // put right before vList looks for it.
+    // put right before the identification looks for it.
     recoverGameFolder(files, state);
-    return vList(state, files, catalogue);
+    return identifyGame(state, files, catalogue);
 }
 
 }  // namespace korvelle::switching

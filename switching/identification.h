@@ -83,16 +83,18 @@ void FindGameDir(GameState& state, platform::FileSystem& files, platform::Regist
 // other four that is, when opened, the very file verified (same name,
 // identity and size) keeps the verification's digest; the executable, which
 // names the level, is always read.
-Identification vList(GameState& state, platform::FileSystem& files, VersionCatalogue catalogue,
-                     FileChecking checking = FileChecking::AllFiles,
-                     std::span<const VerifiedFile> verified = {});
+Identification identifyGame(GameState& state, platform::FileSystem& files,
+                            VersionCatalogue catalogue,
+                            FileChecking checking = FileChecking::AllFiles,
+                            std::span<const VerifiedFile> verified = {});
 
 // Manual locate, only while the game is not found: asks the dialog and sets
 // GameDir to the chosen file's folder. True when the user chose a file.
 bool chooseGameDir(GameState& state, platform::FileSystem& files, platform::FileDialog& dialog);
 
-// chooseGameDir, then vList when a file was chosen.
-std::optional<Identification> openDlg(GameState& state, platform::FileSystem& files,
-                                      platform::FileDialog& dialog, VersionCatalogue catalogue);
+// chooseGameDir, then identifyGame when a file was chosen.
+std::optional<Identification> chooseAndIdentify(GameState& state, platform::FileSystem& files,
+                                                platform::FileDialog& dialog,
+                                                VersionCatalogue catalogue);
 
 }  // namespace korvelle::switching

@@ -93,7 +93,7 @@ std::vector<std::uint8_t> registryFileBytes(const std::wstring& text) {
     return bytes;
 }
 
-RegistryImportOutcome refReg(platform::Registry& registry, const GameState& state) {
+RegistryImportOutcome writeRegistryEntries(platform::Registry& registry, const GameState& state) {
     for (const RegistryKeyRows& key : kKeys) {
         // Only the rights used: a key granting set-value alone is enough
         // where it exists; it is created only where it is missing.

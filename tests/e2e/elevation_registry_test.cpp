@@ -44,13 +44,14 @@ TEST_F(ElevationRegistryTest, AKeyWithAnEmptyDaclRefusesForAccessRightsAndOffers
     const switching::GameState state{L"C:\\Games\\StarCraft\\", true};
     {
         RefusedRegistryKey refused(kGameKey);
-        const switching::RegistryImportOutcome outcome = switching::refReg(registry, state);
+        const switching::RegistryImportOutcome outcome =
+            switching::writeRegistryEntries(registry, state);
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.code, platform::error::kAccessDenied);
         EXPECT_EQ(outcome.failedValueName, L"InstallPath");
         EXPECT_TRUE(elevation::offersElevation(outcome));
     }
-    EXPECT_TRUE(switching::refReg(registry, state).ok);
+    EXPECT_TRUE(switching::writeRegistryEntries(registry, state).ok);
 }
 
 void expectTheTenValuesFor(const std::wstring& gameDir) {

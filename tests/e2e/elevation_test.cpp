@@ -151,7 +151,7 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
     {
         e2e::ImmutableFolder immutable(game.path());
         const korvelle::switching::BackupOutcome backup =
-            korvelle::switching::BackGame(files, state, true);
+            korvelle::switching::takeBackup(files, state);
         EXPECT_EQ(backup.result, korvelle::switching::BackupResult::BackupIncomplete);
         EXPECT_EQ(backup.replace.code, error::kAccessDenied);
         EXPECT_TRUE(korvelle::elevation::offersElevation(backup));
@@ -168,7 +168,7 @@ TEST(ElevationOffer, AnImmutableGameFolderRefusesForAccessRightsAndOffersTheRetr
         EXPECT_TRUE(game.holdsVersion(9));
     }
 
-    EXPECT_EQ(korvelle::switching::BackGame(files, state, true).result,
+    EXPECT_EQ(korvelle::switching::takeBackup(files, state).result,
               korvelle::switching::BackupResult::BackupTaken);
     auto lock = files.lockFolder(state.GameDir);
     ASSERT_TRUE(lock.ok()) << lock.error();

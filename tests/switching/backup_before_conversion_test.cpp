@@ -69,7 +69,7 @@ TEST(BackupBeforeConversion, TakesAMissingBackupOrAsksNamingWhyItCannot) {
         {"the executable's copy gone from a backup taken",
          [](MemoryFileSystem& files) {
              installOriginals(files);
-             ASSERT_EQ(BackGame(files, {kGameDir, true}, true).result, BackupResult::BackupTaken);
+             ASSERT_EQ(takeBackup(files, {kGameDir, true}).result, BackupResult::BackupTaken);
              files.deleteFile(kBackupExe);
          },
          BackupBeforeConversion::Ask,

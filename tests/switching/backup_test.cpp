@@ -57,7 +57,7 @@ protected:
 TEST_F(BackupTest, FirstStartCopiesTheFilesPresentAndShowsNothing) {
     os.deleteFile(game(L"STANDARD.SNP"));
 
-    const BackupOutcome outcome = BackGame(os, state, true);
+    const BackupOutcome outcome = takeBackup(os, state);
 
     EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
     EXPECT_EQ(restoreMessage(outcome), std::nullopt);
@@ -77,7 +77,7 @@ TEST_F(BackupTest, AGameFileOf4GiBOrMoreIsRefusedBeforeAnythingIsCopied) {
     os.markHuge(game(L"StarCraft.exe"));
     os.clearCalls();
 
-    const BackupOutcome outcome = BackGame(os, state, true);
+    const BackupOutcome outcome = takeBackup(os, state);
 
     EXPECT_EQ(outcome.result, BackupResult::BackupIncomplete);
     EXPECT_EQ(outcome.replace.failure, ReplaceFailure::FileTooLarge);
@@ -95,7 +95,7 @@ TEST_F(BackupTest, AWriteToAnOriginalWhileItIsCopiedIsRefused) {
         whileCopied = os.saveFile(game(L"STORM.DLL"), bytesOf("another program's bytes"));
     });
 
-    const BackupOutcome outcome = BackGame(os, state, true);
+    const BackupOutcome outcome = takeBackup(os, state);
 
     EXPECT_EQ(whileCopied, platform::error::kSharingViolation);
     EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
@@ -103,11 +103,11 @@ TEST_F(BackupTest, AWriteToAnOriginalWhileItIsCopiedIsRefused) {
 }
 
 TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
-    BackGame(os, state, true);
+    takeBackup(os, state);
     changeGameFiles();
     os.clearCalls();
 
-    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::NothingDone);
+    EXPECT_EQ(takeBackup(os, state).result, BackupResult::NothingDone);
 
     EXPECT_EQ(copyCalls(), 0u);
     for (const std::wstring& name : kFiles) {
@@ -123,15 +123,15 @@ TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
         // The copy dies half-way, as on a full or failing disk.
         os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
 
-        const BackupOutcome failed = BackGame(os, state, true);
+        const BackupOutcome failed = takeBackup(os, state);
 
         EXPECT_EQ(failed.result, BackupResult::BackupIncomplete);
         EXPECT_EQ(failed.replace.fileName, failing);
         EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
         // Without a marker there is nothing to restore from.
-        EXPECT_EQ(BackGame(os, state, false).result, BackupResult::NothingDone);
+        EXPECT_EQ(restoreBackup(os, state).result, BackupResult::NothingDone);
 
-        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) {
             EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
         }
@@ -149,11 +149,11 @@ TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
         }
         os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
 
-        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+        EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupIncomplete);
         // A partial copy of the executable must not pass for the marker.
         EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
 
-        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) {
             EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
         }
@@ -176,7 +176,7 @@ TEST_F(BackupTest, ABackupFolderHoldingAnyOfItsNamesIsTakenAndNeverWrittenAgain)
         if (name != L"Korvelle.md5") os.addFile(backup(L"BATTLE.SNP.korvelle-new"), "a leftover");
         const auto before = os.snapshot();
 
-        const BackupOutcome outcome = BackGame(os, state, true);
+        const BackupOutcome outcome = takeBackup(os, state);
 
         EXPECT_EQ(os.snapshot(), before);
         if (name == L"StarCraft.exe") {
@@ -227,7 +227,7 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
         c.obstruct(os);
         const auto freeBefore = os.freeSpace();
 
-        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+        EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupIncomplete);
 
         EXPECT_EQ(os.snapshot(), before);
         EXPECT_EQ(os.freeSpace(), freeBefore);
@@ -263,18 +263,18 @@ TEST_F(BackupTest, TheRecoveryRemovesTemporariesWithoutAListAndFinishesThoseWith
 TEST_F(BackupTest, BackupFolderThatCannotBeCreatedLeavesNoMarker) {
     os.failOn(FileOp::CreateDirectoryPath, L"备份", error::kAccessDenied);
 
-    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+    EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupIncomplete);
     EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
 }
 
 TEST_F(BackupTest, RestorePutsBackWhatTheBackupHolds) {
     // STORM.DLL is missing at the first start, so the backup lacks it.
     os.deleteFile(game(L"STORM.DLL"));
-    BackGame(os, state, true);
+    takeBackup(os, state);
     changeGameFiles();
     os.deleteFile(game(L"BATTLE.SNP"));
 
-    const BackupOutcome outcome = BackGame(os, state, false);
+    const BackupOutcome outcome = restoreBackup(os, state);
 
     EXPECT_EQ(outcome.result, BackupResult::Restored);
     // A whole list: its line for the absent file says so.
@@ -320,12 +320,12 @@ TEST_F(BackupTest, RestoreThatCannotCompleteChangesNothingAndSaysWhy) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
         for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
-        BackGame(os, state, true);
+        takeBackup(os, state);
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
         c.obstruct(os);
         const auto before = os.snapshot();
 
-        const BackupOutcome outcome = BackGame(os, state, false);
+        const BackupOutcome outcome = restoreBackup(os, state);
 
         EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
         EXPECT_EQ(os.snapshot(), before);
@@ -357,18 +357,18 @@ TEST_F(BackupTest, FailedRestoreOfReadOnlyCopiesChangesNothingAndCanBeRetried) {
         for (const std::wstring& name : kFiles) {
             os.addFile(game(name), original(name), platform::attributes::kReadOnly);
         }
-        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
         const auto before = os.snapshot();
         os.failOn(c.op, c.pathPart, error::kWriteFault, 1, c.effect);
 
-        const BackupOutcome failed = BackGame(os, state, false);
+        const BackupOutcome failed = restoreBackup(os, state);
 
         EXPECT_EQ(failed.result, BackupResult::RestoreFailed);
         EXPECT_FALSE(failed.replace.rollbackIncomplete);
         EXPECT_EQ(os.snapshot(), before);
 
-        EXPECT_EQ(BackGame(os, state, false).result, BackupResult::Restored);
+        EXPECT_EQ(restoreBackup(os, state).result, BackupResult::Restored);
         for (const std::wstring& name : kFiles) {
             EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
         }
@@ -390,7 +390,8 @@ TEST_F(BackupTest, NothingHappensWithoutABackupOrAGameFolder) {
         const auto before = os.snapshot();
         const auto folders = os.directoryNames();
 
-        const BackupOutcome outcome = BackGame(os, c.state, c.makeBackup);
+        const BackupOutcome outcome =
+            c.makeBackup ? takeBackup(os, c.state) : restoreBackup(os, c.state);
 
         EXPECT_EQ(outcome.result, BackupResult::NothingDone);
         EXPECT_EQ(restoreMessage(outcome), std::nullopt);
@@ -419,7 +420,7 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
         MemoryPlatform counting;
         for (const std::wstring& name : kFiles) counting.addFile(game(name), original(name));
         DyingFileSystem dying(counting, DyingFileSystem::kNever);
-        ASSERT_EQ(BackGame(dying, state, true).result, BackupResult::BackupTaken);
+        ASSERT_EQ(takeBackup(dying, state).result, BackupResult::BackupTaken);
         backupCalls = dying.callCount();
     }
     for (std::size_t killAt = 0; killAt < backupCalls; ++killAt) {
@@ -427,7 +428,7 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
         MemoryPlatform os;
         for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
         DyingFileSystem dying(os, killAt);
-        BackGame(dying, state, true);
+        takeBackup(dying, state);
 
         // The next start: the recovery leaves the backup whole or absent.
         ASSERT_EQ(recoverGameFolder(os, state), error::kSuccess);
@@ -441,9 +442,9 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
                 EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
         }
         // Then taken again unless it is whole; a conversion; the restore.
-        BackGame(os, state, true);
+        takeBackup(os, state);
         changeGameFiles();
-        const BackupOutcome restored = BackGame(os, state, false);
+        const BackupOutcome restored = restoreBackup(os, state);
 
         EXPECT_EQ(restored.result, BackupResult::Restored);
         for (const std::wstring& name : kFiles) {
@@ -461,19 +462,19 @@ TEST_F(BackupTest, AMissingCopyIsNeverCauseToTakeTheBackupAgain) {
         SCOPED_TRACE(gone);
         MemoryPlatform os;
         for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
-        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         os.deleteFile(backup(gone));
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
         const auto before = os.snapshot();
 
-        const BackupOutcome again = BackGame(os, state, true);
+        const BackupOutcome again = takeBackup(os, state);
 
         EXPECT_EQ(again.result, BackupResult::BackupIncomplete);
         EXPECT_EQ(again.replace.failure, ReplaceFailure::BackupCopyMissing);
         EXPECT_EQ(again.replace.fileName, gone);
         EXPECT_EQ(os.snapshot(), before);
 
-        const BackupOutcome restored = BackGame(os, state, false);
+        const BackupOutcome restored = restoreBackup(os, state);
 
         EXPECT_EQ(restored.result, BackupResult::RestoreFailed);
         EXPECT_EQ(restored.replace.failure, ReplaceFailure::BackupCopyMissing);
@@ -515,12 +516,12 @@ TEST_F(BackupTest, RestoreChecksEveryCopyAgainstTheBackupsList) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
         for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
-        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
         c.spoil(os);
         const auto before = os.snapshot();
 
-        const BackupOutcome outcome = BackGame(os, state, false);
+        const BackupOutcome outcome = restoreBackup(os, state);
 
         EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
         EXPECT_EQ(os.snapshot(), before);
@@ -657,13 +658,13 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
         for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
-        ASSERT_EQ(BackGame(os, state, true).result, BackupResult::BackupTaken);
+        ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
         c.spoil(os);
         const auto before = os.snapshot();
         const VersionEntry levels[] = {c.level->entry()};
 
-        const BackupOutcome outcome = BackGame(os, state, false, {levels, false});
+        const BackupOutcome outcome = restoreBackup(os, state, {levels, false});
 
         const std::wstring message = restoreMessage(outcome).value_or(L"");
         switch (c.expect) {
@@ -692,7 +693,7 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         EXPECT_EQ(os.snapshot(), before);
         if (c.expect != Expect::Unchecked) continue;
         // Once the user agrees, every copy goes back.
-        EXPECT_EQ(BackGame(os, state, false, {levels, true}).result, BackupResult::Restored);
+        EXPECT_EQ(restoreBackup(os, state, {levels, true}).result, BackupResult::Restored);
         for (const std::wstring& name : kFiles)
             EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
     }
@@ -728,15 +729,15 @@ TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFil
         const auto before = os.snapshot();
 
         // Never overwritten by a new backup.
-        EXPECT_EQ(BackGame(os, state, true).result, BackupResult::NothingDone);
+        EXPECT_EQ(takeBackup(os, state).result, BackupResult::NothingDone);
         EXPECT_EQ(os.snapshot(), before);
 
-        BackupOutcome outcome = BackGame(os, state, false, {levels, false});
+        BackupOutcome outcome = restoreBackup(os, state, {levels, false});
         if (c.asks) {
             EXPECT_EQ(outcome.result, BackupResult::RestoreUnchecked);
             EXPECT_EQ(restoreMessage(outcome), std::nullopt);
             EXPECT_EQ(os.snapshot(), before);
-            outcome = BackGame(os, state, false, {levels, true});
+            outcome = restoreBackup(os, state, {levels, true});
         }
         EXPECT_EQ(outcome.result, BackupResult::Restored);
         for (const std::wstring& name : kFiles) {
@@ -764,13 +765,13 @@ TEST_F(BackupTest, FolderLockedByAnotherCopyIsLeftAlone) {
     const auto before = os.snapshot();
     const auto folders = os.directoryNames();
 
-    EXPECT_EQ(BackGame(os, state, true).result, BackupResult::BackupIncomplete);
+    EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupIncomplete);
     EXPECT_EQ(os.snapshot(), before);
     EXPECT_EQ(os.directoryNames(), folders);
 
     os.addFile(backup(L"StarCraft.exe"), "old backup");
     const auto withBackup = os.snapshot();
-    const BackupOutcome restore = BackGame(os, state, false, {{}, true});
+    const BackupOutcome restore = restoreBackup(os, state, {{}, true});
     EXPECT_EQ(restore.result, BackupResult::RestoreFailed);
     EXPECT_EQ(os.snapshot(), withBackup);
     EXPECT_EQ(restoreMessage(restore),
@@ -778,7 +779,7 @@ TEST_F(BackupTest, FolderLockedByAnotherCopyIsLeftAlone) {
                                           L"正在处理这个游戏目录。请等它完成后再试一次。"));
 
     other->reset();
-    EXPECT_EQ(BackGame(os, state, false, {{}, true}).result, BackupResult::Restored);
+    EXPECT_EQ(restoreBackup(os, state, {{}, true}).result, BackupResult::Restored);
 }
 
 }  // namespace

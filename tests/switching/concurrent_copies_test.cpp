@@ -138,7 +138,7 @@ TEST_F(ConcurrentCopies, SecondCopyWaitsItsTurnWhileTheFirstConverts) {
         Interleaved first(files, at, [&] {
             const auto before = files.snapshot();
             const ErrorCode recovery = recoverGameFolder(files, state);
-            const BackupOutcome backup = BackGame(files, state, true);
+            const BackupOutcome backup = takeBackup(files, state);
             second = convertToVersion(files, payloads, state, 3, payloadCatalogue());
             // Before the first took its lock the second may run through.
             secondRan = recovery == error::kSuccess;

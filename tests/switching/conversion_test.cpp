@@ -121,7 +121,7 @@ TEST_F(Conversion, AFileChangedAfterTheIdentificationIsDigestedAgainUnderTheLock
     addPayloads(os);
     installAtLevel(os, 9);
     GameState identified{kGameDir, true};
-    ASSERT_EQ(vList(identified, os, payloadCatalogue()).filesNotMatching(), 0);
+    ASSERT_EQ(identifyGame(identified, os, payloadCatalogue()).filesNotMatching(), 0);
     os.runBefore(FileOp::LockFolder, kGameDir, [&] {
         ASSERT_EQ(os.saveFile(kGameDir + L"STANDARD.SNP", bytesOf("changed meanwhile")),
                   error::kSuccess);

@@ -136,7 +136,7 @@ TEST_F(IdentificationTest, InstallPathLocatesTheGameReadOnly) {
         FindGameDir(state, os, os);
         EXPECT_EQ(state.GameDir, c.installPath);
         EXPECT_FALSE(state.GameFound);
-        const IdentificationTexts texts = shown(vList(state, os, shippedCatalogue()));
+        const IdentificationTexts texts = shown(identifyGame(state, os, shippedCatalogue()));
 
         EXPECT_TRUE(state.GameFound);
         EXPECT_EQ(state.GameDir, L"D:\\SC\\");
@@ -169,7 +169,7 @@ TEST_F(IdentificationTest, AnExpandableInstallPathIsExpandedFirst) {
 
         FindGameDir(state, os, os);
         EXPECT_EQ(state.GameDir, c.found);
-        vList(state, os, shippedCatalogue());
+        identifyGame(state, os, shippedCatalogue());
         EXPECT_TRUE(state.GameFound);
         EXPECT_EQ(state.GameDir, L"D:\\SC\\");
     }
@@ -237,7 +237,7 @@ TEST_F(IdentificationTest, RegistryProblemsAreSwallowed) {
 
         FindGameDir(state, os, os);
         EXPECT_EQ(state.GameDir, c.gameDirAfterDiscovery);
-        const IdentificationTexts texts = shown(vList(state, os, shippedCatalogue()));
+        const IdentificationTexts texts = shown(identifyGame(state, os, shippedCatalogue()));
 
         EXPECT_FALSE(state.GameFound);
         EXPECT_EQ(state.GameDir.back(), L'\\');
@@ -277,36 +277,37 @@ TEST_F(IdentificationTest, DigestIsLookedUpInCatalogueOrder) {
         SCOPED_TRACE(c.content);
         os.addFile(L"D:\\SC\\StarCraft.exe", c.content);
         state.GameDir = L"D:\\SC\\";
-        EXPECT_EQ(shown(vList(state, os, catalogue, FileChecking::ExecutableOnly)).versionText,
-                  c.label);
+        EXPECT_EQ(
+            shown(identifyGame(state, os, catalogue, FileChecking::ExecutableOnly)).versionText,
+            c.label);
         EXPECT_TRUE(state.GameFound);
     }
 }
 
-class OpenDlgTest : public IdentificationTest {
+class ChooseAndIdentifyTest : public IdentificationTest {
 protected:
-    OpenDlgTest() {
+    ChooseAndIdentifyTest() {
         os.setCurrentDirectory(L"C:\\Users\\Player");
         FindGameDir(state, os, os);
-        vList(state, os, shippedCatalogue());
+        identifyGame(state, os, shippedCatalogue());
     }
 };
 
-TEST_F(OpenDlgTest, NotShownOnceTheGameIsFound) {
+TEST_F(ChooseAndIdentifyTest, NotShownOnceTheGameIsFound) {
     os.addFile(L"D:\\SC\\StarCraft.exe", "exe");
     state = GameState{L"D:\\SC\\", true};
     os.queueDialogAnswer(L"E:\\Other\\StarCraft.exe");
 
-    EXPECT_EQ(openDlg(state, os, os, shippedCatalogue()), std::nullopt);
+    EXPECT_EQ(chooseAndIdentify(state, os, os, shippedCatalogue()), std::nullopt);
     EXPECT_TRUE(os.dialogCalls().empty());
     EXPECT_EQ(state.GameDir, L"D:\\SC\\");
 }
 
-TEST_F(OpenDlgTest, CancelChangesNothing) {
+TEST_F(ChooseAndIdentifyTest, CancelChangesNothing) {
     const GameState before = state;
     os.queueDialogAnswer(std::nullopt);
 
-    EXPECT_EQ(openDlg(state, os, os, shippedCatalogue()), std::nullopt);
+    EXPECT_EQ(chooseAndIdentify(state, os, os, shippedCatalogue()), std::nullopt);
 
     ASSERT_EQ(os.dialogCalls().size(), 1u);
     EXPECT_EQ(os.dialogCalls()[0].filter, L"starcraft.exe|starcraft.exe");
@@ -315,27 +316,27 @@ TEST_F(OpenDlgTest, CancelChangesNothing) {
     EXPECT_FALSE(state.GameFound);
 }
 
-TEST_F(OpenDlgTest, ChosenFolderWithoutTheGameKeepsAsking) {
+TEST_F(ChooseAndIdentifyTest, ChosenFolderWithoutTheGameKeepsAsking) {
     os.addFile(L"E:\\Empty\\readme.txt", "not the game");
     os.queueDialogAnswer(L"E:\\Empty\\readme.txt");
     os.queueDialogAnswer(std::nullopt);
 
-    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
+    const auto texts = shown(chooseAndIdentify(state, os, os, shippedCatalogue()));
     ASSERT_TRUE(texts.has_value());
     EXPECT_EQ(texts->directoryText, kNotFoundText);
     EXPECT_FALSE(state.GameFound);
     EXPECT_EQ(state.GameDir, L"E:\\Empty\\");
 
-    openDlg(state, os, os, shippedCatalogue());
+    chooseAndIdentify(state, os, os, shippedCatalogue());
     EXPECT_EQ(os.dialogCalls().size(), 2u);
     EXPECT_EQ(os.pendingDialogAnswers(), 0u);
 }
 
-TEST_F(OpenDlgTest, ChosenFileNameIsNotExamined) {
+TEST_F(ChooseAndIdentifyTest, ChosenFileNameIsNotExamined) {
     os.addFile(L"D:\\SC\\StarCraft.exe", "exe");
     os.queueDialogAnswer(L"D:\\SC\\whatever.exe");
 
-    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
+    const auto texts = shown(chooseAndIdentify(state, os, os, shippedCatalogue()));
 
     ASSERT_TRUE(texts.has_value());
     EXPECT_TRUE(state.GameFound);
@@ -347,14 +348,14 @@ TEST_F(OpenDlgTest, ChosenFileNameIsNotExamined) {
 
 // A conversion cut off in a folder chosen in the dialog (the executable set
 // aside) is put right before the folder is looked at.
-TEST_F(OpenDlgTest, ChosenFolderIsRecoveredBeforeItIsRead) {
+TEST_F(ChooseAndIdentifyTest, ChosenFolderIsRecoveredBeforeItIsRead) {
     os.addFile(L"E:\\Games\\SC\\StarCraft.exe.korvelle-old", "original exe");
     os.addFile(L"E:\\Games\\SC\\StarCraft.exe.korvelle-new", "new exe");
     os.addFile(L"E:\\Games\\SC\\STORM.DLL.korvelle-old", "original dll");
     os.addFile(L"E:\\Games\\SC\\STORM.DLL.korvelle-new", "new dll");
     os.queueDialogAnswer(L"E:\\Games\\SC\\StarCraft.exe");
 
-    const auto texts = shown(openDlg(state, os, os, shippedCatalogue()));
+    const auto texts = shown(chooseAndIdentify(state, os, os, shippedCatalogue()));
 
     ASSERT_TRUE(texts.has_value());
     EXPECT_TRUE(state.GameFound);

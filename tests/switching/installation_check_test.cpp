@@ -137,7 +137,7 @@ TEST(InstallationCheck, EachMixIsShownWithItsNoteAndHint) {
         }
         GameState state{kDir, false};
 
-        const texts::IdentificationTexts texts = shown(vList(state, os, table().entries));
+        const texts::IdentificationTexts texts = shown(identifyGame(state, os, table().entries));
 
         EXPECT_EQ(texts.versionText, mix.versionText);
         EXPECT_EQ(texts.versionHint, mix.versionHint);
@@ -154,7 +154,7 @@ TEST(InstallationCheck, TheFactsNameEachFileItsDigestAndTheLevelsItBelongsTo) {
     os.setLock(kDir + L"STANDARD.SNP", FileLock::ExclusiveOpen);
     GameState state{kDir, false};
 
-    const Identification facts = vList(state, os, table().entries);
+    const Identification facts = identifyGame(state, os, table().entries);
 
     ASSERT_EQ(facts.levelIndex, 1);
     ASSERT_EQ(facts.files.size(), 5u);
@@ -182,7 +182,8 @@ TEST(InstallationCheck, TheFactsNameEachFileItsDigestAndTheLevelsItBelongsTo) {
     EXPECT_EQ(facts.filesNotMatching(), 2);
 
     // The start-up comparison digests the executable alone and says nothing more.
-    const Identification quick = vList(state, os, table().entries, FileChecking::ExecutableOnly);
+    const Identification quick =
+        identifyGame(state, os, table().entries, FileChecking::ExecutableOnly);
     EXPECT_EQ(quick.levelIndex, 1);
     ASSERT_EQ(quick.files.size(), 1u);
     EXPECT_EQ(quick.files[0].name, L"StarCraft.exe");

@@ -84,7 +84,7 @@ TEST_F(RegistryImportTest, WritesTheTenValuesAndLeavesOthersAlone) {
     os.setRegistryString(kMain, L"Retail", L"y");
     os.setRegistryDword(kDelOpt1, L"Count", 4);
 
-    const RegistryImportOutcome outcome = refReg(os, state);
+    const RegistryImportOutcome outcome = writeRegistryEntries(os, state);
 
     EXPECT_TRUE(outcome.ok);
     for (const Row& row : kExpected) {
@@ -109,10 +109,10 @@ TEST_F(RegistryImportTest, WritesTheTenValuesAndLeavesOthersAlone) {
 }
 
 TEST_F(RegistryImportTest, PressingTwiceWritesTheSameValues) {
-    refReg(os, state);
+    writeRegistryEntries(os, state);
     const auto once = os.registrySnapshot();
 
-    EXPECT_TRUE(refReg(os, state).ok);
+    EXPECT_TRUE(writeRegistryEntries(os, state).ok);
     EXPECT_EQ(os.registrySnapshot(), once);
 }
 
@@ -124,7 +124,7 @@ TEST_F(RegistryImportTest, RefusedWriteStopsAtItsRowAndKeepsEarlierValues) {
         MemoryPlatform os;
         NthWriteFails registry(os, failing);
 
-        const RegistryImportOutcome outcome = refReg(registry, state);
+        const RegistryImportOutcome outcome = writeRegistryEntries(registry, state);
 
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.failedValueName, row.name);
@@ -150,7 +150,7 @@ TEST_F(RegistryImportTest, KeyThatCannotBeOpenedFailsAtItsFirstValue) {
         MemoryPlatform os;
         os.denyRegistry(c.deniedKey, RegistryDenial::OpenForWriteRefused);
 
-        const RegistryImportOutcome outcome = refReg(os, state);
+        const RegistryImportOutcome outcome = writeRegistryEntries(os, state);
 
         EXPECT_FALSE(outcome.ok);
         EXPECT_EQ(outcome.failedValueName, kExpected[c.firstRowOfKey].name);
@@ -169,7 +169,7 @@ TEST_F(RegistryImportTest, SetValueRightAloneIsEnoughWhereTheKeysExist) {
     for (const std::wstring& key : {kMain, kDelOpt0, kDelOpt1}) os.addRegistryKey(key);
     os.denyRegistry(kMain, RegistryDenial::SetValueOnly);
 
-    EXPECT_TRUE(refReg(os, state).ok);
+    EXPECT_TRUE(writeRegistryEntries(os, state).ok);
     for (const Row& row : kExpected) {
         EXPECT_EQ(os.readRegistryValue(row.key, row.name), stringValue(row.data))
             << std::string(row.name.begin(), row.name.end());
@@ -180,7 +180,7 @@ TEST_F(RegistryImportTest, SetValueRightAloneIsEnoughWhereTheKeysExist) {
     missing.addRegistryKey(kMain);
     missing.addRegistryKey(kDelOpt0);
     missing.denyRegistry(kMain, RegistryDenial::SetValueOnly);
-    const RegistryImportOutcome outcome = refReg(missing, state);
+    const RegistryImportOutcome outcome = writeRegistryEntries(missing, state);
     EXPECT_FALSE(outcome.ok);
     EXPECT_EQ(outcome.failedValueName, L"Path0");
     EXPECT_EQ(outcome.code, error::kAccessDenied);
@@ -225,7 +225,7 @@ std::vector<Row> readRegFile(const std::wstring& text) {
 
 // The file names the keys the program writes: in WOW6432Node where the 32-bit view is
 // separate (64-bit Windows), under the plain path on 32-bit Windows.
-TEST(RegistryFileTest, HoldsTheTenValuesRefRegWritesUnderTheKeyOfThe32BitView) {
+TEST(RegistryFileTest, HoldsTheTenValuesWrittenUnderTheKeyOfThe32BitView) {
     for (bool separate : {false, true}) {
         SCOPED_TRACE(separate ? "64-bit Windows" : "32-bit Windows");
         const std::wstring text = registryFileText(GameState{L"D:\\SC\\", true}, separate);
