@@ -3,14 +3,14 @@
 #include <algorithm>
 #include <utility>
 
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::app {
 namespace {
 
 // The program's one UTF-8/UTF-16 converter.
-using command_line::fromUtf8;
-using command_line::toUtf8;
+using utf8::fromUtf8;
+using utf8::toUtf8;
 
 bool isConsole(HANDLE handle) {
     DWORD mode = 0;

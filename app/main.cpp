@@ -283,7 +283,7 @@ void TForm1::showIdentification(const switching::Identification& facts) {
 void TForm1::vList() { showIdentification(session_.identify()); }
 
 bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex,
-                                  elevation::Answers answers) {
+                                  elevation::GivenAnswers answers) {
     const texts::Texts& words = words_;
     const std::wstring gameDir = session_.state().GameDir;
     if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))

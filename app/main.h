@@ -18,9 +18,9 @@
 #include "app/focus_order.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
-#include "command_line/child_command_line.h"
+#include "elevation/child_command_line.h"
+#include "elevation/elevation_offer.h"
 #include "operations/answers.h"
-#include "operations/elevation_offer.h"
 #include "operations/result.h"
 #include "operations/window_message.h"
 #include "platform/platform.h"
@@ -116,7 +116,7 @@ private:
     // answers: what the user already said yes to, passed on so that the
     // elevated copy does not refuse for want of it.
     bool retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex = -1,
-                              elevation::Answers answers = {});
+                              elevation::GivenAnswers answers = {});
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

@@ -4,14 +4,14 @@
 
 #include <string_view>
 
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::app {
 
 std::wstring fromExceptionText(const char* text) {
     if (!text || !*text) return {};
     const std::string_view narrow(text);
-    if (command_line::isUtf8(narrow)) return command_line::fromUtf8(narrow);
+    if (utf8::isUtf8(narrow)) return utf8::fromUtf8(narrow);
     // A different job from UTF-8: the runtime's and the system's narrow texts
     // are in the ANSI code page, which only Windows can read.
     const int length = static_cast<int>(narrow.size());

@@ -4,8 +4,8 @@
 
 #include <optional>
 
-#include "command_line/utf8.h"
 #include "platform/win32/error_text.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::app {
 namespace {
@@ -38,6 +38,6 @@ const texts::Texts& wording() {
     return instance;
 }
 
-std::string exceptionText(texts::TextId id) { return command_line::toUtf8(wording()[id]); }
+std::string exceptionText(texts::TextId id) { return utf8::toUtf8(wording()[id]); }
 
 }  // namespace korvelle::app

@@ -8,13 +8,20 @@
 #include <string_view>
 #include <vector>
 
+#include "option_names/option_names.h"
+
 namespace korvelle::command_line {
 
 // Options that take a value; the rest are flags.
-inline constexpr std::array<std::string_view, 9> kValueOptions{
-    "--game", "--to",          "--result-file",   "--lang",
-    "--into", "--result-pipe", "--expect-folder", "--export-registry",
-    "--log"};
+inline constexpr std::array<std::string_view, 9> kValueOptions{option_names::kGame.utf8(),
+                                                               option_names::kTo.utf8(),
+                                                               "--result-file",
+                                                               option_names::kLang.utf8(),
+                                                               "--into",
+                                                               option_names::kResultPipe.utf8(),
+                                                               option_names::kExpectFolder.utf8(),
+                                                               "--export-registry",
+                                                               "--log"};
 
 struct CanonicalArgument {
     std::wstring canonical;  // "--name", "--name=value", or a value as it was

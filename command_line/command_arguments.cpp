@@ -9,35 +9,42 @@
 
 #include "command_line/canonical_arguments.h"
 #include "command_line/path_argument.h"
-#include "command_line/utf8.h"
+#include "option_names/option_names.h"
 #include "switching/game_paths.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::fromUtf8;
+using utf8::toUtf8;
 namespace {
 
 struct CommandOption {
     CommandKind kind;
-    const char* name;
-    std::wstring_view option;
+    std::string_view name;
     std::string_view code;
 };
 
 constexpr std::array<CommandOption, 5> kCommands{{
-    {CommandKind::Identify, "--identify", L"--identify", "identify"},
-    {CommandKind::To, "--to", L"--to", "to"},
-    {CommandKind::Restore, "--restore", L"--restore", "restore"},
-    {CommandKind::ImportRegistry, "--import-registry", L"--import-registry", "import-registry"},
-    {CommandKind::ExportRegistry, "--export-registry", L"--export-registry", "export-registry"},
+    {CommandKind::Identify, "--identify", "identify"},
+    {CommandKind::To, option_names::kTo.utf8(), "to"},
+    {CommandKind::Restore, option_names::kRestore.utf8(), "restore"},
+    {CommandKind::ImportRegistry, option_names::kImportRegistry.utf8(), "import-registry"},
+    {CommandKind::ExportRegistry, "--export-registry", "export-registry"},
 }};
 
 // Options whose value is a path, where a '"' can only be a quoting slip.
-constexpr std::array<std::string_view, 5> kPathOptions{"--game", "--result-file", "--into",
-                                                       "--export-registry", "--log"};
+constexpr std::array<std::string_view, 5> kPathOptions{option_names::kGame.utf8(), "--result-file",
+                                                       "--into", "--export-registry", "--log"};
 
 wchar_t foldAscii(wchar_t c) { return c >= L'A' && c <= L'Z' ? c - L'A' + L'a' : c; }
 
 // An option's name as the texts say it; the names are ASCII.
 std::wstring nameOf(std::string_view option) { return {option.begin(), option.end()}; }
+template <std::size_t N>
+std::wstring wide(const option_names::OptionName<N>& option) {
+    return std::wstring(option.text());
+}
 
 // Only the window's own pipe: "\\.\pipe\korvelle-" and 32 hexadecimal digits,
 // so that the option can name nothing else to write to.
@@ -156,7 +163,7 @@ UsageError usageError(UsageProblem problem, std::wstring subject, const Argument
     const auto logFiles = valuesOf(arguments, "--log");
     if (logFiles.size() == 1) error.logFile = pathAt(logFiles[0]);
     // However many: each names a folder whose files nothing may be written over.
-    for (const auto& at : valuesOf(arguments, "--game")) {
+    for (const auto& at : valuesOf(arguments, option_names::kGame.utf8())) {
         if (auto folder = pathAt(at)) error.gameDirs.push_back(std::move(*folder));
     }
     return error;
@@ -190,14 +197,6 @@ bool isAbsentOrOptionLike(std::string_view value) {
 }
 
 }  // namespace
-
-std::wstring_view commandOption(CommandKind kind) {
-    if (kind == CommandKind::Start) return L"--start";
-    for (const CommandOption& command : kCommands) {
-        if (command.kind == kind) return command.option;
-    }
-    return {};
-}
 
 std::string_view commandCode(CommandKind kind) {
     if (kind == CommandKind::Start) return "start";
@@ -278,7 +277,7 @@ Arguments::Arguments(const std::vector<std::string>& utf8)
       }()) {}
 
 std::optional<texts::Script> requestedScript(const Arguments& arguments) {
-    const auto values = valuesOf(arguments, "--lang");
+    const auto values = valuesOf(arguments, option_names::kLang.utf8());
     if (values.empty() || !values.back()) return std::nullopt;
     return texts::scriptForTag(utf8Value(arguments, *values.back()));
 }
@@ -287,14 +286,15 @@ OutputOptions outputOptions(const Arguments& arguments) {
     const auto& all = arguments.utf8();
     return {std::find(all.begin(), all.end(), "--json") != all.end(),
             !valuesOf(arguments, "--result-file").empty(),
-            !valuesOf(arguments, "--result-pipe").empty(),
+            !valuesOf(arguments, option_names::kResultPipe.utf8()).empty(),
             std::find(all.begin(), all.end(), "--quiet") != all.end()};
 }
 
 bool asksOnlyForTheWindowIn(const Arguments& arguments) {
     const auto& all = arguments.utf8();
     // "--lang zh-Hant" is one argument by now: "--lang=zh-Hant".
-    const bool onlyLang = all.size() == 1 && all[0].rfind("--lang=", 0) == 0;
+    const bool onlyLang =
+        all.size() == 1 && all[0].rfind(std::string(option_names::kLang.utf8()) + "=", 0) == 0;
     return onlyLang && requestedScript(arguments).has_value();
 }
 
@@ -338,21 +338,27 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     std::string game, level, resultFile, language, into, resultPipe, expectFolder, exportFile,
         logFile;
     auto takeLast = CLI::MultiOptionPolicy::TakeLast;
-    CLI::Option* gameOption = parser.add_option("--game", game)->multi_option_policy(takeLast);
+    CLI::Option* gameOption = parser.add_option(std::string(option_names::kGame.utf8()), game)
+                                  ->multi_option_policy(takeLast);
     CLI::Option* resultOption =
         parser.add_option("--result-file", resultFile)->multi_option_policy(takeLast);
     CLI::Option* languageOption =
-        parser.add_option("--lang", language)->multi_option_policy(takeLast);
+        parser.add_option(std::string(option_names::kLang.utf8()), language)
+            ->multi_option_policy(takeLast);
     CLI::Option* intoOption = parser.add_option("--into", into)->multi_option_policy(takeLast);
     // Internal, from the window to its elevated copy; not in the help.
     CLI::Option* pipeOption =
-        parser.add_option("--result-pipe", resultPipe)->multi_option_policy(takeLast);
+        parser.add_option(std::string(option_names::kResultPipe.utf8()), resultPipe)
+            ->multi_option_policy(takeLast);
     CLI::Option* expectOption =
-        parser.add_option("--expect-folder", expectFolder)->multi_option_policy(takeLast);
+        parser.add_option(std::string(option_names::kExpectFolder.utf8()), expectFolder)
+            ->multi_option_policy(takeLast);
     CLI::Option* logOption = parser.add_option("--log", logFile)->multi_option_policy(takeLast);
     CLI::Option* jsonFlag = parser.add_flag("--json")->disable_flag_override();
-    CLI::Option* noBackupFlag = parser.add_flag("--no-backup-ok")->disable_flag_override();
-    CLI::Option* uncheckedFlag = parser.add_flag("--unchecked-ok")->disable_flag_override();
+    CLI::Option* noBackupFlag =
+        parser.add_flag(std::string(option_names::kNoBackupOk.utf8()))->disable_flag_override();
+    CLI::Option* uncheckedFlag =
+        parser.add_flag(std::string(option_names::kUncheckedOk.utf8()))->disable_flag_override();
     CLI::Option* startFlag = parser.add_flag("--start")->disable_flag_override();
     CLI::Option* dryRunFlag = parser.add_flag("--dry-run")->disable_flag_override();
     CLI::Option* quietFlag = parser.add_flag("--quiet")->disable_flag_override();
@@ -360,14 +366,16 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     for (size_t i = 0; i < kCommands.size(); ++i) {
         switch (kCommands[i].kind) {
             case CommandKind::To:
-                commandOptions[i] = parser.add_option("--to", level)->multi_option_policy(takeLast);
+                commandOptions[i] = parser.add_option(std::string(option_names::kTo.utf8()), level)
+                                        ->multi_option_policy(takeLast);
                 break;
             case CommandKind::ExportRegistry:
                 commandOptions[i] = parser.add_option("--export-registry", exportFile)
                                         ->multi_option_policy(takeLast);
                 break;
             default:
-                commandOptions[i] = parser.add_flag(kCommands[i].name)->disable_flag_override();
+                commandOptions[i] =
+                    parser.add_flag(std::string(kCommands[i].name))->disable_flag_override();
                 break;
         }
     }
@@ -392,7 +400,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         }
     }
     // The parser hands "--game --identify" the next option as the value.
-    for (auto [option, value, name] : {std::tuple{gameOption, &game, L"--game"},
+    for (auto [option, value, name] : {std::tuple{gameOption, &game, option_names::kGame.wide},
                                        {resultOption, &resultFile, L"--result-file"},
                                        {intoOption, &into, L"--into"}}) {
         if (option->count() && isAbsentOrOptionLike(*value)) {
@@ -403,19 +411,20 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         return usageError(UsageProblem::MissingValue, L"--log", arguments);
 
     if (pipeOption->count() && !isResultPipeName(resultPipe)) {
-        return usageError(UsageProblem::Other, L"--result-pipe", arguments,
-                          L"--result-pipe " + givenValueOf(arguments, "--result-pipe"));
+        return usageError(UsageProblem::Other, wide(option_names::kResultPipe), arguments,
+                          wide(option_names::kResultPipe) + L" " +
+                              givenValueOf(arguments, option_names::kResultPipe.utf8()));
     }
     if (expectOption->count() && isAbsentOrOptionLike(expectFolder)) {
-        return usageError(UsageProblem::MissingValue, L"--expect-folder", arguments);
+        return usageError(UsageProblem::MissingValue, wide(option_names::kExpectFolder), arguments);
     }
     if (languageOption->count()) {
         if (isAbsentOrOptionLike(language)) {
-            return usageError(UsageProblem::MissingValue, L"--lang", arguments);
+            return usageError(UsageProblem::MissingValue, wide(option_names::kLang), arguments);
         }
         if (!texts::scriptForTag(language)) {
-            return usageError(UsageProblem::UnknownLanguage, givenValueOf(arguments, "--lang"),
-                              arguments);
+            return usageError(UsageProblem::UnknownLanguage,
+                              givenValueOf(arguments, option_names::kLang.utf8()), arguments);
         }
     }
 
@@ -428,7 +437,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
         commandCount += static_cast<int>(count);
         for (size_t k = 0; k < count; ++k) {
             if (!given.empty()) given += L" ";
-            given += kCommands[i].option;
+            given += nameOf(kCommands[i].name);
         }
         request.kind = kCommands[i].kind;
     }
@@ -445,9 +454,9 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
 
     if (request.kind == CommandKind::To) {
         if (isAbsentOrOptionLike(level)) {
-            return usageError(UsageProblem::MissingValue, L"--to", arguments);
+            return usageError(UsageProblem::MissingValue, wide(option_names::kTo), arguments);
         }
-        const std::wstring given = givenValueOf(arguments, "--to");
+        const std::wstring given = givenValueOf(arguments, option_names::kTo.utf8());
         auto index = findLevel(given, levels);
         if (!index) return usageError(UsageProblem::UnknownLevel, given, arguments);
         request.levelIndex = *index;
@@ -478,11 +487,14 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     request.uncheckedOk = uncheckedFlag->count() > 0;
     request.quiet = quietFlag->count() > 0;
     if (gameOption->count())
-        request.gameDir = gameFolderFromArgument(givenPathOf(arguments, "--game"), makeFull);
+        request.gameDir =
+            gameFolderFromArgument(givenPathOf(arguments, option_names::kGame.utf8()), makeFull);
     if (resultOption->count())
         request.resultFile = makeFull(givenPathOf(arguments, "--result-file"));
-    if (pipeOption->count()) request.resultPipe = givenValueOf(arguments, "--result-pipe");
-    if (expectOption->count()) request.expectFolder = givenValueOf(arguments, "--expect-folder");
+    if (pipeOption->count())
+        request.resultPipe = givenValueOf(arguments, option_names::kResultPipe.utf8());
+    if (expectOption->count())
+        request.expectFolder = givenValueOf(arguments, option_names::kExpectFolder.utf8());
     if (logOption->count()) request.logFile = makeFull(givenPathOf(arguments, "--log"));
     return request;
 }

@@ -20,8 +20,6 @@ namespace korvelle::command_line {
 // Start: --start given alone (with any other command it is a step after it).
 enum class CommandKind { Identify, To, Restore, ImportRegistry, ExportRegistry, Start };
 
-// The option that names the command, e.g. "--to".
-std::wstring_view commandOption(CommandKind kind);
 // The English code scripts read, e.g. "import-registry".
 std::string_view commandCode(CommandKind kind);
 

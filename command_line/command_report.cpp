@@ -2,9 +2,11 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::toUtf8;
 namespace {
 
 nlohmann::ordered_json textOrNull(const std::optional<std::wstring>& text) {

@@ -2,14 +2,16 @@
 
 #include <exception>
 
-#include "command_line/utf8.h"
 #include "operations/operations.h"
 #include "operations/reasons.h"
 #include "switching/game_paths.h"
 #include "switching/game_session.h"
 #include "texts/say.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::fromUtf8;
 namespace {
 
 using operations::copyReason;

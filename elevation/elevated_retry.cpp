@@ -2,7 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::elevation {
 
@@ -23,7 +23,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
     result.command = stringOrEmpty(object, "command");
     result.result = stringOrEmpty(object, "result");
     result.reason = stringOrEmpty(object, "reason");
-    result.message = command_line::fromUtf8(stringOrEmpty(object, "message"));
+    result.message = utf8::fromUtf8(stringOrEmpty(object, "message"));
     if (const auto backup = object.find("backup"); backup != object.end() && backup->is_object())
         result.backupReason = stringOrEmpty(*backup, "reason");
     // Without a result the file says nothing.
@@ -33,7 +33,7 @@ std::optional<ChildResult> parseChildResult(std::span<const std::uint8_t> json) 
 
 RetryOutcome retryElevated(platform::Elevation& elevation, ElevatedOperation operation,
                            const std::wstring& gameDir, int versionIndex,
-                           std::wstring_view languageTag, Answers answers) {
+                           std::wstring_view languageTag, GivenAnswers answers) {
     RetryOutcome outcome;
     const auto channel = elevation.openResultChannel();
     if (!channel) {
@@ -67,7 +67,7 @@ RetryOutcome retryElevated(platform::Elevation& elevation, ElevatedOperation ope
 }
 
 UnansweredQuestion unansweredQuestion(ElevatedOperation operation, const RetryOutcome& outcome,
-                                      Answers given) {
+                                      GivenAnswers given) {
     if (outcome.status != RetryStatus::Finished || !outcome.result) return UnansweredQuestion::None;
     const std::string& reason = outcome.result->reason;
     if (operation == ElevatedOperation::Convert && reason == "no-backup" &&

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "command_line/child_command_line.h"
+#include "elevation/child_command_line.h"
 #include "platform/elevation.h"
 #include "platform/file_system.h"
 #include "switching/backup.h"
@@ -48,13 +48,13 @@ struct RetryOutcome {
 // to, and it works only on the folder of gameDir's identity now.
 RetryOutcome retryElevated(platform::Elevation& elevation, ElevatedOperation operation,
                            const std::wstring& gameDir, int versionIndex = -1,
-                           std::wstring_view languageTag = {}, Answers answers = {});
+                           std::wstring_view languageTag = {}, GivenAnswers answers = {});
 
 // A question of the window that the elevated copy refused for want of (it
 // came up only there, as when the backup failed again with the rights).
 enum class UnansweredQuestion { None, ConvertWithoutBackup, RestoreUnchecked };
 UnansweredQuestion unansweredQuestion(ElevatedOperation operation, const RetryOutcome& outcome,
-                                      Answers given);
+                                      GivenAnswers given);
 
 // The elevated copy's failed backup, for the words of the window's question.
 switching::BackupOutcome childBackupFailure(const ChildResult& result);

@@ -5,7 +5,7 @@
 
 #include <optional>
 
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 #include "switching/backup_before_conversion.h"
 #include "switching/registry_import.h"
 
@@ -14,8 +14,8 @@ namespace korvelle::operations {
 // A refusal for access rights that administrator rights might overcome.
 struct RetryOffer {
     elevation::ElevatedOperation operation = elevation::ElevatedOperation::Convert;
-    int versionIndex = -1;     // Convert: the level
-    elevation::Answers given;  // what was said yes to so far; goes with the retry
+    int versionIndex = -1;          // Convert: the level
+    elevation::GivenAnswers given;  // what was said yes to so far; goes with the retry
     // ImportRegistry: the write that was refused.
     std::optional<switching::RegistryImportOutcome> registry;
 };

@@ -95,7 +95,7 @@ Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
         answers.retryAsAdministrator({elevation::ElevatedOperation::Convert, versionIndex, {}, {}}))
         return elevated(result);
     // Asked with the folder's lock released; the conversion takes it again.
-    elevation::Answers given;
+    elevation::GivenAnswers given;
     if (result.backup.status == BackupBeforeConversion::Ask) {
         if (!answers.convertWithoutBackup(result.backup)) {
             result.outcome = Outcome::Declined;
@@ -131,7 +131,7 @@ Result restoreSteps(GameSession& session, Answers& answers, platform::FileDialog
     if (!found(session, dialog, result, &answers)) return result;
 
     result.restore = session.restore();
-    elevation::Answers given;
+    elevation::GivenAnswers given;
     // A backup that cannot be checked is restored only as the caller said.
     if (result.restore.result == BackupResult::RestoreUnchecked) {
         if (!answers.restoreUnchecked()) {

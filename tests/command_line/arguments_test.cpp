@@ -7,9 +7,12 @@
 
 #include "command_line/canonical_arguments.h"
 #include "command_line/level_spellings.h"
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::fromUtf8;
+using utf8::toUtf8;
 namespace {
 
 // GetFullPathNameW as far as these cases need it: '/' becomes '\', a path

@@ -10,7 +10,6 @@
 #include <string>
 #include <vector>
 
-#include "command_line/utf8.h"
 #include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/registry_import.h"
@@ -18,8 +17,11 @@
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::toUtf8;
 namespace {
 
 using platform::memory::FileLock;

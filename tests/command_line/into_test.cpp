@@ -10,14 +10,16 @@
 #include "command_line/command_arguments.h"
 #include "command_line/command_runner.h"
 #include "command_line/level_spellings.h"
-#include "command_line/utf8.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/unfinished_copy.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::toUtf8;
 namespace {
 
 using platform::memory::FileOp;

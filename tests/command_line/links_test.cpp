@@ -10,7 +10,7 @@
 #include <vector>
 
 #include "command_line/command_runner.h"
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"

@@ -8,11 +8,14 @@
 #include <set>
 
 #include "command_line/level_spellings.h"
-#include "command_line/utf8.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::fromUtf8;
+using utf8::toUtf8;
 namespace {
 
 using test_wording::words;

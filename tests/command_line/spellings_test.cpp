@@ -13,14 +13,17 @@
 #include "command_line/command_runner.h"
 #include "command_line/guarded_folders.h"
 #include "command_line/level_spellings.h"
-#include "command_line/utf8.h"
 #include "platform/memory/memory_platform.h"
 #include "platform/memory/path_text.h"
 #include "switching/written_file_guard.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::fromUtf8;
+using utf8::toUtf8;
 namespace {
 
 using platform::memory::MemoryPlatform;

@@ -10,13 +10,15 @@
 #include "command_line/command_report.h"
 #include "command_line/command_runner.h"
 #include "command_line/level_spellings.h"
-#include "command_line/utf8.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
+#include "utf8/utf8.h"
 
 namespace korvelle::command_line {
+
+using utf8::toUtf8;
 namespace {
 
 using platform::memory::MemoryPlatform;

@@ -12,7 +12,7 @@
 #include <vector>
 
 #include "app/control_ids.h"
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 #include "platform/win32/win32_registry.h"
 #include "switching/registry_import.h"
 #include "tests/e2e/support/child_windows.h"

@@ -17,8 +17,8 @@
 #include <string>
 #include <vector>
 
-#include "command_line/child_command_line.h"
-#include "operations/elevation_offer.h"
+#include "elevation/child_command_line.h"
+#include "elevation/elevation_offer.h"
 #include "platform/win32/win32_elevation.h"
 #include "platform/win32/win32_file_system.h"
 #include "switching/backup.h"

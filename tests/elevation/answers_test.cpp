@@ -49,7 +49,7 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
     struct Case {
         const char* name;
         ElevatedOperation operation;
-        Answers answers;
+        GivenAnswers answers;
         // What the folder holds before the retry.
         void (*setUp)(MemoryPlatform&);
         bool noBackupOk;  // what the child's command line holds
@@ -158,7 +158,7 @@ TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
         const char* name;
         ElevatedOperation operation;
         RetryOutcome outcome;
-        Answers given;
+        GivenAnswers given;
         UnansweredQuestion expected;
     };
     const Case cases[] = {

@@ -117,7 +117,7 @@ struct Case {
     std::vector<TextId> says;  // the box's text ids, nested ones after their own
     bool filesChanged;
     // The retry's answers carried to the elevated copy, when it was offered.
-    elevation::Answers given = {};
+    elevation::GivenAnswers given = {};
     // Where set: the box's exact words, the question's, and the level the
     // display shows after it (-1: no known level).
     const wchar_t* text = nullptr;
@@ -501,7 +501,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              {},
              false,
-             elevation::Answers{true, false}},
+             elevation::GivenAnswers{true, false}},
 
         // Restore.
         Case{"restore",
@@ -617,7 +617,7 @@ INSTANTIATE_TEST_SUITE_P(
              std::nullopt,
              {},
              false,
-             elevation::Answers{false, true}},
+             elevation::GivenAnswers{false, true}},
         Case{"restore_remastered",
              O::Restore,
              remastered,

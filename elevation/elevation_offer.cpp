@@ -1,4 +1,4 @@
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 
 namespace korvelle::elevation {
 

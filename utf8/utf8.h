@@ -6,7 +6,7 @@
 #include <string>
 #include <string_view>
 
-namespace korvelle::command_line {
+namespace korvelle::utf8 {
 
 // An unpaired surrogate becomes U+FFFD. Where wchar_t is 32 bits wide a unit
 // above U+FFFF is taken as the code point it holds.
@@ -19,4 +19,4 @@ std::wstring fromUtf8(std::string_view text);
 // The text is UTF-8 throughout: fromUtf8 would replace nothing.
 bool isUtf8(std::string_view text);
 
-}  // namespace korvelle::command_line
+}  // namespace korvelle::utf8

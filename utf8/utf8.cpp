@@ -1,8 +1,8 @@
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 #include <cstdint>
 
-namespace korvelle::command_line {
+namespace korvelle::utf8 {
 namespace {
 
 constexpr char32_t kReplacement = 0xFFFD;
@@ -110,4 +110,4 @@ std::wstring fromUtf8(std::string_view text) {
 
 bool isUtf8(std::string_view text) { return decode(text, nullptr, true); }
 
-}  // namespace korvelle::command_line
+}  // namespace korvelle::utf8

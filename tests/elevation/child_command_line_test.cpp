@@ -1,6 +1,6 @@
 // The elevated program's command line: each argument as CommandLineToArgvW
 // reads it back, and the parameters for each operation.
-#include "command_line/child_command_line.h"
+#include "elevation/child_command_line.h"
 
 #include <gtest/gtest.h>
 

@@ -15,7 +15,7 @@ enum class ElevatedOperation { Convert, Restore, ImportRegistry };
 
 // What the user already said yes to in the window before the refusal: the
 // elevated copy gets it on its command line and never asks again.
-struct Answers {
+struct GivenAnswers {
     bool convertWithoutBackup = false;  // --no-backup-ok
     bool restoreUnchecked = false;      // --unchecked-ok
 };

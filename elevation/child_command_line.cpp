@@ -1,8 +1,8 @@
-#include "command_line/child_command_line.h"
+#include "elevation/child_command_line.h"
 
 #include <stdexcept>
 
-#include "command_line/command_arguments.h"
+#include "option_names/option_names.h"
 #include "switching/level_table.h"
 
 namespace korvelle::elevation {
@@ -36,28 +36,31 @@ std::wstring quoteArgument(std::wstring_view argument) {
 
 namespace {
 
-using command_line::CommandKind;
-
-CommandKind commandOf(ElevatedOperation operation) {
+std::wstring_view commandOption(ElevatedOperation operation) {
     switch (operation) {
         case ElevatedOperation::Convert:
-            return CommandKind::To;
+            return option_names::kTo.text();
         case ElevatedOperation::Restore:
-            return CommandKind::Restore;
+            return option_names::kRestore.text();
         case ElevatedOperation::ImportRegistry:
             break;
     }
-    return CommandKind::ImportRegistry;
+    return option_names::kImportRegistry.text();
 }
+
+std::wstring option(std::wstring_view name) { return L" " + std::wstring(name) + L" "; }
 
 }  // namespace
 
 std::wstring childParameters(const ElevatedRequest& request) {
-    std::wstring parameters = L"--game " + quoteArgument(request.gameDir) + L" --result-pipe " +
+    namespace names = option_names;
+    std::wstring parameters = std::wstring(names::kGame.text()) + L" " +
+                              quoteArgument(request.gameDir) + option(names::kResultPipe.text()) +
                               quoteArgument(request.resultPipe) + L" ";
     if (!request.expectFolder.empty())
-        parameters += L"--expect-folder " + quoteArgument(request.expectFolder) + L" ";
-    parameters += std::wstring(command_line::commandOption(commandOf(request.operation)));
+        parameters += std::wstring(names::kExpectFolder.text()) + L" " +
+                      quoteArgument(request.expectFolder) + L" ";
+    parameters += std::wstring(commandOption(request.operation));
     if (request.operation == ElevatedOperation::Convert) {
         if (request.versionIndex < 0 || request.versionIndex >= switching::kLevelCount)
             throw std::out_of_range("no level has this version index");
@@ -66,11 +69,11 @@ std::wstring childParameters(const ElevatedRequest& request) {
                        switching::levels()[static_cast<std::size_t>(request.versionIndex)].label);
     }
     if (request.operation == ElevatedOperation::Convert && request.answers.convertWithoutBackup)
-        parameters += L" --no-backup-ok";
+        parameters += L" " + std::wstring(names::kNoBackupOk.text());
     if (request.operation == ElevatedOperation::Restore && request.answers.restoreUnchecked)
-        parameters += L" --unchecked-ok";
+        parameters += L" " + std::wstring(names::kUncheckedOk.text());
     if (!request.languageTag.empty())
-        parameters += L" --lang " + quoteArgument(request.languageTag);
+        parameters += option(names::kLang.text()) + quoteArgument(request.languageTag);
     return parameters;
 }
 

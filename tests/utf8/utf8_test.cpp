@@ -1,8 +1,8 @@
-#include "command_line/utf8.h"
+#include "utf8/utf8.h"
 
 #include <gtest/gtest.h>
 
-namespace korvelle::command_line {
+namespace korvelle::utf8 {
 namespace {
 
 // U+1F600 as Windows holds it: a surrogate pair.
@@ -42,4 +42,4 @@ TEST(Utf8Test, IsUtf8OnlyWhereNothingWouldBeReplaced) {
 }
 
 }  // namespace
-}  // namespace korvelle::command_line
+}  // namespace korvelle::utf8

@@ -5,7 +5,7 @@
 #include <string>
 #include <string_view>
 
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 
 namespace korvelle::elevation {
 
@@ -17,7 +17,7 @@ struct ElevatedRequest {
     // The script the window speaks ("zh-Hant"), so that the elevated copy's
     // message, which the window shows, is in it too; empty: the copy's own.
     std::wstring languageTag = {};
-    Answers answers = {};
+    GivenAnswers answers = {};
     // The game folder's identity ("SERIAL:INDEX"); empty: not checked.
     std::wstring expectFolder = {};
 };

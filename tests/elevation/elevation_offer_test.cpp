@@ -1,6 +1,6 @@
 // Which refusals offer the retry as administrator: the outcomes of the real
 // use cases on the in-memory platform, with the refusal each meets.
-#include "operations/elevation_offer.h"
+#include "elevation/elevation_offer.h"
 
 #include <gtest/gtest.h>
 
