@@ -12,6 +12,7 @@
 
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/small_volume.h"
 #include "tests/e2e/support/text.h"
@@ -41,8 +42,7 @@ TEST(BackupFullDiskTest, AConversionWithoutABackupSaysSoAndLeavesNoCopies) {
     // Room for the executable's copy (it goes first) and one small one, not for all five.
     SmallVolume backup(game.file(L"备份"), 6 * 4096);
 
-    const CommandRun converted =
-        runCommand(L"--game " + quoteArgument(game.path()) + L" --json --to 1.14");
+    const CommandRun converted = runOnGame(game, L"--json --to 1.14");
 
     EXPECT_EQ(converted.exitCode, 0u) << converted.output;
     json object;
@@ -59,7 +59,7 @@ TEST(BackupFullDiskTest, AConversionWithoutABackupSaysSoAndLeavesNoCopies) {
     EXPECT_EQ(filesIn(game.file(L"备份")), 0u);
 
     // The plain lines say it too; a backup is still not possible, so again.
-    const CommandRun plain = runCommand(L"--game " + quoteArgument(game.path()) + L" --to 1.11");
+    const CommandRun plain = runOnGame(game, L"--to 1.11");
     EXPECT_EQ(plain.exitCode, 0u) << plain.output;
     EXPECT_TRUE(contains(plain.output, "没有备份转换前的游戏文件（磁盘空间不足）。\r\n"))
         << plain.output;

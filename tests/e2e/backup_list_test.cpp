@@ -11,6 +11,7 @@
 
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
 
@@ -24,21 +25,12 @@ constexpr int kOther = 0;      // 1.08
 constexpr int kConverted = 7;  // 1.14
 constexpr int kStormDll = 5;
 
-json parsed(const CommandRun& run) {
-    try {
-        return json::parse(run.output);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << " in: " << run.output;
-        return json::object();
-    }
-}
-
 class BackupListTest : public ::testing::Test {
 protected:
     GameFolder game_ = GameFolder::create({.versionIndex = kOriginal});
 
     CommandRun run(const std::wstring& arguments) {
-        return runCommand(L"--game " + quoteArgument(game_.path()) + L" --json " + arguments);
+        return runOnGame(game_, L"--json " + arguments);
     }
 
     // The first-time backup taken by a conversion.
@@ -69,7 +61,7 @@ TEST_F(BackupListTest, AListThatLostALineRestoresAllFiveFilesOfTheirLevel) {
     const CommandRun restored = run(L"--restore");
 
     EXPECT_EQ(restored.exitCode, 0u) << restored.output;
-    EXPECT_EQ(parsed(restored)["level"], "1.11");
+    EXPECT_EQ(jsonOutput(restored)["level"], "1.11");
     EXPECT_TRUE(game_.holdsVersion(kOriginal))
         << "files differing: " << game_.filesDifferingFrom(kOriginal).size();
 }
@@ -82,7 +74,7 @@ TEST_F(BackupListTest, ADeletedListWithASwappedCopyIsRestoredOnlyWithUncheckedOk
     const CommandRun refused = run(L"--restore");
 
     EXPECT_EQ(refused.exitCode, 1u) << refused.output;
-    const json object = parsed(refused);
+    const json object = jsonOutput(refused);
     EXPECT_EQ(object["reason"], "backup-unchecked");
     EXPECT_NE(object["message"].get<std::string>().find("--unchecked-ok"), std::string::npos);
     EXPECT_TRUE(game_.holdsVersion(kConverted));
@@ -106,7 +98,7 @@ TEST_F(BackupListTest, AMissingExecutableCopyIsNeverReplacedByANewBackup) {
     const CommandRun converted = run(L"--to 1.13e");
 
     EXPECT_EQ(converted.exitCode, 0u) << converted.output;
-    const json object = parsed(converted);
+    const json object = jsonOutput(converted);
     EXPECT_EQ(object["backup"]["taken"], false) << converted.output;
     EXPECT_EQ(object["backup"]["reason"], "backup-damaged") << converted.output;
     EXPECT_FALSE(fileExists(game_.file(L"备份\\StarCraft.exe")));
@@ -120,7 +112,7 @@ TEST_F(BackupListTest, AMissingExecutableCopyIsNeverReplacedByANewBackup) {
     const CommandRun refused = run(L"--restore");
 
     EXPECT_EQ(refused.exitCode, 1u) << refused.output;
-    const json restore = parsed(refused);
+    const json restore = jsonOutput(refused);
     EXPECT_EQ(restore["reason"], "backup-damaged");
     EXPECT_NE(restore["message"].get<std::string>().find(toUtf8(L"“备份\\StarCraft.exe”")),
               std::string::npos)

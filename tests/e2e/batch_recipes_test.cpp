@@ -93,7 +93,8 @@ std::string recipeNamed(const std::string& name) {
 // One case's folders: the game folder D:\Games\StarCraft stands for, with korvelle.exe in it
 // (the recipes that call plain korvelle.exe run there), and the shares.
 struct Places {
-    GameFolder game = GameFolder::create({L"Games\\StarCraft", kInstalled, true});
+    GameFolder game = GameFolder::create(
+        {.name = L"Games\\StarCraft", .versionIndex = kInstalled, .withKorvelle = true});
     std::wstring games = game.path().substr(0, game.path().rfind(L'\\'));
     std::wstring logs = freshTestFolder(L"logs");
     std::wstring images = freshTestFolder(L"images");

@@ -16,6 +16,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/failure.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/sample_game.h"
@@ -49,28 +50,18 @@ std::array<ULONGLONG, 5> fileIds(const GameFolder& game) {
     return ids;
 }
 
-json parse(const CommandRun& run) {
-    const json object = json::parse(run.output, nullptr, false);
-    EXPECT_FALSE(object.is_discarded()) << run.output;
-    return object;
-}
-
-CommandRun run(const GameFolder& game, const std::wstring& arguments) {
-    return runCommand(L"--game " + quoteArgument(game.path()) + L" " + arguments);
-}
-
 TEST(CafeTest, ConvertingTwiceToOneLevelRewritesNothingTheSecondTime) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
 
-    const CommandRun first = run(game, L"--json --to 1.16.1");
+    const CommandRun first = runOnGame(game, L"--json --to 1.16.1");
     EXPECT_EQ(first.exitCode, 0u) << first.output;
-    EXPECT_EQ(parse(first)["changed"], true);
+    EXPECT_EQ(jsonOutput(first)["changed"], true);
     ASSERT_TRUE(game.holdsVersion(12));
     const auto converted = fileIds(game);
 
-    const CommandRun second = run(game, L"--json --to 1.16.1");
+    const CommandRun second = runOnGame(game, L"--json --to 1.16.1");
     EXPECT_EQ(second.exitCode, 0u) << second.output;
-    const json object = parse(second);
+    const json object = jsonOutput(second);
     EXPECT_EQ(object["result"], "done");
     EXPECT_EQ(object["changed"], false);
     EXPECT_EQ(fileIds(game), converted);
@@ -80,7 +71,7 @@ TEST(CafeTest, ConvertingTwiceToOneLevelRewritesNothingTheSecondTime) {
 }
 
 TEST(CafeTest, TheWindowsConversionToTheInstalledLevelRewritesNothingAndSaysItIsDone) {
-    const GameFolder game = GameFolder::create({L"game", 12, true});
+    const GameFolder game = GameFolder::create({.versionIndex = 12, .withKorvelle = true});
     const auto installed = fileIds(game);
     const KorvelleWindow korvelle(game);
     waitForText(korvelle.versionDisplay(), L"1.16.1");
@@ -105,12 +96,12 @@ std::wstring sampleGameCaption(const std::wstring& exePath) {
 }
 
 TEST(CafeTest, ToLevelWithStartConvertsAndStartsThatLevelsGame) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
 
-    const CommandRun result = run(game, L"--json --to 1.14 --start");
+    const CommandRun result = runOnGame(game, L"--json --to 1.14 --start");
 
     EXPECT_EQ(result.exitCode, 0u) << result.output;
-    const json object = parse(result);
+    const json object = jsonOutput(result);
     EXPECT_EQ(object["level"], "1.14");
     EXPECT_EQ(object["started"], true);
     EXPECT_EQ(sampleGameCaption(game.file(L"StarCraft.exe")), L"StarCraft sample 1.14");
@@ -119,14 +110,14 @@ TEST(CafeTest, ToLevelWithStartConvertsAndStartsThatLevelsGame) {
 TEST(CafeTest, AStartThatFailsAfterACommandThatSucceededIsExitCodeNine) {
     // Originals whose StarCraft.exe is no program: the backup keeps it, the restore puts
     // it back and succeeds, and then it cannot be started.
-    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     writeFileBytes(game.gameFile(4), {'n', 'o', 't', ' ', 'a', ' ', 'p', 'r', 'o', 'g'});
-    ASSERT_EQ(run(game, L"--to 1.14 --no-backup-ok").exitCode, 0u);
+    ASSERT_EQ(runOnGame(game, L"--to 1.14 --no-backup-ok").exitCode, 0u);
 
-    const CommandRun restored = run(game, L"--json --restore --start");
+    const CommandRun restored = runOnGame(game, L"--json --restore --start");
 
     EXPECT_EQ(restored.exitCode, 9u) << restored.output;
-    const json object = parse(restored);
+    const json object = jsonOutput(restored);
     EXPECT_EQ(object["result"], "start-failed");
     EXPECT_EQ(object["reason"], "start-failed");
     EXPECT_EQ(object["changed"], true);
@@ -135,7 +126,7 @@ TEST(CafeTest, AStartThatFailsAfterACommandThatSucceededIsExitCodeNine) {
     EXPECT_EQ(message.rfind("还原成功\n无法启动游戏", 0), 0u) << message;
 
     // Plain: the restore said on output, the failure on standard error.
-    const CommandRun plain = run(game, L"--start");
+    const CommandRun plain = runOnGame(game, L"--start");
     EXPECT_EQ(plain.exitCode, 9u);
     EXPECT_NE(plain.errors.find("无法启动游戏"), std::string::npos) << plain.errors;
     EXPECT_NE(plain.output.find("游戏目录："), std::string::npos) << plain.output;
@@ -143,13 +134,13 @@ TEST(CafeTest, AStartThatFailsAfterACommandThatSucceededIsExitCodeNine) {
 }
 
 TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     const auto before = folderContents(game.path());
 
-    const CommandRun result = run(game, L"--json --dry-run --to 1.16.1");
+    const CommandRun result = runOnGame(game, L"--json --dry-run --to 1.16.1");
 
     EXPECT_EQ(result.exitCode, 0u) << result.output;
-    const json object = parse(result);
+    const json object = jsonOutput(result);
     EXPECT_EQ(object["dry_run"], true);
     EXPECT_EQ(object["changed"], false);
     EXPECT_EQ(object["would_replace"], json::array({"BATTLE.SNP", "Patch_rt.mpq", "STANDARD.SNP",
@@ -162,7 +153,7 @@ TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
     const KernelHandle running(CreateFileW(game.gameFile(4).c_str(), GENERIC_READ, FILE_SHARE_READ,
                                            nullptr, OPEN_EXISTING, 0, nullptr));
     ASSERT_TRUE(running.valid());
-    const CommandRun refused = run(game, L"--dry-run --to 1.16.1");
+    const CommandRun refused = runOnGame(game, L"--dry-run --to 1.16.1");
     EXPECT_EQ(refused.exitCode, 1u) << refused.output;
     EXPECT_NE(refused.errors.find("版本转换没有进行"), std::string::npos) << refused.errors;
     EXPECT_EQ(folderContents(game.path()), before);
@@ -170,15 +161,16 @@ TEST(CafeTest, ADryRunChangesNothingAndNamesTheFilesItWouldReplace) {
 
 // The registry file and the log obey the result file's guard: never a game file.
 TEST(CafeTest, NeitherTheRegistryFileNorTheLogIsWrittenOverAGameFile) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal, false});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     const auto before = folderContents(game.path());
 
     const CommandRun exported =
-        run(game, L"--json --export-registry " + quoteArgument(game.gameFile(4)));
+        runOnGame(game, L"--json --export-registry " + quoteArgument(game.gameFile(4)));
     EXPECT_EQ(exported.exitCode, 2u) << exported.output;
-    EXPECT_EQ(parse(exported)["reason"], "export-file-guarded");
+    EXPECT_EQ(jsonOutput(exported)["reason"], "export-file-guarded");
 
-    const CommandRun logged = run(game, L"--identify --log " + quoteArgument(game.gameFile(5)));
+    const CommandRun logged =
+        runOnGame(game, L"--identify --log " + quoteArgument(game.gameFile(5)));
     EXPECT_EQ(logged.exitCode, 0u) << logged.errors;
     EXPECT_NE(logged.errors.find("无法写入日志文件"), std::string::npos) << logged.errors;
     EXPECT_EQ(folderContents(game.path()), before);

@@ -81,7 +81,7 @@ private:
 };
 
 TEST_F(CommandLineRegistryTest, ImportRegistryWritesTheEntriesForTheGivenFolder) {
-    const GameFolder game = GameFolder::create({L"星际争霸", 3});
+    const GameFolder game = GameFolder::create({.name = L"星际争霸", .versionIndex = 3});
 
     const CommandRun result =
         runCommand(L"--import-registry --json --game " + quoteArgument(game.path()));
@@ -97,7 +97,7 @@ TEST_F(CommandLineRegistryTest, ImportRegistryWritesTheEntriesForTheGivenFolder)
 }
 
 TEST_F(CommandLineRegistryTest, WithoutGameTheRegistrysInstallationIsUsed) {
-    const GameFolder game = GameFolder::create({L"星际争霸", 9});
+    const GameFolder game = GameFolder::create({.name = L"星际争霸", .versionIndex = 9});
     writeInstallPath(game.path());
 
     // korvelle.exe runs from the build folder, where there is no game.
@@ -156,7 +156,7 @@ std::map<std::wstring, std::optional<std::wstring>> gameValues() {
 // The .reg file, read back by the system's own reg.exe, writes what --import-registry
 // writes; writing the file touches no key.
 TEST_F(CommandLineRegistryTest, AnExportedRegFileImportsToTheValuesImportRegistryWrites) {
-    const GameFolder game = GameFolder::create({L"星际争霸", 3});
+    const GameFolder game = GameFolder::create({.name = L"星际争霸", .versionIndex = 3});
     const std::wstring folder = L"--game " + quoteArgument(game.path());
     ASSERT_EQ(runCommand(L"--import-registry " + folder).exitCode, 0u);
     const auto imported = gameValues();

@@ -18,6 +18,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
 
@@ -47,30 +48,22 @@ json parseJson(const CommandRun& run) {
     for (unsigned char c : run.output) {
         EXPECT_LT(c, 0x80) << run.output;
     }
-    try {
-        return json::parse(run.output);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << " in: " << run.output;
-        return json::object();
-    }
+    return jsonOutput(run);
 }
 
 class CommandLineTest : public ::testing::Test {
 protected:
     // The folder name is Chinese, so every path in the output is too.
     GameFolder makeGame(std::optional<int> level = kOriginal, bool withKorvelle = false) {
-        return GameFolder::create({L"星际争霸", level, withKorvelle});
-    }
-
-    CommandRun run(const GameFolder& game, const std::wstring& arguments) {
-        return runCommand(L"--game " + quoteArgument(game.path()) + L" " + arguments);
+        return GameFolder::create(
+            {.name = L"星际争霸", .versionIndex = level, .withKorvelle = withKorvelle});
     }
 };
 
 TEST_F(CommandLineTest, IdentifyPrintsFolderLevelAndEachFilesDigestAndWritesNothing) {
     const GameFolder game = makeGame(7);
 
-    const CommandRun result = run(game, L"--identify");
+    const CommandRun result = runOnGame(game, L"--identify");
 
     EXPECT_EQ(result.exitCode, 0u) << result.errors;
     EXPECT_TRUE(contains(result.output, "游戏目录：" + toUtf8(game.pathWithBackslash()) + "\r\n"))
@@ -91,7 +84,7 @@ TEST_F(CommandLineTest, IdentifyOfAMixedInstallationIsExitCodeSix) {
     // STORM.DLL of 1.14 beside the 1.15.1 executable.
     writeFileBytes(game.gameFile(5), readFileBytes(payloadFile(7, 5)));
 
-    const CommandRun result = run(game, L"--json --identify");
+    const CommandRun result = runOnGame(game, L"--json --identify");
 
     EXPECT_EQ(result.exitCode, 6u) << result.output;
     const json object = parseJson(result);
@@ -160,7 +153,7 @@ TEST_F(CommandLineTest, ConvertsToTwoLevelsAndRestoresTheOriginals) {
     const std::wstring resultFile = game.file(L"结果.json");
 
     const CommandRun first =
-        run(game, L"--json --result-file " + quoteArgument(resultFile) + L" --to 1.14");
+        runOnGame(game, L"--json --result-file " + quoteArgument(resultFile) + L" --to 1.14");
     EXPECT_EQ(first.exitCode, 0u) << first.output;
     const json converted = parseJson(first);
     EXPECT_EQ(converted["command"], "to");
@@ -179,12 +172,12 @@ TEST_F(CommandLineTest, ConvertsToTwoLevelsAndRestoresTheOriginals) {
             << number;
     }
 
-    const CommandRun second = run(game, L"--to \"sc 1.16.1\"");
+    const CommandRun second = runOnGame(game, L"--to \"sc 1.16.1\"");
     EXPECT_EQ(second.exitCode, 0u) << second.output << second.errors;
     EXPECT_TRUE(contains(second.output, "游戏版本：1.16.1")) << second.output;
     EXPECT_TRUE(game.holdsVersion(12));
 
-    const CommandRun restored = run(game, L"--json --restore");
+    const CommandRun restored = runOnGame(game, L"--json --restore");
     EXPECT_EQ(restored.exitCode, 0u) << restored.output;
     const json object = parseJson(restored);
     EXPECT_EQ(object["command"], "restore");
@@ -225,17 +218,18 @@ std::vector<std::wstring> namesIn(const std::wstring& folder) {
 TEST_F(CommandLineTest, AFolderPastMaxPathConvertsRestoresAndIdentifiesAndLeavesNoLock) {
     for (std::size_t length : {252u, 300u}) {
         SCOPED_TRACE(length);
-        const GameFolder game = GameFolder::create({nameForLength(length), kOriginal});
+        const GameFolder game =
+            GameFolder::create({.name = nameForLength(length), .versionIndex = kOriginal});
         ASSERT_EQ(game.path().size(), length);
         const std::wstring lock = game.file(L"korvelle.lock");
         const auto before = namesIn(game.path());
         ASSERT_EQ(before.size(), 7u) << "\".\", \"..\" and the five game files";
-        const CommandRun identified = run(game, L"--json --identify");
+        const CommandRun identified = runOnGame(game, L"--json --identify");
         EXPECT_EQ(identified.exitCode, 0u) << identified.output;
         EXPECT_EQ(parseJson(identified)["level"], "1.11");
         EXPECT_EQ(namesIn(game.path()), before) << "--identify wrote in the folder";
 
-        const CommandRun converted = run(game, L"--json --to 1.16.1");
+        const CommandRun converted = runOnGame(game, L"--json --to 1.16.1");
         EXPECT_EQ(converted.exitCode, 0u) << converted.output;
         EXPECT_TRUE(game.holdsVersion(12));
         EXPECT_FALSE(fileExists(lock));
@@ -246,7 +240,7 @@ TEST_F(CommandLineTest, AFolderPastMaxPathConvertsRestoresAndIdentifiesAndLeaves
                 << number;
         }
 
-        const CommandRun restored = run(game, L"--json --restore");
+        const CommandRun restored = runOnGame(game, L"--json --restore");
         EXPECT_EQ(restored.exitCode, 0u) << restored.output;
         EXPECT_TRUE(game.holdsVersion(kOriginal));
         EXPECT_FALSE(fileExists(lock));
@@ -256,8 +250,9 @@ TEST_F(CommandLineTest, AFolderPastMaxPathConvertsRestoresAndIdentifiesAndLeaves
 // Windows starts no program from past MAX_PATH: the words say so, and the
 // reason is its own.
 TEST_F(CommandLineTest, StartingAGamePastMaxPathIsRefusedAsPathTooLong) {
-    const GameFolder game = GameFolder::create({nameForLength(300), kOriginal});
-    const CommandRun result = run(game, L"--json --start");
+    const GameFolder game =
+        GameFolder::create({.name = nameForLength(300), .versionIndex = kOriginal});
+    const CommandRun result = runOnGame(game, L"--json --start");
     EXPECT_EQ(result.exitCode, 9u) << result.output;
     const json object = parseJson(result);
     EXPECT_EQ(object["result"], "start-failed");
@@ -274,7 +269,7 @@ TEST_F(CommandLineTest, AGameExecutableOf4GiBOrMoreIsRefusedWithoutACopy) {
     constexpr LONGLONG kSize = 4'500'000'000;
     extendSparse(exe, kSize);
 
-    const CommandRun converted = run(game, L"--json --no-backup-ok --to 1.16.1");
+    const CommandRun converted = runOnGame(game, L"--json --no-backup-ok --to 1.16.1");
     EXPECT_EQ(converted.exitCode, 1u) << converted.output;
     const json object = parseJson(converted);
     EXPECT_EQ(object["reason"], "file-too-large");
@@ -286,7 +281,7 @@ TEST_F(CommandLineTest, AGameExecutableOf4GiBOrMoreIsRefusedWithoutACopy) {
     EXPECT_EQ((static_cast<LONGLONG>(data.nFileSizeHigh) << 32) | data.nFileSizeLow, kSize);
     EXPECT_EQ(namesIn(game.path()).size(), 7u) << "a file was added";
 
-    const CommandRun identified = run(game, L"--json --identify");
+    const CommandRun identified = runOnGame(game, L"--json --identify");
     EXPECT_EQ(identified.exitCode, 6u) << identified.output;
     const json facts = parseJson(identified);
     EXPECT_EQ(facts["reason"], "file-too-large");
@@ -297,7 +292,7 @@ TEST_F(CommandLineTest, AGameExecutableOf4GiBOrMoreIsRefusedWithoutACopy) {
 
 TEST_F(CommandLineTest, RestoreWithoutBackupIsNothingToRestore) {
     const GameFolder game = makeGame();
-    const CommandRun result = run(game, L"--json --restore");
+    const CommandRun result = runOnGame(game, L"--json --restore");
     EXPECT_EQ(result.exitCode, 5u) << result.output;
     const json object = parseJson(result);
     EXPECT_EQ(object["result"], "nothing-to-restore");
@@ -310,7 +305,7 @@ TEST_F(CommandLineTest, ARunningGameRefusesTheConversionWithNothingChanged) {
     AppUnderTest running(game.file(L"StarCraft.exe"), game.path());
     running.waitForWindow({});
 
-    const CommandRun result = run(game, L"--json --to 1.14");
+    const CommandRun result = runOnGame(game, L"--json --to 1.14");
 
     EXPECT_EQ(result.exitCode, 1u) << result.output;
     const json object = parseJson(result);
@@ -332,7 +327,7 @@ TEST_F(CommandLineTest, AFolderHeldByAnotherCopyRefusesWithNothingChanged) {
         ASSERT_TRUE(lock.valid()) << GetLastError();
 
         for (const wchar_t* command : {L"--to 1.14", L"--restore", L"--identify"}) {
-            const CommandRun result = run(game, std::wstring(L"--json ") + command);
+            const CommandRun result = runOnGame(game, std::wstring(L"--json ") + command);
             EXPECT_EQ(result.exitCode, 1u) << toUtf8(command) << result.output;
             const json object = parseJson(result);
             EXPECT_EQ(object["result"], "refused");
@@ -343,13 +338,13 @@ TEST_F(CommandLineTest, AFolderHeldByAnotherCopyRefusesWithNothingChanged) {
         }
     }
     // Released: the same command goes through.
-    EXPECT_EQ(run(game, L"--to 1.14").exitCode, 0u);
+    EXPECT_EQ(runOnGame(game, L"--to 1.14").exitCode, 0u);
     EXPECT_TRUE(game.holdsVersion(7));
 }
 
 TEST_F(CommandLineTest, AFolderWithoutTheGameIsGameNotFound) {
     const GameFolder empty = makeGame(std::nullopt);
-    const CommandRun result = run(empty, L"--to 1.14");
+    const CommandRun result = runOnGame(empty, L"--to 1.14");
     EXPECT_EQ(result.exitCode, 3u);
     // An error's words, on standard error.
     EXPECT_TRUE(contains(result.errors, "没找到游戏目录！！")) << result.errors;
@@ -371,7 +366,7 @@ class CommandLineUsageTest : public CommandLineTest,
 
 TEST_P(CommandLineUsageTest, ExitsWithTwoAndSaysWhy) {
     const GameFolder game = makeGame();
-    const CommandRun result = run(game, GetParam().arguments);
+    const CommandRun result = runOnGame(game, GetParam().arguments);
     EXPECT_EQ(result.exitCode, 2u) << result.errors;
     EXPECT_TRUE(contains(result.errors, GetParam().said)) << result.errors;
     EXPECT_TRUE(contains(result.errors, "korvelle.exe --help")) << result.errors;
@@ -395,7 +390,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 TEST_F(CommandLineTest, AnUnknownLevelInJsonIsOneObjectWithTheReason) {
     const GameFolder game = makeGame();
-    const CommandRun result = run(game, L"--json --to 2.0");
+    const CommandRun result = runOnGame(game, L"--json --to 2.0");
     EXPECT_EQ(result.exitCode, 2u);
     const json object = parseJson(result);
     EXPECT_EQ(object["result"], "usage-error");
@@ -458,7 +453,8 @@ TEST_F(CommandLineTest, EveryObjectHoldsTheListedKeys) {
           std::wstring(L"--to 1.14 --into ") + quoteArgument(joinPath(game.path(), L"SC2")),
           std::wstring(L"--identify --restore"), std::wstring(L"--to 9.9")}) {
         SCOPED_TRACE(toUtf8(arguments));
-        const CommandRun result = run(game, arguments + L" --json --log " + quoteArgument(log));
+        const CommandRun result =
+            runOnGame(game, arguments + L" --json --log " + quoteArgument(log));
         EXPECT_EQ(keysOf(result.output), keys) << result.output;
     }
     std::vector<std::string> logged = listed("log-key");

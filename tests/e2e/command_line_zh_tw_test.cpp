@@ -9,6 +9,7 @@
 #include <string>
 
 #include "tests/e2e/support/command_run.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/text.h"
 
@@ -21,40 +22,36 @@ bool contains(const std::string& text, const std::string& part) {
     return text.find(part) != std::string::npos;
 }
 
-CommandRun runIn(const GameFolder& game, const std::wstring& arguments) {
-    return runCommand(L"--game " + quoteArgument(game.path()) + L" " + arguments);
-}
-
 TEST(TraditionalCommandLine, SpeaksTraditionalUnlessLangSaysSimplified) {
     ASSERT_EQ(GetUserDefaultUILanguage(), 0x0404) << "not run under LC_ALL=zh_TW.UTF-8";
     const GameFolder game = GameFolder::create({.versionIndex = 7});
     const std::string folder = toUtf8(game.pathWithBackslash());
 
-    const CommandRun traditional = runIn(game, L"--identify");
+    const CommandRun traditional = runOnGame(game, L"--identify");
     EXPECT_EQ(traditional.exitCode, 0u) << traditional.errors;
     EXPECT_TRUE(contains(traditional.output, "遊戲資料夾：" + folder + "\r\n"))
         << traditional.output;
     EXPECT_TRUE(contains(traditional.output, "遊戲版本：1.14\r\n")) << traditional.output;
 
-    const CommandRun simplified = runIn(game, L"--lang zh-Hans --identify");
+    const CommandRun simplified = runOnGame(game, L"--lang zh-Hans --identify");
     EXPECT_EQ(simplified.exitCode, 0u) << simplified.errors;
     EXPECT_TRUE(contains(simplified.output, "游戏目录：" + folder + "\r\n")) << simplified.output;
     EXPECT_TRUE(contains(simplified.output, "游戏版本：1.14\r\n")) << simplified.output;
 
     // A usage error speaks the script it was asked for, with the same exit code.
-    const CommandRun unknownLevel = runIn(game, L"--to 9.9");
+    const CommandRun unknownLevel = runOnGame(game, L"--to 9.9");
     EXPECT_EQ(unknownLevel.exitCode, 2u);
     EXPECT_TRUE(contains(unknownLevel.errors, "未知的版本：9.9。可用的版本："))
         << unknownLevel.errors;
-    const CommandRun unknownLanguage = runIn(game, L"--lang zh-TW --identify");
+    const CommandRun unknownLanguage = runOnGame(game, L"--lang zh-TW --identify");
     EXPECT_EQ(unknownLanguage.exitCode, 2u);
     EXPECT_TRUE(contains(unknownLanguage.errors, "未知的語言：zh-TW。")) << unknownLanguage.errors;
 }
 
 TEST(TraditionalCommandLine, TheJsonIsTheSameInEitherScriptButForItsMessage) {
     const GameFolder game = GameFolder::create({.versionIndex = 7});
-    json traditional = json::parse(runIn(game, L"--json --identify").output);
-    json simplified = json::parse(runIn(game, L"--json --lang zh-Hans --identify").output);
+    json traditional = json::parse(runOnGame(game, L"--json --identify").output);
+    json simplified = json::parse(runOnGame(game, L"--json --lang zh-Hans --identify").output);
     EXPECT_EQ(traditional["result"], "done");
     const std::string traditionalMessage = traditional["message"];
     const std::string simplifiedMessage = simplified["message"];

@@ -11,6 +11,7 @@
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/failure.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/keyboard.h"
 #include "tests/e2e/support/korvelle_window.h"
@@ -46,8 +47,7 @@ TEST(FollowFolderTest, ActivatedAgainTheWindowShowsWhatAnotherCopyMadeOfTheFolde
 
     const OtherWindow other;
     bringToForeground(other.handle());
-    const CommandRun converted =
-        runCommand(L"--game " + quoteArgument(game.path()) + L" --to 1.14");
+    const CommandRun converted = runOnGame(game, L"--to 1.14");
     ASSERT_EQ(converted.exitCode, 0u) << converted.output;
     ASSERT_TRUE(game.holdsVersion(7));
     // Inactive, it is left as it was.

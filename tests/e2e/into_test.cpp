@@ -16,6 +16,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/sample_game.h"
@@ -65,19 +66,10 @@ DWORD linksOf(const std::wstring& path) {
     return info.nNumberOfLinks;
 }
 
-json parse(const CommandRun& run) {
-    try {
-        return json::parse(run.output);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << " in: " << run.output << run.errors;
-        return json::object();
-    }
-}
-
 class IntoTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        game_ = GameFolder::create({L"星际争霸", kOriginal});
+        game_ = GameFolder::create({.name = L"星际争霸", .versionIndex = kOriginal});
         std::vector<unsigned char> archive(3 * 1024 * 1024);
         for (size_t i = 0; i < archive.size(); ++i)
             archive[i] = static_cast<unsigned char>(i * 7 + i / 4096);
@@ -93,8 +85,7 @@ protected:
 
     CommandRun into(const GameFolder& game, const std::wstring& target,
                     const std::wstring& more = L"--json") {
-        return runCommand(L"--game " + quoteArgument(game.path()) + L" --to 1.16.1 --into " +
-                          quoteArgument(target) + L" " + more);
+        return runOnGame(game, L"--to 1.16.1 --into " + quoteArgument(target) + L" " + more);
     }
 
     std::optional<GameFolder> game_;
@@ -107,7 +98,7 @@ TEST_F(IntoTest, MakesTheNewFolderAtTheLevelAndLeavesTheGameFolderAsItWas) {
     const CommandRun run = into(*game_, target_);
 
     ASSERT_EQ(run.exitCode, 0u) << run.output << run.errors;
-    const json object = parse(run);
+    const json object = jsonOutput(run);
     EXPECT_EQ(object["result"], "done");
     EXPECT_EQ(object["folder"], toUtf8(game_->pathWithBackslash()));
     EXPECT_EQ(object["into"], toUtf8(target_ + L"\\"));
@@ -139,10 +130,9 @@ TEST_F(IntoTest, MakesTheNewFolderAtTheLevelAndLeavesTheGameFolderAsItWas) {
     EXPECT_EQ(object["copied_files"], 2);
 
     // The new folder is an installation of its own.
-    const CommandRun identified =
-        runCommand(L"--game " + quoteArgument(target_) + L" --identify --json");
+    const CommandRun identified = runOnGame(target_, L"--identify --json");
     EXPECT_EQ(identified.exitCode, 0u) << identified.output;
-    EXPECT_EQ(parse(identified)["level"], "1.16.1");
+    EXPECT_EQ(jsonOutput(identified)["level"], "1.16.1");
 }
 
 TEST_F(IntoTest, ASecondIntoOntoTheFullFolderIsRefusedWithNothingChanged) {
@@ -159,7 +149,7 @@ TEST_F(IntoTest, ASecondIntoOntoTheFullFolderIsRefusedWithNothingChanged) {
     EXPECT_TRUE(treeOf(game_->path()) == game);
     EXPECT_TRUE(treeOf(target_) == made);
 
-    const json object = parse(into(*game_, target_));
+    const json object = jsonOutput(into(*game_, target_));
     EXPECT_EQ(object["reason"], "target-not-empty");
 }
 
@@ -184,10 +174,9 @@ TEST_F(IntoTest, AKilledCopyIsDoneAgainByTheSameInto) {
     ASSERT_TRUE(fileExists(joinPath(target_, L"korvelle-copy.unfinished")));
     const Tree cut = treeOf(target_);
 
-    const CommandRun inside =
-        runCommand(L"--game " + quoteArgument(target_) + L" --identify --json");
+    const CommandRun inside = runOnGame(target_, L"--identify --json");
     EXPECT_EQ(inside.exitCode, 1u) << inside.output;
-    EXPECT_EQ(parse(inside)["reason"], "unfinished-copy");
+    EXPECT_EQ(jsonOutput(inside)["reason"], "unfinished-copy");
     EXPECT_TRUE(treeOf(target_) == cut) << "a start inside the cut-off copy changed it";
 
     const CommandRun again = into(*game_, target_);
@@ -201,9 +190,8 @@ TEST_F(IntoTest, AKilledCopyIsDoneAgainByTheSameInto) {
             << toUtf8(kGameFileNames[number - 1]);
     }
     EXPECT_TRUE(sameContents(joinPath(target_, L"StarDat.mpq"), game_->file(L"StarDat.mpq")));
-    const CommandRun identified =
-        runCommand(L"--game " + quoteArgument(target_) + L" --identify --json");
-    EXPECT_EQ(parse(identified)["level"], "1.16.1");
+    const CommandRun identified = runOnGame(target_, L"--identify --json");
+    EXPECT_EQ(jsonOutput(identified)["level"], "1.16.1");
 }
 
 TEST_F(IntoTest, AGameFolderWithALeftoverIsRefusedAndNoFolderMade) {
@@ -213,7 +201,7 @@ TEST_F(IntoTest, AGameFolderWithALeftoverIsRefusedAndNoFolderMade) {
     const CommandRun run = into(*game_, target_);
 
     EXPECT_EQ(run.exitCode, 1u) << run.output;
-    const json object = parse(run);
+    const json object = jsonOutput(run);
     EXPECT_EQ(object["reason"], "source-busy");
     EXPECT_NE(object["message"].get<std::string>().find("STORM.DLL.korvelle-new"),
               std::string::npos);
@@ -224,7 +212,7 @@ TEST_F(IntoTest, AGameFolderWithALeftoverIsRefusedAndNoFolderMade) {
 // Unix symbolic links stand in for Windows links: Wine shows the one to a folder as a
 // reparse point and the one to a file as a plain file, which only its final path gives away.
 TEST_F(IntoTest, LinksInTheGameFolderAreLeftOutNamedAndNeverFollowed) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     CreateDirectoryW(game.file(L"maps").c_str(), nullptr);
     writeFileBytes(game.file(L"maps\\real.scm"), {'m', 'a', 'p'});
     const std::wstring outside = freshTestFolder(L"outside");
@@ -244,7 +232,7 @@ TEST_F(IntoTest, LinksInTheGameFolderAreLeftOutNamedAndNeverFollowed) {
     const CommandRun run = into(game, target_);
 
     ASSERT_EQ(run.exitCode, 0u) << run.output << run.errors;
-    const json object = parse(run);
+    const json object = jsonOutput(run);
     EXPECT_EQ(object["left_out"], json::array({"linked.ini", "maps\\elsewhere\\"}));
     EXPECT_FALSE(fileExists(joinPath(target_, L"linked.ini")));
     EXPECT_FALSE(directoryExists(joinPath(target_, L"maps\\elsewhere")));
@@ -258,7 +246,7 @@ TEST_F(IntoTest, ADryRunWritesNothingAndStartRunsTheNewInstallationsGame) {
     const CommandRun dry = into(*game_, target_, L"--json --dry-run");
 
     ASSERT_EQ(dry.exitCode, 0u) << dry.output << dry.errors;
-    const json planned = parse(dry);
+    const json planned = jsonOutput(dry);
     EXPECT_EQ(planned["dry_run"], true);
     EXPECT_NE(planned["would_link"].dump().find("StarDat.mpq"), std::string::npos) << dry.output;
     EXPECT_NE(planned["would_copy"].dump().find("Player.spc"), std::string::npos) << dry.output;
@@ -269,7 +257,7 @@ TEST_F(IntoTest, ADryRunWritesNothingAndStartRunsTheNewInstallationsGame) {
     const CommandRun started = into(*game_, target_, L"--json --start");
 
     ASSERT_EQ(started.exitCode, 0u) << started.output << started.errors;
-    EXPECT_EQ(parse(started)["started"], true);
+    EXPECT_EQ(jsonOutput(started)["started"], true);
     // The sample game of the new folder, at its level; the game folder's stays as it was.
     std::optional<FoundGame> game;
     waitUntil(

@@ -14,6 +14,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
@@ -52,18 +53,14 @@ protected:
         before_ = contentsOf(sentinel_);
     }
 
-    GameFolder makeGame(int level = kOriginal) { return GameFolder::create({L"game", level}); }
+    GameFolder makeGame(int level = kOriginal) {
+        return GameFolder::create({.versionIndex = level});
+    }
 
     json run(const GameFolder& game, const std::wstring& arguments, DWORD expectedExit) {
-        const CommandRun result =
-            runCommand(L"--json --game " + quoteArgument(game.path()) + L" " + arguments);
+        const CommandRun result = runOnGame(game, L"--json " + arguments);
         EXPECT_EQ(result.exitCode, expectedExit) << arguments << ": " << result.output;
-        try {
-            return json::parse(result.output);
-        } catch (const json::exception& e) {
-            ADD_FAILURE() << e.what() << " in: " << result.output;
-            return json::object();
-        }
+        return jsonOutput(result);
     }
 
     void expectSentinelUntouched() {
@@ -111,12 +108,20 @@ TEST_F(LinksTest, ALinkedLockFileOrLeftoverTemporaryIsNeverDeletedAndRefusesTheO
         DWORD identifyExit;
     };
     const Case cases[] = {
-        {L"lock", L"korvelle.lock", L"victim.ini", "lock-blocked", 0},
-        {L"leftover", L"STORM.DLL.korvelle-new", L"STORM.DLL", "file-link", 1},
+        {.folder = L"lock",
+         .link = L"korvelle.lock",
+         .target = L"victim.ini",
+         .reason = "lock-blocked",
+         .identifyExit = 0},
+        {.folder = L"leftover",
+         .link = L"STORM.DLL.korvelle-new",
+         .target = L"STORM.DLL",
+         .reason = "file-link",
+         .identifyExit = 1},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(toUtf8(c.link));
-        const GameFolder game = GameFolder::create({c.folder, kOriginal});
+        const GameFolder game = GameFolder::create({.name = c.folder, .versionIndex = kOriginal});
         makeUnixLink(game.file(c.link), joinPath(sentinel_, c.target));
 
         run(game, L"--identify", c.identifyExit);

@@ -51,7 +51,7 @@ std::string writerLine(const std::string& tag, int number) {
 }
 
 TEST(LogTest, EachRunAppendsOneLineWithTimeComputerAndUser) {
-    const GameFolder game = GameFolder::create({L"game", 3, false});
+    const GameFolder game = GameFolder::create({.versionIndex = 3});
     const std::wstring log = joinPath(freshTestFolder(L"log"), L"korvelle.jsonl");
     const std::wstring common =
         L"--log " + quoteArgument(log) + L" --game " + quoteArgument(game.path());

@@ -16,6 +16,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
@@ -45,19 +46,11 @@ std::wstring shortNameOf(const std::wstring& path) {
     return shortName;
 }
 
-json parsed(const CommandRun& run) {
-    try {
-        return json::parse(run.output);
-    } catch (const json::exception& e) {
-        ADD_FAILURE() << e.what() << " in: " << run.output << run.errors;
-        return json::object();
-    }
-}
-
 // Before any backup exists: a 备份 made by the copy would be taken for a backup
 // with no list, and no real one would be taken afterwards.
 TEST(PathSpellings, IntoTheBackupUnderAnotherNameIsRefusedAndMakesNothing) {
-    const GameFolder game = GameFolder::create({L"a long game folder name", kOriginal});
+    const GameFolder game =
+        GameFolder::create({.name = L"a long game folder name", .versionIndex = kOriginal});
     const auto before = folderContents(game.path());
     const std::wstring backup = game.file(L"备份");
     const std::vector<std::wstring> spellings{
@@ -70,7 +63,7 @@ TEST(PathSpellings, IntoTheBackupUnderAnotherNameIsRefusedAndMakesNothing) {
         const CommandRun run = runCommand(L"--json --game " + quoteArgument(game.path()) +
                                           L" --to 1.16.1 --into " + quoteArgument(spelling));
         EXPECT_EQ(run.exitCode, 1u) << toUtf8(spelling) << ": " << run.output;
-        EXPECT_EQ(parsed(run)["reason"], "target-inside-game") << toUtf8(spelling);
+        EXPECT_EQ(jsonOutput(run)["reason"], "target-inside-game") << toUtf8(spelling);
         EXPECT_FALSE(directoryExists(backup)) << toUtf8(spelling);
         EXPECT_EQ(folderContents(game.path()), before) << toUtf8(spelling);
     }
@@ -79,7 +72,7 @@ TEST(PathSpellings, IntoTheBackupUnderAnotherNameIsRefusedAndMakesNothing) {
     const CommandRun converted =
         runCommand(L"--json --game " + quoteArgument(game.path()) + L" --to 1.16.1");
     EXPECT_EQ(converted.exitCode, 0u) << converted.output;
-    EXPECT_EQ(parsed(converted)["backup"], json({{"taken", true}}));
+    EXPECT_EQ(jsonOutput(converted)["backup"], json({{"taken", true}}));
     EXPECT_TRUE(fileExists(joinPath(backup, L"Korvelle.md5")));
 }
 
@@ -87,7 +80,7 @@ TEST(PathSpellings, IntoTheBackupUnderAnotherNameIsRefusedAndMakesNothing) {
 // drive, a symbolic link): no writer follows it into the list, which would then
 // make the backup refuse as damaged.
 TEST(PathSpellings, NoWriterReachesTheListThroughASecondName) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     const std::wstring folder = quoteArgument(game.path());
     ASSERT_EQ(runCommand(L"--game " + folder + L" --to 1.16.1").exitCode, 0u);
     const std::wstring list = game.file(L"备份\\Korvelle.md5");
@@ -123,7 +116,7 @@ TEST(PathSpellings, NoWriterReachesTheListThroughASecondName) {
 // The Group Policy recipe runs the program from a share, outside the game
 // folder: a usage error still knows every --game it was given.
 TEST(PathSpellings, AUsageErrorWritesIntoNoFileOfTheGameItNamed) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     const auto before = folderContents(game.path());
     const std::wstring folder = quoteArgument(game.path());
     const std::wstring exe = quoteArgument(game.file(L"StarCraft.exe"));
@@ -147,7 +140,7 @@ TEST(PathSpellings, AUsageErrorWritesIntoNoFileOfTheGameItNamed) {
     // Nothing there for the next start to take for an interrupted conversion.
     const CommandRun identified = runCommand(L"--json --identify --game " + folder);
     EXPECT_EQ(identified.exitCode, 0u) << identified.output;
-    EXPECT_EQ(parsed(identified)["level"], "1.11");
+    EXPECT_EQ(jsonOutput(identified)["level"], "1.11");
     EXPECT_EQ(folderContents(game.path()), before);
 }
 

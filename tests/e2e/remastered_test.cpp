@@ -15,6 +15,7 @@
 #include "tests/e2e/support/child_windows.h"
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/korvelle_window.h"
 #include "tests/e2e/support/message_box.h"
@@ -69,8 +70,7 @@ TEST(RemasteredTest, TheCommandLineRefusesWithReasonRemasteredAndWritesNothing) 
     for (const Expected& expected :
          {Expected{L"--to 1.16.1", 1}, Expected{L"--restore", 1}, Expected{L"--identify", 6}}) {
         SCOPED_TRACE(toUtf8(expected.command));
-        const CommandRun result =
-            runCommand(L"--game " + quoteArgument(game.path()) + L" --json " + expected.command);
+        const CommandRun result = runOnGame(game, std::wstring(L"--json ") + expected.command);
         EXPECT_EQ(result.exitCode, expected.exitCode) << result.output;
         const json object = json::parse(result.output, nullptr, false);
         ASSERT_FALSE(object.is_discarded()) << result.output;

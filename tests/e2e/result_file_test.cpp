@@ -12,6 +12,7 @@
 #include "tests/e2e/support/command_run.h"
 #include "tests/e2e/support/environment.h"
 #include "tests/e2e/support/files.h"
+#include "tests/e2e/support/game_command.h"
 #include "tests/e2e/support/game_folder.h"
 #include "tests/e2e/support/refusals.h"
 #include "tests/e2e/support/text.h"
@@ -42,9 +43,9 @@ void PrintTo(const GuardCase& c, std::ostream* os) { *os << c.name; }
 class ResultFileGuard : public ::testing::TestWithParam<GuardCase> {};
 
 TEST_P(ResultFileGuard, IsRefusedBeforeAnythingChanges) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     // The first-time backup and its list exist, and an archive of the game's own.
-    ASSERT_EQ(runCommand(L"--game " + quoteArgument(game.path()) + L" --to 1.14").exitCode, 0u);
+    ASSERT_EQ(runOnGame(game, L"--to 1.14").exitCode, 0u);
     writeFileBytes(game.file(L"StarDat.mpq"), {'M', 'P', 'Q', 0x1a, 1, 2, 3});
     const std::wstring outside = freshTestFolder(L"outside");
     writeFileBytes(joinPath(outside, L"victim.ini"), {'p', 'r', 'e', 'c', 'i', 'o', 'u', 's'});
@@ -96,7 +97,7 @@ INSTANTIATE_TEST_SUITE_P(
 
 // A new name, or an earlier result, is written; the result is the command's JSON.
 TEST(ResultFileWritten, ANewFileAndAnEarlierResultAreWritten) {
-    const GameFolder game = GameFolder::create({L"game", kOriginal});
+    const GameFolder game = GameFolder::create({.versionIndex = kOriginal});
     const std::wstring path = game.file(L"result.json");
     const std::wstring command =
         L"--game " + quoteArgument(game.path()) + L" --result-file " + quoteArgument(path);

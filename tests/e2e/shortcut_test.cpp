@@ -61,7 +61,7 @@ KernelHandle holdGame(const GameFolder& game) {
 
 // The cafe's menu icon while the game runs: one box with the refusal, exit code 1.
 TEST(ShortcutTest, ARefusalIsShownInOneBoxWithItsWordsAndTheExitCodeStays) {
-    const GameFolder game = GameFolder::create({L"游戏", kOriginal});
+    const GameFolder game = GameFolder::create({.name = L"游戏", .versionIndex = kOriginal});
     const KernelHandle held = holdGame(game);
     const std::wstring arguments = L"--game " + quoteArgument(game.path()) + L" --to 1.13e --start";
     // What the refusal says, as a script reads it.
@@ -86,7 +86,7 @@ TEST(ShortcutTest, ARefusalIsShownInOneBoxWithItsWordsAndTheExitCodeStays) {
 // Done without --start: the window's message; --quiet, --json or a result file: no box,
 // the same exit code.
 TEST(ShortcutTest, ADoneCommandShowsTheWindowsMessageAndQuietShowsNone) {
-    const GameFolder game = GameFolder::create({L"游戏", kOriginal});
+    const GameFolder game = GameFolder::create({.name = L"游戏", .versionIndex = kOriginal});
     const std::wstring folder = L"--game " + quoteArgument(game.path());
 
     ShortcutRun done = startAsShortcut(game.path(), folder + L" /to 1.14");

@@ -305,13 +305,24 @@ TEST_P(EscapingExceptionTest, ShowsTheErrorBoxAndTheWindowStays) {
     waitForFileDialog(app.processId()).cancel();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Handlers, EscapingExceptionTest,
-    ::testing::Values(FaultCase{"FormCreate", 0, L"start-up failed", L"start-up failed."},
-                      FaultCase{"btn4Click", id::btn4, L"Failed to set data for 'InstallPath'",
-                                L"Failed to set data for 'InstallPath'"},
-                      FaultCase{"RzButton1Click", id::btn1, L"already ends.", L"already ends."},
-                      FaultCase{"RzButton2Click", id::RzButton2, L"stop!", L"stop!"}));
+INSTANTIATE_TEST_SUITE_P(Handlers, EscapingExceptionTest,
+                         ::testing::Values(FaultCase{.handler = "FormCreate",
+                                                     .buttonId = 0,
+                                                     .message = L"start-up failed",
+                                                     .shown = L"start-up failed."},
+                                           FaultCase{
+                                               .handler = "btn4Click",
+                                               .buttonId = id::btn4,
+                                               .message = L"Failed to set data for 'InstallPath'",
+                                               .shown = L"Failed to set data for 'InstallPath'"},
+                                           FaultCase{.handler = "RzButton1Click",
+                                                     .buttonId = id::btn1,
+                                                     .message = L"already ends.",
+                                                     .shown = L"already ends."},
+                                           FaultCase{.handler = "RzButton2Click",
+                                                     .buttonId = id::RzButton2,
+                                                     .message = L"stop!",
+                                                     .shown = L"stop!"}));
 
 TEST(MainWindowTest, AnExceptionInTheCloseQueryKeepsTheWindowOpen) {
     const GameFolder folder = GameFolder::create({.name = L"closefault"});

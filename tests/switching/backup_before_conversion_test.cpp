@@ -21,12 +21,6 @@ using platform::memory::FileOp;
 
 const std::wstring kBackupExe = kGameDir + L"备份\\StarCraft.exe";
 
-void installLevel(MemoryFileSystem& files, int index) {
-    for (int number = 1; number <= 5; ++number) {
-        files.addFile(kGameDir + kConversionFileNames[number - 1], payloadContent(index, number));
-    }
-}
-
 TEST(BackupBeforeConversion, TakesAMissingBackupOrAsksNamingWhyItCannot) {
     struct Case {
         const char* name;
@@ -78,13 +72,13 @@ TEST(BackupBeforeConversion, TakesAMissingBackupOrAsksNamingWhyItCannot) {
          L"转换后将无法还原到当前版本。仍要转换吗？"},
         {"a level's own files",
          [](MemoryFileSystem& files) {
-             installLevel(files, 4);
+             installAtLevel(files, 4);
              files.setFreeSpace(10);
          },
          BackupBeforeConversion::NotNeeded, L""},
         {"a level's files but one",
          [](MemoryFileSystem& files) {
-             installLevel(files, 4);
+             installAtLevel(files, 4);
              files.addFile(kGameDir + L"STORM.DLL", "patched by hand");
              files.setFreeSpace(10);
          },

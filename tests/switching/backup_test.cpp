@@ -7,10 +7,10 @@
 #include <string>
 #include <vector>
 
-#include "digest/md5.h"
 #include "platform/memory/dying_file_system.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/conversion.h"
+#include "tests/support/first_start_files.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching {
@@ -25,25 +25,20 @@ namespace error = platform::error;
 
 constexpr wchar_t kGameDir[] = L"D:\\SC\\";
 constexpr wchar_t kBackupDir[] = L"D:\\SC\\备份\\";
-const std::array<std::wstring, 5> kFiles{L"StarCraft.exe", L"BATTLE.SNP", L"Patch_rt.mpq",
-                                         L"STANDARD.SNP", L"STORM.DLL"};
-
-std::vector<std::uint8_t> bytesOf(const std::string& text) { return {text.begin(), text.end()}; }
+using testing::addConvertedFiles;
+using testing::addFirstStartFiles;
+using testing::bytesOf;
+using testing::firstStartContent;
+using testing::kBackupNames;
+using testing::md5Of;
 
 class BackupTest : public ::testing::Test {
 protected:
-    BackupTest() {
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
-    }
+    BackupTest() { addFirstStartFiles(os, kGameDir); }
 
     static std::wstring game(const std::wstring& name) { return kGameDir + name; }
     static std::wstring backup(const std::wstring& name) { return kBackupDir + name; }
-    static std::string original(const std::wstring& name) {
-        return "first start " + std::string(name.begin(), name.end());
-    }
-    void changeGameFiles() {
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
-    }
+    void changeGameFiles() { addConvertedFiles(os, kGameDir); }
     std::size_t copyCalls() const {
         std::size_t n = 0;
         for (const auto& call : os.calls()) n += call.op == FileOp::CopyFile;
@@ -61,12 +56,12 @@ TEST_F(BackupTest, FirstStartCopiesTheFilesPresentAndShowsNothing) {
 
     EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
     EXPECT_EQ(restoreMessage(outcome), std::nullopt);
-    for (const std::wstring& name : kFiles) {
+    for (const std::wstring& name : kBackupNames) {
         SCOPED_TRACE(name);
         if (name == L"STANDARD.SNP") {
             EXPECT_FALSE(os.fileExists(backup(name)));
         } else {
-            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name)));
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(firstStartContent(name)));
         }
     }
 }
@@ -99,7 +94,7 @@ TEST_F(BackupTest, AWriteToAnOriginalWhileItIsCopiedIsRefused) {
 
     EXPECT_EQ(whileCopied, platform::error::kSharingViolation);
     EXPECT_EQ(outcome.result, BackupResult::BackupTaken);
-    EXPECT_EQ(os.fileBytes(backup(L"STORM.DLL")), bytesOf(original(L"STORM.DLL")));
+    EXPECT_EQ(os.fileBytes(backup(L"STORM.DLL")), bytesOf(firstStartContent(L"STORM.DLL")));
 }
 
 TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
@@ -110,16 +105,16 @@ TEST_F(BackupTest, LaterStartsKeepTheFirstBackup) {
     EXPECT_EQ(takeBackup(os, state).result, BackupResult::NothingDone);
 
     EXPECT_EQ(copyCalls(), 0u);
-    for (const std::wstring& name : kFiles) {
-        EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+    for (const std::wstring& name : kBackupNames) {
+        EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(firstStartContent(name))) << name;
     }
 }
 
 TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
-    for (const std::wstring& failing : kFiles) {
+    for (const std::wstring& failing : kBackupNames) {
         SCOPED_TRACE(failing);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         // The copy dies half-way, as on a full or failing disk.
         os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
 
@@ -132,8 +127,8 @@ TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
         EXPECT_EQ(restoreBackup(os, state).result, BackupResult::NothingDone);
 
         EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
-        for (const std::wstring& name : kFiles) {
-            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+        for (const std::wstring& name : kBackupNames) {
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(firstStartContent(name))) << name;
         }
     }
 }
@@ -141,12 +136,10 @@ TEST_F(BackupTest, FailedCopyLeavesNoMarkerAndTheNextStartCompletesTheBackup) {
 TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
     // Files installed from a CD are read-only, and a copy keeps that
     // attribute; the first attempt's copies must not block the next one.
-    for (const std::wstring& failing : kFiles) {
+    for (const std::wstring& failing : kBackupNames) {
         SCOPED_TRACE(failing);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) {
-            os.addFile(game(name), original(name), platform::attributes::kReadOnly);
-        }
+        addFirstStartFiles(os, kGameDir, platform::attributes::kReadOnly);
         os.failOn(FileOp::CopyFile, failing, error::kWriteFault, 1, FaultEffect::HalfWritten);
 
         EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupIncomplete);
@@ -154,8 +147,8 @@ TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
         EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe")));
 
         EXPECT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
-        for (const std::wstring& name : kFiles) {
-            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+        for (const std::wstring& name : kBackupNames) {
+            EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(firstStartContent(name))) << name;
         }
     }
 }
@@ -165,12 +158,12 @@ TEST_F(BackupTest, RetryAfterAFailedBackupOfReadOnlyFilesCompletesIt) {
 // from it, nothing there is written, renamed or deleted again; one without
 // the executable's copy is said to be damaged.
 TEST_F(BackupTest, ABackupFolderHoldingAnyOfItsNamesIsTakenAndNeverWrittenAgain) {
-    std::vector<std::wstring> names(kFiles.begin(), kFiles.end());
+    std::vector<std::wstring> names(kBackupNames.begin(), kBackupNames.end());
     names.push_back(L"Korvelle.md5");
     for (const std::wstring& name : names) {
         SCOPED_TRACE(name);
         MemoryPlatform os;
-        for (const std::wstring& file : kFiles) os.addFile(game(file), original(file));
+        addFirstStartFiles(os, kGameDir);
         os.addFile(backup(name), "kept", platform::attributes::kReadOnly);
         // Beside a backup without a list, a temporary is not this run's to remove.
         if (name != L"Korvelle.md5") os.addFile(backup(L"BATTLE.SNP.korvelle-new"), "a leftover");
@@ -201,7 +194,7 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
          [](MemoryPlatform& os) {
              std::uint64_t room = 0;
              for (const wchar_t* name : {L"StarCraft.exe", L"BATTLE.SNP"})
-                 room += original(name).size();
+                 room += firstStartContent(name).size();
              os.setFreeSpace(room + 3);
          }},
         {"the list cannot be written",
@@ -221,7 +214,7 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         os.addFile(backup(L"readme.txt"), "the user's");
         const auto before = os.snapshot();
         c.obstruct(os);
@@ -238,24 +231,24 @@ TEST_F(BackupTest, AFailedBackupRemovesTheCopiesItWrote) {
 // recovery removes them. After it, the recovery renames the copies still
 // under their temporary names into place.
 TEST_F(BackupTest, TheRecoveryRemovesTemporariesWithoutAListAndFinishesThoseWithOne) {
-    os.addFile(backup(L"StarCraft.exe.korvelle-new"), original(L"StarCraft.exe"),
+    os.addFile(backup(L"StarCraft.exe.korvelle-new"), firstStartContent(L"StarCraft.exe"),
                platform::attributes::kReadOnly);
     os.addFile(backup(L"Korvelle.md5.korvelle-new"), "list");
 
     EXPECT_EQ(recoverGameFolder(os, state), error::kSuccess);
 
     EXPECT_TRUE(os.directoryExists(kBackupDir));
-    EXPECT_TRUE(os.fileNames().size() == kFiles.size()) << "only the game files are left";
+    EXPECT_TRUE(os.fileNames().size() == kBackupNames.size()) << "only the game files are left";
 
     os.addFile(backup(L"Korvelle.md5"), "list");
-    os.addFile(backup(L"StarCraft.exe.korvelle-new"), original(L"StarCraft.exe"),
+    os.addFile(backup(L"StarCraft.exe.korvelle-new"), firstStartContent(L"StarCraft.exe"),
                platform::attributes::kReadOnly);
-    os.addFile(backup(L"BATTLE.SNP.korvelle-new"), original(L"BATTLE.SNP"));
+    os.addFile(backup(L"BATTLE.SNP.korvelle-new"), firstStartContent(L"BATTLE.SNP"));
 
     EXPECT_EQ(recoverGameFolder(os, state), error::kSuccess);
 
-    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(original(L"StarCraft.exe")));
-    EXPECT_EQ(os.fileBytes(backup(L"BATTLE.SNP")), bytesOf(original(L"BATTLE.SNP")));
+    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(firstStartContent(L"StarCraft.exe")));
+    EXPECT_EQ(os.fileBytes(backup(L"BATTLE.SNP")), bytesOf(firstStartContent(L"BATTLE.SNP")));
     EXPECT_FALSE(os.fileExists(backup(L"StarCraft.exe.korvelle-new")));
     EXPECT_FALSE(os.fileExists(backup(L"BATTLE.SNP.korvelle-new")));
 }
@@ -284,13 +277,13 @@ TEST_F(BackupTest, RestorePutsBackWhatTheBackupHolds) {
     const auto list = os.fileBytes(backup(L"Korvelle.md5")).value_or(std::vector<std::uint8_t>{});
     const std::string listText(list.begin(), list.end());
     EXPECT_NE(listText.find("absent STORM.DLL\r\n"), std::string::npos) << listText;
-    for (const std::wstring& name : kFiles) {
+    for (const std::wstring& name : kBackupNames) {
         SCOPED_TRACE(name);
-        const std::string expected = name == L"STORM.DLL" ? "converted" : original(name);
+        const std::string expected = name == L"STORM.DLL" ? "converted" : firstStartContent(name);
         EXPECT_EQ(os.fileBytes(game(name)), bytesOf(expected));
     }
     // The backup stays for another restore.
-    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(original(L"StarCraft.exe")));
+    EXPECT_EQ(os.fileBytes(backup(L"StarCraft.exe")), bytesOf(firstStartContent(L"StarCraft.exe")));
     EXPECT_EQ(os.listedPath(game(L"StarCraft.exe")), game(L"StarCraft.exe"));
 }
 
@@ -319,9 +312,9 @@ TEST_F(BackupTest, RestoreThatCannotCompleteChangesNothingAndSaysWhy) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         takeBackup(os, state);
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        addConvertedFiles(os, kGameDir);
         c.obstruct(os);
         const auto before = os.snapshot();
 
@@ -354,11 +347,9 @@ TEST_F(BackupTest, FailedRestoreOfReadOnlyCopiesChangesNothingAndCanBeRetried) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) {
-            os.addFile(game(name), original(name), platform::attributes::kReadOnly);
-        }
+        addFirstStartFiles(os, kGameDir, platform::attributes::kReadOnly);
         ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        addConvertedFiles(os, kGameDir);
         const auto before = os.snapshot();
         os.failOn(c.op, c.pathPart, error::kWriteFault, 1, c.effect);
 
@@ -369,8 +360,8 @@ TEST_F(BackupTest, FailedRestoreOfReadOnlyCopiesChangesNothingAndCanBeRetried) {
         EXPECT_EQ(os.snapshot(), before);
 
         EXPECT_EQ(restoreBackup(os, state).result, BackupResult::Restored);
-        for (const std::wstring& name : kFiles) {
-            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+        for (const std::wstring& name : kBackupNames) {
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(firstStartContent(name))) << name;
         }
     }
 }
@@ -400,16 +391,6 @@ TEST_F(BackupTest, NothingHappensWithoutABackupOrAGameFolder) {
     }
 }
 
-std::string md5Of(const std::string& text) {
-    digest::TDigestContext context;
-    digest::DigestInit(context);
-    digest::DigestUpdate(context, reinterpret_cast<const std::uint8_t*>(text.data()),
-                         static_cast<std::uint32_t>(text.size()));
-    digest::TDigest result{};
-    digest::DigestFinal(context, result);
-    return digest::DigestHex(result);
-}
-
 // Killed at any call of the first-start backup (before the list's rename,
 // between the copies' renames), the next start finds the backup whole or
 // absent, never half and closed; then the backup is taken again if absent,
@@ -418,7 +399,7 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
     std::size_t backupCalls = 0;
     {
         MemoryPlatform counting;
-        for (const std::wstring& name : kFiles) counting.addFile(game(name), original(name));
+        addFirstStartFiles(counting, kGameDir);
         DyingFileSystem dying(counting, DyingFileSystem::kNever);
         ASSERT_EQ(takeBackup(dying, state).result, BackupResult::BackupTaken);
         backupCalls = dying.callCount();
@@ -426,7 +407,7 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
     for (std::size_t killAt = 0; killAt < backupCalls; ++killAt) {
         SCOPED_TRACE("killed at call " + std::to_string(killAt));
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         DyingFileSystem dying(os, killAt);
         takeBackup(dying, state);
 
@@ -437,9 +418,9 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
             if (path.rfind(kBackupDir, 0) == 0) inBackup.push_back(path.substr(wcslen(kBackupDir)));
         }
         if (!inBackup.empty()) {
-            EXPECT_EQ(inBackup.size(), kFiles.size() + 1) << "a half backup";
-            for (const std::wstring& name : kFiles)
-                EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(original(name))) << name;
+            EXPECT_EQ(inBackup.size(), kBackupNames.size() + 1) << "a half backup";
+            for (const std::wstring& name : kBackupNames)
+                EXPECT_EQ(os.fileBytes(backup(name)), bytesOf(firstStartContent(name))) << name;
         }
         // Then taken again unless it is whole; a conversion; the restore.
         takeBackup(os, state);
@@ -447,8 +428,8 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
         const BackupOutcome restored = restoreBackup(os, state);
 
         EXPECT_EQ(restored.result, BackupResult::Restored);
-        for (const std::wstring& name : kFiles) {
-            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+        for (const std::wstring& name : kBackupNames) {
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(firstStartContent(name))) << name;
         }
     }
 }
@@ -458,13 +439,13 @@ TEST_F(BackupTest, KilledFirstStartBackupNeverLeavesAMarkerThatRestoresWrongFile
 // taken again over the rest, nothing in 备份 changes, and the restore refuses
 // naming the copy and saying the others are kept.
 TEST_F(BackupTest, AMissingCopyIsNeverCauseToTakeTheBackupAgain) {
-    for (const std::wstring& gone : kFiles) {
+    for (const std::wstring& gone : kBackupNames) {
         SCOPED_TRACE(gone);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
         os.deleteFile(backup(gone));
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        addConvertedFiles(os, kGameDir);
         const auto before = os.snapshot();
 
         const BackupOutcome again = takeBackup(os, state);
@@ -515,9 +496,9 @@ TEST_F(BackupTest, RestoreChecksEveryCopyAgainstTheBackupsList) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        addConvertedFiles(os, kGameDir);
         c.spoil(os);
         const auto before = os.snapshot();
 
@@ -565,7 +546,7 @@ struct TestLevel {
 
 TestLevel levelOf(const std::function<std::string(const std::wstring&)>& content) {
     TestLevel level;
-    for (const std::wstring& name : kFiles)
+    for (const std::wstring& name : kBackupNames)
         level.digests[static_cast<std::size_t>(fileNumber(name) - 1)] = md5Of(content(name));
     return level;
 }
@@ -576,9 +557,9 @@ TestLevel levelOf(const std::function<std::string(const std::wstring&)>& content
 // copies are one level's five files. Either all five go back or none.
 TEST_F(BackupTest, AListIsAllOrNothing) {
     enum class Expect { AllFive, ListDamaged, CopyDamaged, Unchecked };
-    const TestLevel firstStartLevel = levelOf(original);
+    const TestLevel firstStartLevel = levelOf(firstStartContent);
     const TestLevel otherLevel =
-        levelOf([](const std::wstring& n) { return "other " + original(n); });
+        levelOf([](const std::wstring& n) { return "other " + firstStartContent(n); });
     struct Case {
         const char* name;
         std::function<void(MemoryPlatform&)> spoil;
@@ -588,15 +569,16 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
     auto withoutLine = [](const std::wstring& dropped) {
         return [dropped](MemoryPlatform& os) {
             std::vector<std::string> lines;
-            for (const std::wstring& name : kFiles)
-                if (name != dropped) lines.push_back(listLine(original(name), name));
+            for (const std::wstring& name : kBackupNames)
+                if (name != dropped) lines.push_back(listLine(firstStartContent(name), name));
             os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
         };
     };
     auto withLines = [](std::vector<std::string> extra) {
         return [extra](MemoryPlatform& os) {
             std::vector<std::string> lines;
-            for (const std::wstring& name : kFiles) lines.push_back(listLine(original(name), name));
+            for (const std::wstring& name : kBackupNames)
+                lines.push_back(listLine(firstStartContent(name), name));
             lines.insert(lines.end(), extra.begin(), extra.end());
             os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
         };
@@ -610,12 +592,12 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         {"one line kept",
          [](MemoryPlatform& os) {
              os.addFile(backup(L"Korvelle.md5"),
-                        manifestLines({listLine(original(L"BATTLE.SNP"), L"BATTLE.SNP")}));
+                        manifestLines({listLine(firstStartContent(L"BATTLE.SNP"), L"BATTLE.SNP")}));
          },
          &otherLevel, Expect::Unchecked},
         {"a line for an unknown file", withLines({listLine("x", L"Other.dll")}), &firstStartLevel,
          Expect::ListDamaged},
-        {"a name twice", withLines({listLine(original(L"BATTLE.SNP"), L"BATTLE.SNP")}),
+        {"a name twice", withLines({listLine(firstStartContent(L"BATTLE.SNP"), L"BATTLE.SNP")}),
          &firstStartLevel, Expect::ListDamaged},
         {"a line that does not read", withLines({"garbage"}), &firstStartLevel,
          Expect::ListDamaged},
@@ -635,9 +617,10 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         {"a size wrong",
          [](MemoryPlatform& os) {
              std::vector<std::string> lines;
-             for (const std::wstring& name : kFiles) {
-                 std::string line = listLine(original(name), name);
-                 if (name == L"Patch_rt.mpq") line = md5Of(original(name)) + " 3 Patch_rt.mpq";
+             for (const std::wstring& name : kBackupNames) {
+                 std::string line = listLine(firstStartContent(name), name);
+                 if (name == L"Patch_rt.mpq")
+                     line = md5Of(firstStartContent(name)) + " 3 Patch_rt.mpq";
                  lines.push_back(line);
              }
              os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
@@ -646,9 +629,9 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         {"a digest wrong",
          [](MemoryPlatform& os) {
              std::vector<std::string> lines;
-             for (const std::wstring& name : kFiles) {
+             for (const std::wstring& name : kBackupNames) {
                  lines.push_back(name == L"Patch_rt.mpq" ? listLine("other", name)
-                                                         : listLine(original(name), name));
+                                                         : listLine(firstStartContent(name), name));
              }
              os.addFile(backup(L"Korvelle.md5"), manifestLines(lines));
          },
@@ -657,9 +640,9 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) os.addFile(game(name), original(name));
+        addFirstStartFiles(os, kGameDir);
         ASSERT_EQ(takeBackup(os, state).result, BackupResult::BackupTaken);
-        for (const std::wstring& name : kFiles) os.addFile(game(name), "converted");
+        addConvertedFiles(os, kGameDir);
         c.spoil(os);
         const auto before = os.snapshot();
         const VersionEntry levels[] = {c.level->entry()};
@@ -671,8 +654,8 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
             case Expect::AllFive:
                 EXPECT_EQ(outcome.result, BackupResult::Restored);
                 EXPECT_EQ(message, L"还原成功");
-                for (const std::wstring& name : kFiles)
-                    EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+                for (const std::wstring& name : kBackupNames)
+                    EXPECT_EQ(os.fileBytes(game(name)), bytesOf(firstStartContent(name))) << name;
                 continue;
             case Expect::ListDamaged:
                 EXPECT_EQ(outcome.result, BackupResult::RestoreFailed);
@@ -694,8 +677,8 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
         if (c.expect != Expect::Unchecked) continue;
         // Once the user agrees, every copy goes back.
         EXPECT_EQ(restoreBackup(os, state, {levels, true}).result, BackupResult::Restored);
-        for (const std::wstring& name : kFiles)
-            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(original(name))) << name;
+        for (const std::wstring& name : kBackupNames)
+            EXPECT_EQ(os.fileBytes(game(name)), bytesOf(firstStartContent(name))) << name;
     }
 }
 
@@ -703,7 +686,7 @@ TEST_F(BackupTest, AListIsAllOrNothing) {
 // deleted): restored without asking only when its five copies are one
 // level's, else only after the user agreed, and then every copy present.
 TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFiles) {
-    const TestLevel level = levelOf(original);
+    const TestLevel level = levelOf(firstStartContent);
     const VersionEntry levels[] = {level.entry()};
     struct Case {
         const char* name;
@@ -721,10 +704,8 @@ TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFil
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);
         MemoryPlatform os;
-        for (const std::wstring& name : kFiles) {
-            os.addFile(backup(name), original(name));
-            os.addFile(game(name), "converted");
-        }
+        addFirstStartFiles(os, kBackupDir);
+        addConvertedFiles(os, kGameDir);
         c.spoil(os);
         const auto before = os.snapshot();
 
@@ -740,7 +721,7 @@ TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFil
             outcome = restoreBackup(os, state, {levels, true});
         }
         EXPECT_EQ(outcome.result, BackupResult::Restored);
-        for (const std::wstring& name : kFiles) {
+        for (const std::wstring& name : kBackupNames) {
             SCOPED_TRACE(name);
             if (name == c.missing) {
                 EXPECT_EQ(os.fileBytes(game(name)), bytesOf("converted"));

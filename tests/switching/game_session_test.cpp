@@ -97,7 +97,8 @@ TEST_F(GameSessionTest, AGivenFolderIsRecoveredAndIdentifiedWithoutSearchingOrBa
     os.addFile(given + L"\\StarCraft.exe.korvelle-old", "original executable");
     os.addFile(given + L"\\StarCraft.exe.korvelle-new", "new executable");
 
-    const StartOutcome outcome = session.start({given, false, LockWait::AFewSeconds});
+    const StartOutcome outcome =
+        session.start({.folder = given, .firstBackup = false, .wait = LockWait::AFewSeconds});
 
     EXPECT_FALSE(outcome.folderBusy);
     EXPECT_TRUE(outcome.identification.gameFound);
@@ -109,8 +110,10 @@ TEST_F(GameSessionTest, AGivenFolderIsRecoveredAndIdentifiedWithoutSearchingOrBa
 
     // Without a folder: found as at start-up.
     testing::installOriginals(os);
-    EXPECT_EQ(session.start({std::nullopt, false, LockWait::AFewSeconds}).identification.gameDir,
-              kOwnDir);
+    EXPECT_EQ(
+        session.start({.folder = std::nullopt, .firstBackup = false, .wait = LockWait::AFewSeconds})
+            .identification.gameDir,
+        kOwnDir);
 }
 
 // The start-up comparison build digests the executable alone: every way the
@@ -122,10 +125,12 @@ TEST_F(GameSessionTest, FileCheckingReachesEveryIdentification) {
         return facts.files.size() == 1 && facts.files[0].name == L"StarCraft.exe";
     };
     EXPECT_TRUE(checksOneFile(session.start().identification));
-    EXPECT_TRUE(
-        checksOneFile(session.start({std::nullopt, false, LockWait::AFewSeconds}).identification));
-    EXPECT_TRUE(
-        checksOneFile(session.start({kOwnDir, false, LockWait::AFewSeconds}).identification));
+    EXPECT_TRUE(checksOneFile(
+        session.start({.folder = std::nullopt, .firstBackup = false, .wait = LockWait::AFewSeconds})
+            .identification));
+    EXPECT_TRUE(checksOneFile(
+        session.start({.folder = kOwnDir, .firstBackup = false, .wait = LockWait::AFewSeconds})
+            .identification));
     EXPECT_TRUE(checksOneFile(session.look(std::nullopt)));
     EXPECT_TRUE(checksOneFile(session.identify()));
     EXPECT_TRUE(checksOneFile(session.find()));
@@ -262,8 +267,8 @@ bool wroteAnything(const MemoryPlatform& os) {
 
 struct EditionCase {
     const char* name;
-    std::vector<std::wstring> files;        // under the game folder
-    std::vector<std::wstring> directories;  // under the game folder
+    std::vector<std::wstring> files = {};        // under the game folder
+    std::vector<std::wstring> directories = {};  // under the game folder
     bool rootExecutable;
     Edition edition;
 };
@@ -301,35 +306,64 @@ TEST_P(EditionTest, MarkersNameTheEditionAndARemasteredFolderIsNeverWritten) {
     const BackupOutcome restored = session.restore(true);
     EXPECT_EQ(restored.result, BackupResult::RestoreFailed);
     EXPECT_EQ(restored.replace.failure, ReplaceFailure::Remastered);
-    EXPECT_EQ(session.start({kOwnDir, false, LockWait::AFewSeconds}).identification.edition,
-              Edition::Remastered);
+    EXPECT_EQ(
+        session.start({.folder = kOwnDir, .firstBackup = false, .wait = LockWait::AFewSeconds})
+            .identification.edition,
+        Edition::Remastered);
 
     EXPECT_FALSE(wroteAnything(os));
     EXPECT_EQ(os.locksTaken(), 0u);
     EXPECT_EQ(os.snapshot(), before);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Markers, EditionTest,
-    ::testing::Values(
-        EditionCase{"build_info", {L".build.info"}, {}, false, Edition::Remastered},
-        EditionCase{"build_info_with_root_exe", {L".build.info"}, {}, true, Edition::Remastered},
-        EditionCase{"x86_exe", {L"x86\\StarCraft.exe"}, {}, false, Edition::Remastered},
-        EditionCase{
-            "x86_exe_with_root_exe", {L"x86\\StarCraft.exe"}, {}, true, Edition::Remastered},
-        EditionCase{"x86_64_exe", {L"x86_64\\StarCraft.exe"}, {}, false, Edition::Remastered},
-        EditionCase{
-            "x86_64_exe_with_root_exe", {L"x86_64\\StarCraft.exe"}, {}, true, Edition::Remastered},
-        EditionCase{"data_store", {}, {L"Data\\data"}, false, Edition::Remastered},
-        EditionCase{"data_store_with_root_exe", {}, {L"Data\\data"}, true, Edition::Remastered},
-        EditionCase{"classic_with_maps_in_data",
-                    {L"Data\\Maps\\(2)Lost Temple.scm"},
-                    {L"Data"},
-                    true,
-                    Edition::Classic},
-        EditionCase{
-            "classic_with_x86_folder_only", {}, {L"x86", L"x86_64"}, true, Edition::Classic}),
-    [](const ::testing::TestParamInfo<EditionCase>& info) { return std::string(info.param.name); });
+const EditionCase kEditionCases[] = {
+    {.name = "build_info",
+     .files = {L".build.info"},
+     .rootExecutable = false,
+     .edition = Edition::Remastered},
+    {.name = "build_info_with_root_exe",
+     .files = {L".build.info"},
+     .rootExecutable = true,
+     .edition = Edition::Remastered},
+    {.name = "x86_exe",
+     .files = {L"x86\\StarCraft.exe"},
+     .rootExecutable = false,
+     .edition = Edition::Remastered},
+    {.name = "x86_exe_with_root_exe",
+     .files = {L"x86\\StarCraft.exe"},
+     .rootExecutable = true,
+     .edition = Edition::Remastered},
+    {.name = "x86_64_exe",
+     .files = {L"x86_64\\StarCraft.exe"},
+     .rootExecutable = false,
+     .edition = Edition::Remastered},
+    {.name = "x86_64_exe_with_root_exe",
+     .files = {L"x86_64\\StarCraft.exe"},
+     .rootExecutable = true,
+     .edition = Edition::Remastered},
+    {.name = "data_store",
+     .directories = {L"Data\\data"},
+     .rootExecutable = false,
+     .edition = Edition::Remastered},
+    {.name = "data_store_with_root_exe",
+     .directories = {L"Data\\data"},
+     .rootExecutable = true,
+     .edition = Edition::Remastered},
+    {.name = "classic_with_maps_in_data",
+     .files = {L"Data\\Maps\\(2)Lost Temple.scm"},
+     .directories = {L"Data"},
+     .rootExecutable = true,
+     .edition = Edition::Classic},
+    {.name = "classic_with_x86_folder_only",
+     .directories = {L"x86", L"x86_64"},
+     .rootExecutable = true,
+     .edition = Edition::Classic},
+};
+
+INSTANTIATE_TEST_SUITE_P(Markers, EditionTest, ::testing::ValuesIn(kEditionCases),
+                         [](const ::testing::TestParamInfo<EditionCase>& info) {
+                             return std::string(info.param.name);
+                         });
 
 }  // namespace
 }  // namespace korvelle::switching

@@ -9,9 +9,9 @@
 #include <string>
 #include <string_view>
 
-#include "digest/md5.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/game_session.h"
+#include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::switching {
@@ -20,20 +20,11 @@ namespace {
 using platform::RegistryAccess;
 using platform::memory::MemoryPlatform;
 using platform::memory::RegistryDenial;
+using testing::md5Of;
 
 constexpr wchar_t kGameKey[] = L"SOFTWARE\\Blizzard Entertainment\\Starcraft";
 constexpr wchar_t kNotFoundText[] = L"没有找到《星际争霸》请把本工具复制到游戏根目下录运行";
 constexpr wchar_t kToolDir[] = L"C:\\Tools\\Korvelle\\";
-
-std::string digestOf(std::string_view bytes) {
-    digest::TDigestContext context;
-    digest::DigestInit(context);
-    digest::DigestUpdate(context, reinterpret_cast<const std::uint8_t*>(bytes.data()),
-                         static_cast<std::uint32_t>(bytes.size()));
-    digest::TDigest out;
-    digest::DigestFinal(context, out);
-    return digest::DigestHex(out);
-}
 
 class IdentificationTest : public ::testing::Test {
 protected:
@@ -255,8 +246,8 @@ TEST_F(IdentificationTest, ExecutableNameIsMatchedWhateverItsCase) {
 }
 
 TEST_F(IdentificationTest, DigestIsLookedUpInCatalogueOrder) {
-    const std::string levelA = digestOf("level A executable");
-    const std::string levelB = digestOf("level B executable");
+    const std::string levelA = md5Of("level A executable");
+    const std::string levelB = md5Of("level B executable");
     // Two entries with one digest: the first one names the level.
     const std::array<VersionEntry, 3> catalogue{{
         {L"A", levelA},

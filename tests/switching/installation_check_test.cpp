@@ -56,13 +56,13 @@ const TestTable& table() {
 
 // What one file of the folder holds.
 struct Installed {
-    std::optional<std::string> level;  // that level's payload; nullopt: `bytes`
+    std::optional<std::string> level = std::nullopt;  // that level's payload; nullopt: `bytes`
     std::string bytes = "bytes of no level";
     bool missing = false;
     bool locked = false;  // held open without sharing: cannot be read
 };
-Installed of(std::string_view level) { return Installed{std::string(level)}; }
-const Installed kMissing{std::nullopt, "", true};
+Installed of(std::string_view level) { return Installed{.level = std::string(level)}; }
+const Installed kMissing{.bytes = "", .missing = true};
 const Installed kUnknown{};
 
 struct Mix {
@@ -84,11 +84,11 @@ const Mix kMixes[] = {
      L"1.15.1（1 个文件不符，转换即可修复）",
      L"Patch_rt.mpq：未知"},
     {"empty_file",
-     {{3, Installed{std::nullopt, ""}}},
+     {{3, Installed{.bytes = ""}}},
      L"1.15.1（1 个文件不符，转换即可修复）",
      L"STANDARD.SNP：未知"},
     {"unreadable",
-     {{3, Installed{std::string("1.15.1"), "", false, true}}},
+     {{3, Installed{.level = "1.15.1", .bytes = "", .locked = true}}},
      L"1.15.1（1 个文件不符，转换即可修复）",
      L"STANDARD.SNP：无法读取"},
     // A file shared by several levels names them all.
@@ -97,7 +97,7 @@ const Mix kMixes[] = {
      L"1.14（1 个文件不符，转换即可修复）",
      L"STORM.DLL：1.15、1.15.1"},
     {"everything_wrong",
-     {{1, kMissing}, {2, of("1.14")}, {3, kUnknown}, {5, Installed{std::nullopt, "", false, true}}},
+     {{1, kMissing}, {2, of("1.14")}, {3, kUnknown}, {5, Installed{.bytes = "", .locked = true}}},
      L"1.15.1（4 个文件不符，转换即可修复）",
      L"BATTLE.SNP：缺失\r\nPatch_rt.mpq：1.14\r\nSTANDARD.SNP：未知\r\nSTORM.DLL：无法读取"},
     // An executable of no level names no level; the hint says what the others are.
@@ -112,7 +112,7 @@ const Mix kMixes[] = {
       {2, kUnknown},
       {3, kUnknown},
       {4, kUnknown},
-      {5, Installed{std::nullopt, "", false, true}}},
+      {5, Installed{.bytes = "", .locked = true}}},
      L"未知",
      L"BATTLE.SNP：缺失\r\nPatch_rt.mpq：未知\r\nSTANDARD.SNP：未知\r\nStarCraft.exe：未知\r\n"
      L"STORM.DLL：无法读取"},

@@ -388,15 +388,30 @@ TEST_F(SecondInstallation, AnUnfinishedCopyWithANameOfAnotherIsNotCleared) {
     EXPECT_TRUE(files.hasFile(kTarget + kUnfinishedCopyMarker));
 }
 
-INSTANTIATE_TEST_SUITE_P(EveryCall, FailureAtEachCall,
-                         ::testing::Values(FaultCase{"linked_new_folder", true, false,
-                                                     error::kAccessDenied, FaultEffect::Immediate},
-                                           FaultCase{"copied_new_folder", false, false,
-                                                     error::kAccessDenied, FaultEffect::Immediate},
-                                           FaultCase{"copied_disk_full_part_way", false, false,
-                                                     error::kDiskFull, FaultEffect::HalfWritten},
-                                           FaultCase{"linked_into_an_empty_folder", true, true,
-                                                     error::kWriteFault, FaultEffect::Immediate}),
+const FaultCase kFaultCases[] = {
+    {.name = "linked_new_folder",
+     .hardLinks = true,
+     .targetExists = false,
+     .code = error::kAccessDenied,
+     .effect = FaultEffect::Immediate},
+    {.name = "copied_new_folder",
+     .hardLinks = false,
+     .targetExists = false,
+     .code = error::kAccessDenied,
+     .effect = FaultEffect::Immediate},
+    {.name = "copied_disk_full_part_way",
+     .hardLinks = false,
+     .targetExists = false,
+     .code = error::kDiskFull,
+     .effect = FaultEffect::HalfWritten},
+    {.name = "linked_into_an_empty_folder",
+     .hardLinks = true,
+     .targetExists = true,
+     .code = error::kWriteFault,
+     .effect = FaultEffect::Immediate},
+};
+
+INSTANTIATE_TEST_SUITE_P(EveryCall, FailureAtEachCall, ::testing::ValuesIn(kFaultCases),
                          [](const auto& info) { return std::string(info.param.name); });
 
 }  // namespace
