@@ -6,6 +6,7 @@
 
 #include <vector>
 
+#include "platform/win32/file_identity.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/own_program.h"
 #include "platform/win32/system_library.h"
@@ -294,14 +295,10 @@ Result<std::wstring> Win32Elevation::openResultChannel() {
 }
 
 std::wstring Win32Elevation::folderIdentity(const std::wstring& folder) {
-    KernelHandle handle(::CreateFileW(folder.c_str(), FILE_READ_ATTRIBUTES,
-                                      FILE_SHARE_READ | FILE_SHARE_WRITE | FILE_SHARE_DELETE,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!handle || !::GetFileInformationByHandle(handle.get(), &info)) return {};
-    const unsigned long long index =
-        (static_cast<unsigned long long>(info.nFileIndexHigh) << 32) | info.nFileIndexLow;
-    return std::to_wstring(info.dwVolumeSerialNumber) + L":" + std::to_wstring(index);
+    // The identity the file system compares paths by, in the child's spelling.
+    const Result<FileIdentity> identity = identityOfPath(folder);
+    if (!identity) return {};
+    return std::to_wstring(identity->volumeSerial) + L":" + std::to_wstring(identity->fileIndex);
 }
 
 }  // namespace korvelle::platform::win32

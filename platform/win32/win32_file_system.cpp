@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <vector>
 
+#include "platform/win32/file_identity.h"
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/own_program.h"
@@ -249,15 +250,7 @@ Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
 }
 
 Result<FileIdentity> Win32FileSystem::fileIdentity(const std::wstring& path) {
-    using R = Result<FileIdentity>;
-    // Links followed: the identity is that of what the name leads to.
-    KernelHandle handle(::CreateFileW(extendedPath(path).c_str(), FILE_READ_ATTRIBUTES, kShareAll,
-                                      nullptr, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS, nullptr));
-    if (!handle) return R::failure(lastError());
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle.get(), &info)) return R::failure(lastError());
-    return FileIdentity{info.dwVolumeSerialNumber,
-                        (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow};
+    return identityOfPath(path);
 }
 
 ErrorCode Win32FileSystem::setAttributes(const std::wstring& path, std::uint32_t attrs) {
