@@ -60,6 +60,11 @@ void Control::create(const wchar_t* className, HWND parent, const std::wstring& 
         windowClass.lpszClassName = className;
         RegisterClassExW(&windowClass);
     }
+    constexpr DWORD kFrameStyles =
+        WS_BORDER | WS_DLGFRAME | WS_THICKFRAME | WS_HSCROLL | WS_VSCROLL;
+    constexpr DWORD kFrameExStyles =
+        WS_EX_CLIENTEDGE | WS_EX_STATICEDGE | WS_EX_WINDOWEDGE | WS_EX_DLGMODALFRAME;
+    frameless_ = (style & kFrameStyles) == 0 && (exStyle & kFrameExStyles) == 0;
     dpi_ = dpiForWindow(parent);
     font_ = createFont(fontStyle_, dpi_);
     const RECT place = placement(text);
@@ -75,6 +80,12 @@ LRESULT Control::onMessage(UINT message, WPARAM wParam, LPARAM lParam) {
     switch (message) {
         case WM_GETFONT:
             return reinterpret_cast<LRESULT>(font_.get());
+        case WM_NCPAINT:
+            // Nothing lies outside the client area to paint. The default handling
+            // would still fetch a window DC, which under Wine costs about half a
+            // millisecond for each control's first paint.
+            if (frameless_) return 0;
+            return DefWindowProcW(hwnd(), message, wParam, lParam);
         case WM_ERASEBKGND:
             return 1;  // WM_PAINT covers the whole client area
         case WM_PAINT: {

@@ -98,6 +98,8 @@ private:
     RECT placement(const std::wstring& text) const;
 
     int id_;
+    // No border, edge or scroll bar: the window is all client area.
+    bool frameless_ = true;
     Bounds bounds_;
     FontStyle fontStyle_;
     UniqueFont font_;
