@@ -93,14 +93,10 @@ void TForm1::createWindow(Application& application) {
     if (!RegisterClassExW(&windowClass))
         throw std::runtime_error(exceptionText(TextId::CannotRegisterMainWindowClass));
 
-    // Placed once the DPI of the monitor it lands on is known.
-    const std::wstring caption = words_.windowCaption(payload::isSampleBuild());
-    HWND window =
-        CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, 0, 0, 0, 0,
-                        application.handle(), nullptr, application.instance(), creationParameter());
-    if (!window) throw std::runtime_error(exceptionText(TextId::CannotCreateMainWindow));
-    dpi_ = dpiForWindow(window);
-
+    // Made in its place at the system's DPI, so that its first size is its own: a
+    // window made at no size and then placed costs Wine one more move of its own
+    // and of its X window.
+    dpi_ = systemDpi();
     // Centred on the whole virtual desktop, never off its top-left corner.
     SIZE size = windowSizeForClient(scaleToDpi(kClientWidth, dpi_), scaleToDpi(kClientHeight, dpi_),
                                     kWindowStyle, kWindowExStyle, dpi_);
@@ -108,9 +104,13 @@ void TForm1::createWindow(Application& application) {
     int desktopTop = GetSystemMetrics(SM_YVIRTUALSCREEN);
     int left = desktopLeft + std::max<int>(0, (GetSystemMetrics(SM_CXVIRTUALSCREEN) - size.cx) / 2);
     int top = desktopTop + std::max<int>(0, (GetSystemMetrics(SM_CYVIRTUALSCREEN) - size.cy) / 2);
-    SetWindowPos(window, nullptr, left, top, size.cx, size.cy, SWP_NOZORDER | SWP_NOACTIVATE);
+    const std::wstring caption = words_.windowCaption(payload::isSampleBuild());
+    HWND window = CreateWindowExW(kWindowExStyle, kClassName, caption.c_str(), kWindowStyle, left,
+                                  top, size.cx, size.cy, application.handle(), nullptr,
+                                  application.instance(), creationParameter());
+    if (!window) throw std::runtime_error(exceptionText(TextId::CannotCreateMainWindow));
 
-    // Moving to a monitor of another DPI may have changed it.
+    // The monitor it landed on may have another DPI.
     UINT placedDpi = dpiForWindow(window);
     if (placedDpi != dpi_) {
         dpi_ = placedDpi;
