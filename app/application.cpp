@@ -13,7 +13,7 @@ constexpr UINT kActivateMainWindow = WM_APP + 1;
 
 }  // namespace
 
-Application::Application(HINSTANCE instance) : instance_(instance) {
+Application::Application(HINSTANCE instance, const std::wstring& title) : instance_(instance) {
     // No common controls here: the only one, the directory's hint, loads them
     // when it is first needed.
     WNDCLASSEXW windowClass{};
@@ -32,10 +32,11 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
         throw std::runtime_error(exceptionText(texts::TextId::CannotRegisterApplicationClass));
 
     // A visible window of no size at the screen's centre: it is only the taskbar entry.
-    HWND window = CreateWindowExW(
-        0, kClassName, L"", WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
-        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0, nullptr,
-        nullptr, instance, creationParameter());
+    HWND window =
+        CreateWindowExW(0, kClassName, title.c_str(),
+                        WS_POPUP | WS_CAPTION | WS_CLIPSIBLINGS | WS_SYSMENU | WS_MINIMIZEBOX,
+                        GetSystemMetrics(SM_CXSCREEN) / 2, GetSystemMetrics(SM_CYSCREEN) / 2, 0, 0,
+                        nullptr, nullptr, instance, creationParameter());
     if (!window)
         throw std::runtime_error(exceptionText(texts::TextId::CannotCreateApplicationWindow));
     // Only Restore, Minimize and Close make sense on the taskbar entry.
@@ -45,8 +46,6 @@ Application::Application(HINSTANCE instance) : instance_(instance) {
     DeleteMenu(systemMenu, SC_MOVE, MF_BYCOMMAND);
     ShowWindow(window, SW_SHOWNOACTIVATE);
 }
-
-void Application::setTitle(const std::wstring& title) { SetWindowTextW(hwnd(), title.c_str()); }
 
 void Application::paintPending() {
     // Bounded: a window that never validates would keep offering WM_PAINT.

@@ -17,9 +17,9 @@ class Application : public WindowBase {
 public:
     static constexpr const wchar_t* kClassName = L"TApplication";
 
-    explicit Application(HINSTANCE instance);
+    // The title is the taskbar entry's text from the start.
+    Application(HINSTANCE instance, const std::wstring& title);
 
-    void setTitle(const std::wstring& title);
     HWND handle() const { return hwnd(); }
     HINSTANCE instance() const { return instance_; }
 

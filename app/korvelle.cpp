@@ -32,8 +32,7 @@ int WINAPI wWinMain(HINSTANCE instance, HINSTANCE, PWSTR, int) {
     int exitCode = 0;
     bool started = app::runGuarded(nullptr, [&] {
         platform::win32::Win32Platform win32;
-        app::Application application(instance);
-        application.setTitle(app::kApplicationTitle);
+        app::Application application(instance, app::kApplicationTitle);
 
         platform::Platform os = win32.platform();
         platform::Platform withSeams{app::withPausePoint(os.files),
