@@ -113,8 +113,14 @@ TEST(Harness, MessageBoxIsReadAndOkPressed) {
         bool hasIcon;
         IconColour colour;
     };
-    for (const Case& box : {Case{SAMPLE_MESSAGE_BUTTON, L"你好，世界", false, IconColour::None},
-                            Case{SAMPLE_ERROR_BUTTON, L"出错了。", true, IconColour::Stop}}) {
+    for (const Case& box : {Case{.button = SAMPLE_MESSAGE_BUTTON,
+                           .text = L"你好，世界",
+                           .hasIcon = false,
+                           .colour = IconColour::None},
+                            Case{.button = SAMPLE_ERROR_BUTTON,
+                            .text = L"出错了。",
+                            .hasIcon = true,
+                            .colour = IconColour::Stop}}) {
         SCOPED_TRACE(box.button);
         SampleWindow sample;
         clickButton(sample.control(box.button));

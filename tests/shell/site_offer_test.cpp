@@ -170,12 +170,15 @@ struct NameCase {
 };
 
 const NameCase kNameCases[] = {
-    {"nothing", AtName::Nothing, true, true},
-    {"file", AtName::File, false, true},
-    {"link", AtName::Link, false, false},
-    {"hard_link", AtName::HardLink, false, false},
-    {"dangling_link", AtName::DanglingLink, false, false},
-    {"folder", AtName::Folder, true, false},
+    {.name = "nothing", .at = AtName::Nothing, .desktopAsks = true, .favoritesWritten = true},
+    {.name = "file", .at = AtName::File, .desktopAsks = false, .favoritesWritten = true},
+    {.name = "link", .at = AtName::Link, .desktopAsks = false, .favoritesWritten = false},
+    {.name = "hard_link", .at = AtName::HardLink, .desktopAsks = false, .favoritesWritten = false},
+    {.name = "dangling_link",
+     .at = AtName::DanglingLink,
+     .desktopAsks = false,
+     .favoritesWritten = false},
+    {.name = "folder", .at = AtName::Folder, .desktopAsks = true, .favoritesWritten = false},
 };
 
 const std::wstring kElsewhere = L"C:\\Games\\Other";

@@ -695,11 +695,15 @@ TEST_F(BackupTest, AnUnlistedBackupIsRestoredWithoutAskingOnlyAsOneLevelsFiveFil
         std::wstring missing;  // a copy the restore leaves its game file alone for
     };
     const Case cases[] = {
-        {"all one level's", [](MemoryPlatform&) {}, false, L""},
-        {"one copy swapped for another level's",
-         [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "1.08 STORM.DLL"); }, true, L""},
-        {"one copy missing", [](MemoryPlatform& os) { os.deleteFile(backup(L"BATTLE.SNP")); }, true,
-         L"BATTLE.SNP"},
+        {.name = "all one level's", .spoil = [](MemoryPlatform&) {}, .asks = false, .missing = L""},
+        {.name = "one copy swapped for another level's",
+         .spoil = [](MemoryPlatform& os) { os.addFile(backup(L"STORM.DLL"), "1.08 STORM.DLL"); },
+         .asks = true,
+         .missing = L""},
+        {.name = "one copy missing",
+         .spoil = [](MemoryPlatform& os) { os.deleteFile(backup(L"BATTLE.SNP")); },
+         .asks = true,
+         .missing = L"BATTLE.SNP"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(c.name);

@@ -186,7 +186,7 @@ struct Refusal {
     std::function<void(MemoryFileSystem&)> setUp;
     std::wstring target;
     CopyFailure failure;
-    std::wstring fileName;
+    std::wstring fileName = {};
 };
 
 void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
@@ -221,36 +221,52 @@ TEST_P(CopyRefusal, ChangesNothingAnywhere) {
     }
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    EachRefusal, CopyRefusal,
-    ::testing::Values(
-        Refusal{
-            "leftover",
-            [](MemoryFileSystem& f) { f.addFile(kGameDir + L"STORM.DLL.korvelle-new", "half"); },
-            kTarget, CopyFailure::SourceBusy, L"STORM.DLL.korvelle-new"},
-        Refusal{"lock_held", [](MemoryFileSystem&) {}, kTarget, CopyFailure::SourceBusy, L""},
-        Refusal{"remastered",
-                [](MemoryFileSystem& f) { f.addFile(kGameDir + L".build.info", "x"); }, kTarget,
-                CopyFailure::Remastered, L""},
-        Refusal{"remastered_data_store",
-                [](MemoryFileSystem& f) { f.addDirectory(kGameDir + L"Data\\data"); }, kTarget,
-                CopyFailure::Remastered, L""},
-        Refusal{"target_holds_a_file",
-                [](MemoryFileSystem& f) { f.addFile(kTarget + L"notes.txt", "mine"); }, kTarget,
-                CopyFailure::TargetNotEmpty, L""},
-        Refusal{"target_holds_an_empty_folder",
-                [](MemoryFileSystem& f) { f.addDirectory(kTarget + L"empty"); }, kTarget,
-                CopyFailure::TargetNotEmpty, L""},
-        Refusal{"target_is_a_file",
-                [](MemoryFileSystem& f) { f.addFile(L"C:\\Ladder\\SC116", "a file"); }, kTarget,
-                CopyFailure::TargetNotEmpty, L""},
-        Refusal{"target_is_the_game_folder", [](MemoryFileSystem&) {}, L"c:\\games\\starcraft\\",
-                CopyFailure::TargetInsideGame, L""},
-        Refusal{"target_inside_the_game_folder", [](MemoryFileSystem&) {}, kGameDir + L"Ladder\\",
-                CopyFailure::TargetInsideGame, L""},
-        Refusal{"game_folder_inside_the_target", [](MemoryFileSystem&) {}, L"C:\\Games\\",
-                CopyFailure::GameInsideTarget, L""}),
-    [](const auto& info) { return std::string(info.param.name); });
+const Refusal kRefusals[] = {
+    {.name = "leftover",
+     .setUp = [](MemoryFileSystem& f) { f.addFile(kGameDir + L"STORM.DLL.korvelle-new", "half"); },
+     .target = kTarget,
+     .failure = CopyFailure::SourceBusy,
+     .fileName = L"STORM.DLL.korvelle-new"},
+    {.name = "lock_held",
+     .setUp = [](MemoryFileSystem&) {},
+     .target = kTarget,
+     .failure = CopyFailure::SourceBusy},
+    {.name = "remastered",
+     .setUp = [](MemoryFileSystem& f) { f.addFile(kGameDir + L".build.info", "x"); },
+     .target = kTarget,
+     .failure = CopyFailure::Remastered},
+    {.name = "remastered_data_store",
+     .setUp = [](MemoryFileSystem& f) { f.addDirectory(kGameDir + L"Data\\data"); },
+     .target = kTarget,
+     .failure = CopyFailure::Remastered},
+    {.name = "target_holds_a_file",
+     .setUp = [](MemoryFileSystem& f) { f.addFile(kTarget + L"notes.txt", "mine"); },
+     .target = kTarget,
+     .failure = CopyFailure::TargetNotEmpty},
+    {.name = "target_holds_an_empty_folder",
+     .setUp = [](MemoryFileSystem& f) { f.addDirectory(kTarget + L"empty"); },
+     .target = kTarget,
+     .failure = CopyFailure::TargetNotEmpty},
+    {.name = "target_is_a_file",
+     .setUp = [](MemoryFileSystem& f) { f.addFile(L"C:\\Ladder\\SC116", "a file"); },
+     .target = kTarget,
+     .failure = CopyFailure::TargetNotEmpty},
+    {.name = "target_is_the_game_folder",
+     .setUp = [](MemoryFileSystem&) {},
+     .target = L"c:\\games\\starcraft\\",
+     .failure = CopyFailure::TargetInsideGame},
+    {.name = "target_inside_the_game_folder",
+     .setUp = [](MemoryFileSystem&) {},
+     .target = kGameDir + L"Ladder\\",
+     .failure = CopyFailure::TargetInsideGame},
+    {.name = "game_folder_inside_the_target",
+     .setUp = [](MemoryFileSystem&) {},
+     .target = L"C:\\Games\\",
+     .failure = CopyFailure::GameInsideTarget},
+};
+
+INSTANTIATE_TEST_SUITE_P(EachRefusal, CopyRefusal, ::testing::ValuesIn(kRefusals),
+                         [](const auto& info) { return std::string(info.param.name); });
 
 TEST_F(SecondInstallation, ABuildLackingAPayloadChangesNothing) {
     MemoryPayloadStore partial;
