@@ -23,6 +23,7 @@
 #include "command_line/guarded_folders.h"
 #include "command_line/level_spellings.h"
 #include "command_line/program_version.h"
+#include "operations/child_outcome.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
@@ -237,7 +238,13 @@ int runCommand(const cl::Arguments& arguments) {
     report.version = cl::versionName(payload::isSampleBuild());
     // Made once; each way out below writes its part as it is.
     cl::CommandOutput output = cl::commandOutput(report, texts);
-    if (resultPipe.isOpen()) resultPipe.write(output.json + "\n");
+    // The window that started this copy words its outcome itself: data, not the JSON.
+    if (resultPipe.isOpen()) {
+        resultPipe.write((report.childOutcome.empty()
+                              ? operations::childOutcomeData(report.exitCode, report.reason)
+                              : report.childOutcome) +
+                         "\n");
+    }
     if (resultFile.isOpen()) {
         const platform::ErrorCode written = resultFile.write(output.json + "\n");
         if (written != platform::error::kSuccess) {

@@ -13,7 +13,6 @@
 #include "app/form_fonts.h"
 #include "app/message_boxes.h"
 #include "app/wording.h"
-#include "elevation/elevated_retry.h"
 #include "operations/operations.h"
 #include "operations/window_message.h"
 #include "payload/active_catalogue.h"
@@ -282,59 +281,6 @@ void TForm1::showIdentification(const switching::Identification& facts) {
 
 void TForm1::vList() { showIdentification(session_.identify()); }
 
-bool TForm1::retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex,
-                                  elevation::GivenAnswers answers) {
-    const texts::Texts& words = words_;
-    const std::wstring gameDir = session_.state().GameDir;
-    if (!askYesNo(elevation::retryQuestion(words, operation, gameDir), kApplicationTitle))
-        return false;
-    // The session holds no lock here: the elevated copy takes the folder's own.
-    const std::string_view tag = texts::tagFor(script());
-    elevation::RetryOutcome outcome;
-    for (;;) {
-        outcome = elevation::retryElevated(platform_.elevation, operation, gameDir, versionIndex,
-                                           std::wstring(tag.begin(), tag.end()), answers);
-        switch (outcome.status) {
-            case elevation::RetryStatus::Declined:
-                return false;
-            case elevation::RetryStatus::NotStarted:
-                showErrorBox(handle(), elevation::retryMessage(words, outcome));
-                return false;
-            case elevation::RetryStatus::Finished:
-                break;
-        }
-        // A question that came up only in the elevated copy is the window's to
-        // ask; its answer goes with one more run. No: nothing was changed.
-        const elevation::UnansweredQuestion question =
-            elevation::unansweredQuestion(operation, outcome, answers);
-        if (question == elevation::UnansweredQuestion::None) break;
-        vList();
-        if (question == elevation::UnansweredQuestion::ConvertWithoutBackup) {
-            const switching::BackupCheck check{switching::BackupBeforeConversion::Ask,
-                                               elevation::childBackupFailure(*outcome.result)};
-            if (!askYesNoDefaultNo(words.conversionWithoutBackupQuestion(check), kApplicationTitle))
-                return true;
-            answers.convertWithoutBackup = true;
-        } else {
-            if (!askYesNoDefaultNo(words.text(TextId::UncheckedRestoreQuestion), kApplicationTitle))
-                return true;
-            answers.restoreUnchecked = true;
-        }
-    }
-    vList();
-    const std::wstring message = elevation::retryMessage(words, outcome);
-    // As without the retry: a refused registry write is an error box, any
-    // other failure a warning.
-    if (outcome.exitCode == 0) {
-        showMessage(handle(), message);
-    } else if (operation == elevation::ElevatedOperation::ImportRegistry) {
-        showErrorBox(handle(), message);
-    } else {
-        showMessage(handle(), message, MessageTone::Warning);
-    }
-    return true;
-}
-
 // Event handlers: ask the session, then show its outcome.
 
 void TForm1::FormCreate() {
@@ -390,7 +336,9 @@ bool TForm1::WindowAnswers::retryAsAdministrator(const operations::RetryOffer& o
         showErrorBox(form_.handle(), form_.words_.registryFailure(*offer.registry));
         registryFailureShown = true;
     }
-    return form_.retryAsAdministrator(offer.operation, offer.versionIndex, offer.given);
+    const bool registry = offer.operation == elevation::ElevatedOperation::ImportRegistry;
+    return askYesNo(form_.words_.elevationQuestion(registry, form_.session_.state().GameDir),
+                    kApplicationTitle);
 }
 
 void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
@@ -405,6 +353,12 @@ void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
             showMessage(form_.handle(), form_.words_.render(refusal->message),
                         MessageTone::Warning);
     }
+    if (soFar.elevationNotStarted && !shownNotStarted_) {
+        shownNotStarted_ = true;
+        showErrorBox(form_.handle(), form_.words_.elevationNotStarted(*soFar.elevationNotStarted));
+    }
+    // The elevated copy ran: the folder as it left it, before the question it met.
+    if (soFar.child && soFar.after) form_.showIdentification(*soFar.after);
 }
 
 void TForm1::report(operations::Operation operation, const operations::Result& result,
@@ -442,8 +396,9 @@ void TForm1::RzButton1Click(FlatButton& sender) {
 
 void TForm1::ExtractRes(int versionIndex) {
     WindowAnswers answers(*this);
+    operations::ElevatedCopy elevation(platform_.elevation, session_);
     report(operations::Operation::Convert,
-           operations::convert(session_, versionIndex, answers, &platform_.fileDialog));
+           operations::convert(session_, versionIndex, answers, elevation, &platform_.fileDialog));
 }
 
 void TForm1::RzButton2Click() {
@@ -454,8 +409,9 @@ void TForm1::RzButton2Click() {
 
 void TForm1::BackGame() {
     WindowAnswers answers(*this);
+    operations::ElevatedCopy elevation(platform_.elevation, session_);
     report(operations::Operation::Restore,
-           operations::restore(session_, answers, &platform_.fileDialog));
+           operations::restore(session_, answers, elevation, &platform_.fileDialog));
 }
 
 void TForm1::btn4Click() {
@@ -466,8 +422,9 @@ void TForm1::btn4Click() {
 
 void TForm1::refReg() {
     WindowAnswers answers(*this);
+    operations::ElevatedCopy elevation(platform_.elevation, session_);
     const operations::Result result =
-        operations::importRegistry(session_, answers, &platform_.fileDialog);
+        operations::importRegistry(session_, answers, elevation, &platform_.fileDialog);
     report(operations::Operation::ImportRegistry, result, answers.registryFailureShown);
 }
 

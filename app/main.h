@@ -18,8 +18,6 @@
 #include "app/focus_order.h"
 #include "app/gdi_handles.h"
 #include "app/window_base.h"
-#include "elevation/child_command_line.h"
-#include "elevation/elevation_offer.h"
 #include "operations/answers.h"
 #include "operations/result.h"
 #include "operations/window_message.h"
@@ -82,6 +80,7 @@ private:
         TForm1& form_;
         bool shownStart_ = false;
         bool shownLocated_ = false;
+        bool shownNotStarted_ = false;
     };
 
     // The switching routines, under the window's names; each runs the
@@ -108,15 +107,6 @@ private:
     // Activated again with no operation running: the folder may have been
     // changed meanwhile (another copy, the command line); identify it again.
     void followFolder();
-    // After a refusal for access rights: asks whether to retry as
-    // administrator and, on Yes, runs the same operation elevated, refreshes
-    // the display and shows the elevated run's outcome. False when nothing ran
-    // (No, a declined prompt, a start that failed): the caller then says what
-    // it says without the retry.
-    // answers: what the user already said yes to, passed on so that the
-    // elevated copy does not refuse for want of it.
-    bool retryAsAdministrator(elevation::ElevatedOperation operation, int versionIndex = -1,
-                              elevation::GivenAnswers answers = {});
 
     controls::FlatButton* focusedButton() const;
     controls::FlatButton* firstDefaultButton() const;

@@ -16,7 +16,7 @@ namespace korvelle::command_line {
 inline constexpr std::array<std::string_view, 9> kValueOptions{option_names::kGame.utf8(),
                                                                option_names::kTo.utf8(),
                                                                "--result-file",
-                                                               option_names::kLang.utf8(),
+                                                               "--lang",
                                                                "--into",
                                                                option_names::kResultPipe.utf8(),
                                                                option_names::kExpectFolder.utf8(),

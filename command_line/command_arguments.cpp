@@ -277,7 +277,7 @@ Arguments::Arguments(const std::vector<std::string>& utf8)
       }()) {}
 
 std::optional<texts::Script> requestedScript(const Arguments& arguments) {
-    const auto values = valuesOf(arguments, option_names::kLang.utf8());
+    const auto values = valuesOf(arguments, "--lang");
     if (values.empty() || !values.back()) return std::nullopt;
     return texts::scriptForTag(utf8Value(arguments, *values.back()));
 }
@@ -293,8 +293,7 @@ OutputOptions outputOptions(const Arguments& arguments) {
 bool asksOnlyForTheWindowIn(const Arguments& arguments) {
     const auto& all = arguments.utf8();
     // "--lang zh-Hant" is one argument by now: "--lang=zh-Hant".
-    const bool onlyLang =
-        all.size() == 1 && all[0].rfind(std::string(option_names::kLang.utf8()) + "=", 0) == 0;
+    const bool onlyLang = all.size() == 1 && all[0].rfind("--lang=", 0) == 0;
     return onlyLang && requestedScript(arguments).has_value();
 }
 
@@ -343,8 +342,7 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     CLI::Option* resultOption =
         parser.add_option("--result-file", resultFile)->multi_option_policy(takeLast);
     CLI::Option* languageOption =
-        parser.add_option(std::string(option_names::kLang.utf8()), language)
-            ->multi_option_policy(takeLast);
+        parser.add_option("--lang", language)->multi_option_policy(takeLast);
     CLI::Option* intoOption = parser.add_option("--into", into)->multi_option_policy(takeLast);
     // Internal, from the window to its elevated copy; not in the help.
     CLI::Option* pipeOption =
@@ -420,11 +418,11 @@ ParsedArguments parseArguments(const Arguments& arguments, std::span<const Level
     }
     if (languageOption->count()) {
         if (isAbsentOrOptionLike(language)) {
-            return usageError(UsageProblem::MissingValue, wide(option_names::kLang), arguments);
+            return usageError(UsageProblem::MissingValue, L"--lang", arguments);
         }
         if (!texts::scriptForTag(language)) {
-            return usageError(UsageProblem::UnknownLanguage,
-                              givenValueOf(arguments, option_names::kLang.utf8()), arguments);
+            return usageError(UsageProblem::UnknownLanguage, givenValueOf(arguments, "--lang"),
+                              arguments);
         }
     }
 

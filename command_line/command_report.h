@@ -81,6 +81,9 @@ struct CommandReport {
     // The box the window would show for this outcome, for a run nobody reads
     // the output of; nullopt where the window shows none (or the game started).
     std::optional<OutcomeBox> box;
+    // The script's outcome as data (operations/child_outcome.h), for the
+    // window that ran this copy elevated; empty where no script ran.
+    std::string childOutcome;
 };
 
 // One JSON object, ASCII only (everything else as \u escapes), no line break.

@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "operations/child_outcome.h"
 #include "operations/operations.h"
 #include "operations/reasons.h"
 #include "switching/game_paths.h"
@@ -368,7 +369,8 @@ private:
         // one, files found nowhere else are replaced only when the caller said so.
         FlagAnswers answers(request_);
         const operations::Result result =
-            operations::convert(session_, request_.levelIndex, answers, nullptr);
+            operations::convert(session_, request_.levelIndex, answers, noElevation_, nullptr);
+        report_.childOutcome = operations::childOutcomeData(result);
         const switching::BackupCheck& check = result.backup;
         switch (check.status) {
             case switching::BackupBeforeConversion::Taken:
@@ -484,7 +486,9 @@ private:
 
     void restore() {
         FlagAnswers answers(request_);
-        const operations::Result result = operations::restore(session_, answers, nullptr);
+        const operations::Result result =
+            operations::restore(session_, answers, noElevation_, nullptr);
+        report_.childOutcome = operations::childOutcomeData(result);
         const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         report_.exitCode = result.exitCode;
@@ -511,7 +515,9 @@ private:
 
     void importRegistry() {
         FlagAnswers answers(request_);
-        const operations::Result result = operations::importRegistry(session_, answers, nullptr);
+        const operations::Result result =
+            operations::importRegistry(session_, answers, noElevation_, nullptr);
+        report_.childOutcome = operations::childOutcomeData(result);
         saying(result.message);
         takeWindowBox(result);
         if (result.registry.ok) return;
@@ -524,6 +530,8 @@ private:
     const switching::CopyProgressSink& progress_;
     const decltype(CommandEnvironment::writeExportFile)& writeExportFile_;
     switching::GameSession session_;
+    // It is what the window runs elevated: it never elevates itself.
+    operations::NoElevation noElevation_;
     CommandReport report_;
     // What the start's recovery said, before the command's own words.
     texts::Message startNote_;

@@ -72,8 +72,6 @@ std::wstring childParameters(const ElevatedRequest& request) {
         parameters += L" " + std::wstring(names::kNoBackupOk.text());
     if (request.operation == ElevatedOperation::Restore && request.answers.restoreUnchecked)
         parameters += L" " + std::wstring(names::kUncheckedOk.text());
-    if (!request.languageTag.empty())
-        parameters += option(names::kLang.text()) + quoteArgument(request.languageTag);
     return parameters;
 }
 

@@ -14,9 +14,6 @@ struct ElevatedRequest {
     std::wstring gameDir;   // as the game session holds it, with a trailing backslash
     int versionIndex = -1;  // Convert: the level to convert to
     std::wstring resultPipe;
-    // The script the window speaks ("zh-Hant"), so that the elevated copy's
-    // message, which the window shows, is in it too; empty: the copy's own.
-    std::wstring languageTag = {};
     GivenAnswers answers = {};
     // The game folder's identity ("SERIAL:INDEX"); empty: not checked.
     std::wstring expectFolder = {};

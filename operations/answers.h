@@ -29,11 +29,12 @@ public:
     virtual bool convertWithoutBackup(const switching::BackupCheck& check) = 0;
     // The backup cannot be checked against its list: restore it anyway?
     virtual bool restoreUnchecked() = 0;
-    // Retry as administrator? True when an elevated copy ran the operation
-    // (and its outcome was said); false to go on without the rights.
+    // Retry as administrator? Yes has the elevated copy run the operation.
     virtual bool retryAsAdministrator(const RetryOffer& offer) = 0;
-    // A pending start finished, a folder chosen in the file dialog: shown as
-    // they come, before any question (soFar: the result's start and located).
+    // A pending start finished, a folder chosen in the file dialog, the
+    // elevated copy not started, the game after the elevated copy ran: shown
+    // as they come, before any question (soFar: the result's start, located,
+    // elevationNotStarted and after).
     virtual void progress(const Result& soFar) { (void)soFar; }
 };
 

@@ -14,8 +14,6 @@ using texts::TextId;
 
 texts::Message convertMessage(const Result& result, int versionIndex) {
     switch (result.outcome) {
-        case Outcome::Elevated:
-            return {};
         case Outcome::GameNotFound:
             return {say::text(TextId::GameNotFound)};
         default:
@@ -41,8 +39,6 @@ texts::Message convertMessage(const Result& result, int versionIndex) {
 
 texts::Message restoreMessage(const Result& result) {
     switch (result.outcome) {
-        case Outcome::Elevated:
-            return {};
         case Outcome::GameNotFound:
             return {say::text(TextId::GameNotFound)};
         case Outcome::Declined:

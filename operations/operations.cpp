@@ -1,6 +1,7 @@
 #include "operations/operations.h"
 
 #include "operations/command_message.h"
+#include "operations/elevation_port.h"
 #include "operations/reasons.h"
 #include "operations/window_message.h"
 
@@ -60,9 +61,53 @@ void setReplaceResult(Result& result, const ReplaceOutcome& outcome) {
     result.reason = replaceReason(outcome);
 }
 
-Result elevated(Result& result) {
-    result.outcome = Outcome::Elevated;
-    return result;
+// Asked for once the elevated copy refused for want of it: its own backup
+// failed too, or it found the backup unchecked.
+bool unansweredByTheCopy(const RetryOffer& offer, const Result& copy) {
+    if (!copy.child->reported || copy.outcome != Outcome::Declined) return false;
+    switch (offer.operation) {
+        case elevation::ElevatedOperation::Convert:
+            return copy.stage == Stage::Backup && !offer.given.convertWithoutBackup;
+        case elevation::ElevatedOperation::Restore:
+            return !offer.given.restoreUnchecked;
+        default:
+            return false;
+    }
+}
+
+// After Yes to the retry as administrator: the elevated copy runs the
+// operation and its outcome becomes the script's. A question only the copy
+// met is asked here, the display refreshed first, and its Yes goes with one
+// more run. nullopt where nothing ran (the prompt declined, the copy not
+// started): the script goes on as after No.
+std::optional<Result> runElevated(GameSession& session, Answers& answers, ElevationPort& elevation,
+                                  RetryOffer offer, Result& soFar) {
+    for (;;) {
+        ElevatedAttempt attempt = elevation.run(offer);
+        switch (attempt.status) {
+            case elevation::RetryStatus::Declined:
+                return std::nullopt;
+            case elevation::RetryStatus::NotStarted:
+                soFar.elevationNotStarted = attempt.error;
+                answers.progress(soFar);
+                return std::nullopt;
+            case elevation::RetryStatus::Finished:
+                break;
+        }
+        Result copy = std::move(attempt.result);
+        copy.start = soFar.start;
+        copy.located = soFar.located;
+        copy.after = session.identify();
+        if (!unansweredByTheCopy(offer, copy)) return copy;
+        answers.progress(copy);
+        if (offer.operation == elevation::ElevatedOperation::Convert) {
+            if (!answers.convertWithoutBackup(copy.backup)) return copy;
+            offer.given.convertWithoutBackup = true;
+        } else {
+            if (!answers.restoreUnchecked()) return copy;
+            offer.given.restoreUnchecked = true;
+        }
+    }
 }
 
 // What the result says in the window's box and on the command line.
@@ -73,7 +118,7 @@ Result said(Operation operation, Result result, int versionIndex = -1) {
 }
 
 Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
-                    platform::FileDialog* dialog) {
+                    ElevationPort& elevation, platform::FileDialog* dialog) {
     Result result;
     // Waited for once: still held, the conversion is refused at once.
     if (startStillPending(session, result, &answers))
@@ -91,9 +136,12 @@ Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
         return refuse(result, Stage::Remastered, switching::remasteredRefusal());
     // A backup refused for access rights: the elevated copy takes it, then converts.
     const bool backupOffered = elevation::offersElevation(result.backup);
-    if (backupOffered &&
-        answers.retryAsAdministrator({elevation::ElevatedOperation::Convert, versionIndex, {}, {}}))
-        return elevated(result);
+    if (backupOffered) {
+        const RetryOffer offer{elevation::ElevatedOperation::Convert, versionIndex, {}, {}};
+        if (answers.retryAsAdministrator(offer)) {
+            if (auto copy = runElevated(session, answers, elevation, offer, result)) return *copy;
+        }
+    }
     // Asked with the folder's lock released; the conversion takes it again.
     elevation::GivenAnswers given;
     if (result.backup.status == BackupBeforeConversion::Ask) {
@@ -108,17 +156,19 @@ Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
     }
     result.replace = session.convert(versionIndex);
     // Offered once a click.
-    if (!backupOffered && elevation::offersElevation(result.replace) &&
-        answers.retryAsAdministrator(
-            {elevation::ElevatedOperation::Convert, versionIndex, given, {}})) {
-        return elevated(result);
+    if (!backupOffered && elevation::offersElevation(result.replace)) {
+        const RetryOffer offer{elevation::ElevatedOperation::Convert, versionIndex, given, {}};
+        if (answers.retryAsAdministrator(offer)) {
+            if (auto copy = runElevated(session, answers, elevation, offer, result)) return *copy;
+        }
     }
     setReplaceResult(result, result.replace);
     result.after = session.identify();
     return result;
 }
 
-Result restoreSteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result restoreSteps(GameSession& session, Answers& answers, ElevationPort& elevation,
+                    platform::FileDialog* dialog) {
     Result result;
     const auto refuseRestore = [&](Stage stage, const ReplaceOutcome& refusal) -> Result& {
         result.restore = BackupOutcome{BackupResult::RestoreFailed, refusal};
@@ -144,9 +194,11 @@ Result restoreSteps(GameSession& session, Answers& answers, platform::FileDialog
         given.restoreUnchecked = true;
         result.restore = session.restore(true);
     }
-    if (elevation::offersElevation(result.restore) &&
-        answers.retryAsAdministrator({elevation::ElevatedOperation::Restore, -1, given, {}})) {
-        return elevated(result);
+    if (elevation::offersElevation(result.restore)) {
+        const RetryOffer offer{elevation::ElevatedOperation::Restore, -1, given, {}};
+        if (answers.retryAsAdministrator(offer)) {
+            if (auto copy = runElevated(session, answers, elevation, offer, result)) return *copy;
+        }
     }
     switch (result.restore.result) {
         case BackupResult::Restored:
@@ -164,7 +216,8 @@ Result restoreSteps(GameSession& session, Answers& answers, platform::FileDialog
     return result;
 }
 
-Result importRegistrySteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result importRegistrySteps(GameSession& session, Answers& answers, ElevationPort& elevation,
+                           platform::FileDialog* dialog) {
     Result result;
     // Another copy's work on the game files does not stand in the registry's way.
     startStillPending(session, result, &answers);
@@ -176,10 +229,12 @@ Result importRegistrySteps(GameSession& session, Answers& answers, platform::Fil
     result.exitCode = ExitCode::RegistryPartial;
     result.reason =
         result.registry.code == platform::error::kAccessDenied ? "access-denied" : "write-failed";
-    if (elevation::offersElevation(result.registry) &&
-        answers.retryAsAdministrator(
-            {elevation::ElevatedOperation::ImportRegistry, -1, {}, result.registry})) {
-        return elevated(result);
+    if (elevation::offersElevation(result.registry)) {
+        const RetryOffer offer{
+            elevation::ElevatedOperation::ImportRegistry, -1, {}, result.registry};
+        if (answers.retryAsAdministrator(offer)) {
+            if (auto copy = runElevated(session, answers, elevation, offer, result)) return *copy;
+        }
     }
     return result;
 }
@@ -213,18 +268,21 @@ Result locate(GameSession& session, platform::FileDialog& dialog) {
     return result;
 }
 
-Result convert(GameSession& session, int versionIndex, Answers& answers,
+Result convert(GameSession& session, int versionIndex, Answers& answers, ElevationPort& elevation,
                platform::FileDialog* dialog) {
-    return said(Operation::Convert, convertSteps(session, versionIndex, answers, dialog),
+    return said(Operation::Convert, convertSteps(session, versionIndex, answers, elevation, dialog),
                 versionIndex);
 }
 
-Result restore(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
-    return said(Operation::Restore, restoreSteps(session, answers, dialog));
+Result restore(GameSession& session, Answers& answers, ElevationPort& elevation,
+               platform::FileDialog* dialog) {
+    return said(Operation::Restore, restoreSteps(session, answers, elevation, dialog));
 }
 
-Result importRegistry(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
-    return said(Operation::ImportRegistry, importRegistrySteps(session, answers, dialog));
+Result importRegistry(GameSession& session, Answers& answers, ElevationPort& elevation,
+                      platform::FileDialog* dialog) {
+    return said(Operation::ImportRegistry,
+                importRegistrySteps(session, answers, elevation, dialog));
 }
 
 Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog) {

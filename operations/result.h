@@ -3,6 +3,7 @@
 // to say as text ids and values (each front end renders them in its words).
 #pragma once
 
+#include <cstdint>
 #include <optional>
 #include <string>
 
@@ -24,7 +25,6 @@ enum class Outcome {
     Done,
     Refused,       // nothing changed (or an undo that could not finish: exitCode says)
     Declined,      // the caller answered No to a question: nothing changed
-    Elevated,      // an elevated copy ran it; its outcome was said there
     GameNotFound,  // no game folder, none chosen
     NothingToRestore,
 };
@@ -48,6 +48,15 @@ struct Box {
     bool operator==(const Box&) const = default;
 };
 
+// The elevated copy that ran the operation after the retry as administrator.
+struct ChildRun {
+    std::uint32_t exitCode = 0;  // what its process ended with
+    // It reported the script's outcome, which the result then holds; else
+    // only its exit code and reason are known (refused before the script,
+    // or it wrote nothing).
+    bool reported = false;
+};
+
 struct Result {
     Outcome outcome = Outcome::Done;
     Stage stage = Stage::None;
@@ -62,6 +71,12 @@ struct Result {
     bool backupFolderChosen = false;
     // The game after the operation; nullopt where it is not identified again.
     std::optional<switching::Identification> after;
+    // Set where an elevated copy ran the operation: the rest is its outcome.
+    std::optional<ChildRun> child;
+    // The retry as administrator was asked for, but the elevated copy could
+    // not be started (why): said as it happens, then the script goes on as
+    // after No.
+    std::optional<platform::ErrorCode> elevationNotStarted;
 
     // What the window's box says (nullopt: no box) and what the command line
     // says as its message.

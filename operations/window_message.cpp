@@ -1,5 +1,8 @@
 #include "operations/window_message.h"
 
+#include <cstdint>
+#include <string>
+
 #include "texts/say.h"
 
 namespace korvelle::operations {
@@ -15,7 +18,6 @@ Box warningOrPlain(texts::Message message, bool plain) {
 std::optional<Box> convertBox(const Result& result) {
     switch (result.outcome) {
         case Outcome::Declined:
-        case Outcome::Elevated:
             return std::nullopt;
         case Outcome::GameNotFound:
             // A backup folder was refused with its own message.
@@ -32,7 +34,6 @@ std::optional<Box> convertBox(const Result& result) {
 std::optional<Box> restoreBox(const Result& result) {
     switch (result.outcome) {
         case Outcome::Declined:
-        case Outcome::Elevated:
         case Outcome::GameNotFound:
             return std::nullopt;
         default:
@@ -45,6 +46,18 @@ std::optional<Box> restoreBox(const Result& result) {
                               result.restore.result == switching::BackupResult::Restored);
 }
 
+// An elevated copy that reported no script's outcome: it refused before one,
+// or wrote nothing. A failure is said as the operation's own would be.
+Box unreportedBox(Operation operation, const Result& result) {
+    const Tone failed = operation == Operation::ImportRegistry ? Tone::Error : Tone::Warning;
+    if (result.reason == "folder-changed") {
+        const std::wstring gameDir = result.after ? result.after->gameDir : std::wstring();
+        return Box{{texts::Said{TextId::CommandLineFolderChanged, {gameDir}}}, failed};
+    }
+    const std::uint32_t exitCode = result.child->exitCode;
+    return Box{{say::elevatedNoResult(exitCode)}, exitCode == 0 ? Tone::Plain : failed};
+}
+
 }  // namespace
 
 std::optional<Box> backupFolderRefusal(const switching::Identification& located) {
@@ -53,12 +66,16 @@ std::optional<Box> backupFolderRefusal(const switching::Identification& located)
 }
 
 std::optional<Box> windowBox(Operation operation, const Result& result) {
+    if (result.child && !result.child->reported) return unreportedBox(operation, result);
     switch (operation) {
         case Operation::Convert:
             return convertBox(result);
         case Operation::Restore:
             return restoreBox(result);
         case Operation::ImportRegistry:
+            // Written by the elevated copy: the retry is confirmed.
+            if (result.child && result.outcome == Outcome::Done)
+                return Box{{say::text(TextId::CommandLineRegistryWritten)}, Tone::Plain};
             if (result.outcome != Outcome::Refused) return std::nullopt;
             return Box{{say::registryFailure(result.registry)}, Tone::Error};
         case Operation::StartGame:
@@ -71,9 +88,13 @@ std::optional<Box> windowBox(Operation operation, const Result& result) {
 
 WindowReport windowReport(Operation operation, const Result& result, bool registryFailureShown) {
     WindowReport report;
-    // The restore reports before the display is refreshed.
-    report.displayFirst = operation != Operation::Restore;
-    if (!(operation == Operation::ImportRegistry && registryFailureShown)) report.box = result.box;
+    // The restore reports before the display is refreshed, unless an elevated
+    // copy ran it: its outcome is said on the display as the window now finds it.
+    report.displayFirst = operation != Operation::Restore || result.child.has_value();
+    // The registry's own failure was said before the offer; the elevated
+    // copy's outcome is news.
+    if (!(operation == Operation::ImportRegistry && registryFailureShown && !result.child))
+        report.box = result.box;
     return report;
 }
 

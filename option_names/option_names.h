@@ -37,6 +37,5 @@ inline constexpr OptionName kExpectFolder{"--expect-folder"};
 // The answers the window was given before the refusal.
 inline constexpr OptionName kNoBackupOk{"--no-backup-ok"};
 inline constexpr OptionName kUncheckedOk{"--unchecked-ok"};
-inline constexpr OptionName kLang{"--lang"};
 
 }  // namespace korvelle::option_names

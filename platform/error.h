@@ -46,6 +46,8 @@ inline constexpr ErrorCode kOutsideFolder = 161;
 // The lock file's name is taken by a folder, a link or a file that cannot be
 // taken over (ERROR_CANT_ACCESS_FILE).
 inline constexpr ErrorCode kLockBlocked = 1920;
+// What a side with nothing to do it cannot do (ERROR_NOT_SUPPORTED).
+inline constexpr ErrorCode kNotSupported = 50;
 
 inline bool isInUse(ErrorCode code) { return code == kSharingViolation || code == kLockViolation; }
 inline bool isDiskFull(ErrorCode code) { return code == kDiskFull || code == kHandleDiskFull; }

@@ -133,87 +133,13 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
                                static_cast<std::uint32_t>(report.exitCode)};
         });
 
-        const RetryOutcome outcome =
-            retryElevated(os, c.operation, kGameDir, 11, L"zh-Hans", c.answers);
+        const RetryOutcome outcome = retryElevated(os, c.operation, kGameDir, 11, c.answers);
 
         EXPECT_EQ(outcome.status, RetryStatus::Finished);
         EXPECT_EQ(has(parameters, L"--no-backup-ok"), c.noBackupOk) << parameters;
         EXPECT_EQ(has(parameters, L"--unchecked-ok"), c.uncheckedOk) << parameters;
         EXPECT_EQ(childReason, c.reason);
     }
-}
-
-// A question that came up only in the elevated copy (its own backup failed
-// again) is the window's to ask, once; then the answer goes with the next run.
-TEST(RetryAnswers, ARefusalForWantOfAnAnswerIsToldApart) {
-    auto finished = [](std::string reason, std::string backupReason = {}) {
-        RetryOutcome outcome;
-        outcome.status = RetryStatus::Finished;
-        outcome.exitCode = 1;
-        outcome.result =
-            ChildResult{"to", "refused", std::move(reason), L"", std::move(backupReason)};
-        return outcome;
-    };
-    struct Case {
-        const char* name;
-        ElevatedOperation operation;
-        RetryOutcome outcome;
-        GivenAnswers given;
-        UnansweredQuestion expected;
-    };
-    const Case cases[] = {
-        {"conversion refused for no backup",
-         ElevatedOperation::Convert,
-         finished("no-backup", "disk-full"),
-         {},
-         UnansweredQuestion::ConvertWithoutBackup},
-        {"the same, already answered",
-         ElevatedOperation::Convert,
-         finished("no-backup", "disk-full"),
-         {.convertWithoutBackup = true},
-         UnansweredQuestion::None},
-        {"restore refused as unchecked",
-         ElevatedOperation::Restore,
-         finished("backup-unchecked"),
-         {},
-         UnansweredQuestion::RestoreUnchecked},
-        {"the same, already answered",
-         ElevatedOperation::Restore,
-         finished("backup-unchecked"),
-         {.restoreUnchecked = true},
-         UnansweredQuestion::None},
-        // After a conversion made without a backup a restore has nothing to ask.
-        {"restore with nothing to restore",
-         ElevatedOperation::Restore,
-         finished("no-backup"),
-         {},
-         UnansweredQuestion::None},
-        {"conversion refused for a file in use",
-         ElevatedOperation::Convert,
-         finished("file-in-use"),
-         {},
-         UnansweredQuestion::None},
-        {"no result",
-         ElevatedOperation::Convert,
-         RetryOutcome{RetryStatus::Finished, {}, 0, std::nullopt},
-         {},
-         UnansweredQuestion::None},
-    };
-    for (const Case& c : cases) {
-        SCOPED_TRACE(c.name);
-        EXPECT_EQ(unansweredQuestion(c.operation, c.outcome, c.given), c.expected);
-    }
-    // The window's question names the elevated copy's reason, in the window's words.
-    const std::string json = R"({"command":"to","result":"refused","reason":"no-backup",)"
-                             R"("backup":{"taken":false,"reason":"disk-full"}})";
-    const auto parsedResult = parseChildResult(
-        std::span(reinterpret_cast<const std::uint8_t*>(json.data()), json.size()));
-    ASSERT_TRUE(parsedResult.has_value());
-    const ChildResult full = *parsedResult;
-    const switching::BackupCheck check{switching::BackupBeforeConversion::Ask,
-                                       childBackupFailure(full)};
-    EXPECT_EQ(test_wording::wording().conversionWithoutBackupQuestion(check),
-              L"无法备份当前的游戏文件（磁盘空间不足）。转换后将无法还原到当前版本。仍要转换吗？");
 }
 
 }  // namespace

@@ -59,11 +59,11 @@ TEST(ChildCommandLine, TheParametersNameTheSameOperationTheFolderAndTheResultPip
         {{ElevatedOperation::ImportRegistry, L"C:\\SC\\", -1, pipe},
          L"--game C:\\SC\\ --result-pipe \\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff "
          L"--import-registry"},
-        // The window's script goes along, so the copy's message is in it; and
-        // the folder's identity, so that the copy works on that folder only.
-        {{ElevatedOperation::Convert, L"C:\\SC\\", 7, pipe, L"zh-Hant", {}, L"305419896:42"},
+        // The folder's identity, so that the copy works on that folder only.
+        // No script goes along: the copy answers with data, which the window words.
+        {{ElevatedOperation::Convert, L"C:\\SC\\", 7, pipe, {}, L"305419896:42"},
          L"--game C:\\SC\\ --result-pipe \\\\.\\pipe\\korvelle-00112233445566778899aabbccddeeff "
-         L"--expect-folder 305419896:42 --to 1.14 --lang zh-Hant"},
+         L"--expect-folder 305419896:42 --to 1.14"},
     };
     for (const Case& c : cases) {
         SCOPED_TRACE(::testing::Message() << "request #" << (&c - cases));

@@ -13,6 +13,7 @@
 #include "operations/operations.h"
 #include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
+#include "tests/operations/canned_elevation.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
@@ -105,6 +106,9 @@ void installLevel(MemoryPlatform& os, int index) {
 
 constexpr int kEveryTime = platform::memory::kEveryTime;
 
+// Where no retry is said Yes to.
+NoElevation noElevation;
+
 struct Case {
     const char* name;
     Operation operation;
@@ -193,16 +197,18 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
     answers.withoutBackup = c.withoutBackup;
     answers.unchecked = c.unchecked;
     answers.retry = c.retry;
+    // Yes to the retry: an elevated copy that does what it is asked.
+    testing::CannedElevation elevation;
     Result result;
     switch (c.operation) {
         case Operation::Convert:
-            result = convert(session, 7, answers, &os);
+            result = convert(session, 7, answers, elevation, &os);
             break;
         case Operation::Restore:
-            result = restore(session, answers, &os);
+            result = restore(session, answers, elevation, &os);
             break;
         case Operation::ImportRegistry:
-            result = importRegistry(session, answers, &os);
+            result = importRegistry(session, answers, elevation, &os);
             break;
         case Operation::StartGame:
             result = startGame(session, answers, &os);
@@ -222,6 +228,8 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
         EXPECT_FALSE(result.after.has_value());
     }
     EXPECT_EQ(os.snapshot() != before, c.filesChanged);
+    EXPECT_EQ(elevation.offers.size(), c.retry ? answers.offers.size() : 0u);
+    EXPECT_EQ(result.child.has_value(), c.retry && !answers.offers.empty());
     if (!answers.offers.empty()) {
         EXPECT_EQ(answers.offers.back().given.convertWithoutBackup, c.given.convertWithoutBackup);
         EXPECT_EQ(answers.offers.back().given.restoreUnchecked, c.given.restoreUnchecked);
@@ -245,9 +253,8 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
     }
     // A conversion's display is refreshed before its box, a restore's after it;
     // nothing is identified again where nothing ran.
-    if (c.operation == Operation::Restore) {
-        EXPECT_FALSE(said.displayFirst);
-    }
+    // After the elevated copy, the display first, as the window finds the folder now.
+    EXPECT_EQ(said.displayFirst, c.operation != Operation::Restore || result.child.has_value());
     const bool ran = c.outcome == Outcome::Done || c.outcome == Outcome::NothingToRestore ||
                      (c.outcome == Outcome::Refused && result.stage == Stage::Operation);
     if (c.operation == Operation::Convert || c.operation == Operation::Restore) {
@@ -295,9 +302,9 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              true,
              S{"retry"},
-             R::Elevated,
-             std::nullopt,
-             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone},
              false},
         Case{"convert_refused_retry_no",
              O::Convert,
@@ -407,9 +414,9 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              true,
              S{"retry"},
-             R::Elevated,
-             std::nullopt,
-             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone},
              false},
         Case{"convert_backup_denied_retry_no_then_yes",
              O::Convert,
@@ -497,9 +504,9 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              true,
              S{"without-backup", "retry"},
-             R::Elevated,
-             std::nullopt,
-             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::ConversionDone},
              false,
              elevation::GivenAnswers{true, false}},
 
@@ -613,9 +620,9 @@ INSTANTIATE_TEST_SUITE_P(
              true,
              true,
              S{"unchecked", "retry"},
-             R::Elevated,
-             std::nullopt,
-             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::Restored},
              false,
              elevation::GivenAnswers{false, true}},
         Case{"restore_remastered",
@@ -698,9 +705,9 @@ INSTANTIATE_TEST_SUITE_P(
              false,
              true,
              S{"retry"},
-             R::Elevated,
-             std::nullopt,
-             {},
+             R::Done,
+             Tone::Plain,
+             {TextId::CommandLineRegistryWritten},
              false},
         Case{"registry_no_game",
              O::ImportRegistry,
@@ -764,13 +771,13 @@ TEST(WindowBranch, TheRestoreAfterAConversionWithoutABackupSaysThereIsNone) {
         session.start();
         TableAnswers answers;
         answers.withoutBackup = true;
-        const Result converted = convert(session, 7, answers, &os);
+        const Result converted = convert(session, 7, answers, noElevation, &os);
         ASSERT_EQ(converted.outcome, Outcome::Done);
         ASSERT_TRUE(converted.box.has_value());
         EXPECT_EQ(words().render(converted.box->message), kDoneWithoutBackup);
         const auto before = os.snapshot();
 
-        const Result restored = restore(session, answers, &os);
+        const Result restored = restore(session, answers, noElevation, &os);
         EXPECT_EQ(restored.outcome, Outcome::NothingToRestore);
         const WindowReport said = windowReport(Operation::Restore, restored);
         ASSERT_TRUE(said.box.has_value());
@@ -792,7 +799,7 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
     switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
     session.start();
     TableAnswers answers;
-    const Result converted = convert(session, 7, answers, &os);
+    const Result converted = convert(session, 7, answers, noElevation, &os);
     const std::optional<Box> box = windowReport(Operation::Convert, converted).box;
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->message, texts::Message{texts::say::conversion(switching::remasteredRefusal())});
@@ -805,7 +812,7 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
     switching::GameSession nowhere(empty, empty, empty, empty,
                                    switching::testing::payloadCatalogue());
     nowhere.start();
-    const Result notFound = convert(nowhere, 7, answers, &empty);
+    const Result notFound = convert(nowhere, 7, answers, noElevation, &empty);
     EXPECT_EQ(words().render(windowReport(Operation::Convert, notFound).box->message),
               words().text(texts::TextId::GameNotFound));
     EXPECT_EQ(empty.dialogCalls().size(), 1u);
@@ -825,7 +832,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     const auto before = os.snapshot();
     TableAnswers answers;
 
-    const Result converted = convert(session, 7, answers, &os);
+    const Result converted = convert(session, 7, answers, noElevation, &os);
     EXPECT_EQ(converted.outcome, Outcome::Refused);
     EXPECT_EQ(converted.stage, Stage::Start);
     ASSERT_TRUE(converted.start.has_value());
@@ -833,7 +840,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     const texts::Said busy{TextId::ReasonFolderBusy, {}};
     EXPECT_EQ(converted.box,
               (Box{{texts::Said{TextId::ConversionNotDone, {busy}}}, Tone::Warning}));
-    const Result restored = restore(session, answers, &os);
+    const Result restored = restore(session, answers, noElevation, &os);
     EXPECT_EQ(restored.stage, Stage::Start);
     EXPECT_EQ(windowReport(Operation::Restore, restored).box,
               (Box{{texts::Said{TextId::RestoreNotDone, {busy}}}, Tone::Warning}));
@@ -841,7 +848,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     EXPECT_EQ(os.snapshot(), before);
 
     // The registry does not wait on the game files' lock.
-    EXPECT_EQ(importRegistry(session, answers, &os).outcome, Outcome::Done);
+    EXPECT_EQ(importRegistry(session, answers, noElevation, &os).outcome, Outcome::Done);
 }
 
 // The command line is told what the window's box leaves out: a question it
@@ -855,7 +862,7 @@ TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
     session.start();
 
     TableAnswers no;
-    const Result declined = convert(session, 7, no, &os);
+    const Result declined = convert(session, 7, no, noElevation, &os);
     EXPECT_EQ(declined.box, std::nullopt);
     EXPECT_EQ(declined.message,
               (texts::Message{texts::Said{TextId::CommandLineNoBackupRefused,
@@ -863,14 +870,14 @@ TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
 
     TableAnswers yes;
     yes.withoutBackup = true;
-    ASSERT_EQ(convert(session, 7, yes, &os).outcome, Outcome::Done);
-    const Result again = convert(session, 7, yes, &os);
+    ASSERT_EQ(convert(session, 7, yes, noElevation, &os).outcome, Outcome::Done);
+    const Result again = convert(session, 7, yes, noElevation, &os);
     EXPECT_EQ(again.message,
               (texts::Message{texts::Said{TextId::CommandLineAlreadyAtLevel,
                                           {std::wstring(switching::levels()[7].label)}}}));
     EXPECT_EQ(again.box->message.front().id, TextId::ConversionDone);
 
-    const Result registry = importRegistry(session, yes, &os);
+    const Result registry = importRegistry(session, yes, noElevation, &os);
     EXPECT_EQ(registry.box, std::nullopt);
     EXPECT_EQ(registry.message,
               texts::Message{texts::say::text(TextId::CommandLineRegistryWritten)});
