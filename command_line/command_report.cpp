@@ -2,6 +2,7 @@
 
 #include <nlohmann/json.hpp>
 
+#include "command_line/failure_json.h"
 #include "utf8/utf8.h"
 
 namespace korvelle::command_line {
@@ -155,6 +156,7 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         {"command", command},
         {"result", std::string(resultCode(report.exitCode))},
         {"reason", reason},
+        {"failure", failureJson(report)},
         {"exit_code", static_cast<int>(report.exitCode)},
         {"message", toUtf8(message)},
         {"folder", textOrNull(report.folder)},

@@ -13,6 +13,7 @@
 #include "command_line/outcome_box.h"
 #include "command_line/program_version.h"
 #include "operations/exit_code.h"
+#include "platform/error.h"
 #include "texts/texts.h"
 
 namespace korvelle::command_line {
@@ -37,6 +38,15 @@ struct FileReport {
 struct BackupReport {
     bool taken = false;
     std::string reason = {};  // why it could not be taken, as a code; empty when taken
+};
+
+// What failed, for scripts: the JSON's "failure" object.
+struct FailureReport {
+    // What it was: "game-files", "backup", "registry", "start", "export-file",
+    // "into", "folder", "arguments", "unexpected" (README's table).
+    std::string kind;
+    std::wstring file = {};                                      // empty: none named
+    platform::ErrorCode systemCode = platform::error::kSuccess;  // 0: none known
 };
 
 struct CommandReport {
@@ -81,6 +91,9 @@ struct CommandReport {
     // The box the window would show for this outcome, for a run nobody reads
     // the output of; nullopt where the window shows none (or the game started).
     std::optional<OutcomeBox> box;
+    // Where known, what failed; else it is told by the exit code alone.
+    // Never said for a run that was done.
+    std::optional<FailureReport> failure;
     // The script's outcome as data (operations/child_outcome.h), for the
     // window that ran this copy elevated; empty where no script ran.
     std::string childOutcome;

@@ -22,11 +22,61 @@ using texts::Said;
 using enum texts::TextId;
 namespace say = texts::say;
 
+// What a refused replacement stopped at, for the JSON's failure object: the
+// backup, the folder (another copy, Remastered, the lock's name) or a game file.
+FailureReport replaceFailure(const ReplaceOutcome& outcome, const char* filesKind = "game-files") {
+    using enum ReplaceFailure;
+    const char* kind = filesKind;
+    switch (outcome.failure) {
+        case BackupInUse:
+        case BackupDamaged:
+        case BackupCopyMissing:
+        case BackupListDamaged:
+        case BackupLink:
+            kind = "backup";
+            break;
+        case FolderBusy:
+        case Remastered:
+        case LockBlocked:
+            kind = "folder";
+            break;
+        default:
+            break;
+    }
+    return FailureReport{kind, outcome.fileName, outcome.code};
+}
+
+// A script's refusal: its stage and the facts of what stopped it.
+FailureReport scriptFailure(const operations::Result& result) {
+    using operations::Stage;
+    if (result.outcome == operations::Outcome::GameNotFound) return {"folder"};
+    switch (result.stage) {
+        case Stage::Start:
+        case Stage::Remastered:
+            return replaceFailure(result.replace, "folder");
+        case Stage::Backup:
+            if (result.outcome == operations::Outcome::Declined)
+                return replaceFailure(result.backup.attempt.replace, "backup");
+            return replaceFailure(result.replace, "backup");
+        default:
+            break;
+    }
+    if (result.outcome == operations::Outcome::NothingToRestore ||
+        result.outcome == operations::Outcome::Declined)
+        return {"backup"};
+    if (!result.registry.ok) return {"registry", {}, result.registry.code};
+    return replaceFailure(result.restore.result == switching::BackupResult::RestoreFailed
+                              ? result.restore.replace
+                              : result.replace);
+}
+
 // What a dry run found: done, refused with nothing changed, or an undo that
 // could not finish, as the command would say it.
 void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
     report.exitCode = operations::replaceExitCode(outcome);
-    if (!outcome.ok()) report.reason = operations::replaceReason(outcome);
+    if (outcome.ok()) return;
+    report.reason = operations::replaceReason(outcome);
+    report.failure = replaceFailure(outcome);
 }
 
 // The command line's answers: its flags. It never retries as administrator:
@@ -195,6 +245,7 @@ private:
         }
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
+        report_.failure = FailureReport{"start", session_.gameExecutablePath(), code};
         report_.reason = code == platform::error::kPathTooLong ? "path-too-long" : "start-failed";
         report_.startMessage =
             texts_.render(say::gameStartFailure(session_.gameExecutablePath(), code));
@@ -370,7 +421,7 @@ private:
         FlagAnswers answers(request_);
         const operations::Result result =
             operations::convert(session_, request_.levelIndex, answers, noElevation_, nullptr);
-        report_.childOutcome = operations::childOutcomeData(result);
+        scriptDone(result);
         const switching::BackupCheck& check = result.backup;
         switch (check.status) {
             case switching::BackupBeforeConversion::Taken:
@@ -478,6 +529,9 @@ private:
 
     void refuseCopy(const switching::CopyOutcome& outcome) {
         report_.exitCode = outcome.removeIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
+        report_.failure = outcome.failure == switching::CopyFailure::ConversionFailed
+                              ? replaceFailure(outcome.replace)
+                              : FailureReport{"into", outcome.fileName, outcome.code};
         report_.reason = copyReason(outcome);
         const texts::Value why = say::copyFailureReason(outcome, *report_.into);
         saying({outcome.removeIncomplete ? Said{CommandLineIntoNotRemoved, {*report_.into, why}}
@@ -488,7 +542,7 @@ private:
         FlagAnswers answers(request_);
         const operations::Result result =
             operations::restore(session_, answers, noElevation_, nullptr);
-        report_.childOutcome = operations::childOutcomeData(result);
+        scriptDone(result);
         const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         report_.exitCode = result.exitCode;
@@ -509,6 +563,7 @@ private:
         }
         report_.exitCode = ExitCode::Refused;
         report_.reason = "export-file-unwritable";
+        report_.failure = FailureReport{"export-file", path, code};
         saying({Said{CommandLineRegistryExportFailed,
                      {path, texts::SystemError{code, false, std::nullopt}}}});
     }
@@ -517,7 +572,7 @@ private:
         FlagAnswers answers(request_);
         const operations::Result result =
             operations::importRegistry(session_, answers, noElevation_, nullptr);
-        report_.childOutcome = operations::childOutcomeData(result);
+        scriptDone(result);
         saying(result.message);
         takeWindowBox(result);
         if (result.registry.ok) return;
@@ -538,6 +593,13 @@ private:
     bool mixed_ = false;     // some file is not the named level's
     bool tooLarge_ = false;  // some file is 4 GiB or more
     std::wstring versionText_;
+    // A script ran the command: its outcome as data for the window that may
+    // have started this copy, and what failed, where something did.
+    void scriptDone(const operations::Result& result) {
+        report_.childOutcome = operations::childOutcomeData(result);
+        if (result.exitCode != ExitCode::Done) report_.failure = scriptFailure(result);
+    }
+
     // The window's box after the operation run, and whether it shows none.
     std::optional<OutcomeBox> windowBox_;
     bool windowSilent_ = false;

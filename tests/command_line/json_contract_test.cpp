@@ -40,7 +40,7 @@ std::string sourceFile(const std::string& relative) {
 
 struct Contract {
     std::vector<std::string> keys, logKeys, versionKeys;
-    std::set<std::string> reasons, backupReasons;
+    std::set<std::string> reasons, backupReasons, failureKinds;
 };
 
 const Contract& contract() {
@@ -63,6 +63,8 @@ const Contract& contract() {
                 EXPECT_TRUE(c.reasons.insert(name).second) << "twice: " << name;
             } else if (kind == "backup-reason") {
                 c.backupReasons.insert(name);
+            } else if (kind == "failure-kind") {
+                c.failureKinds.insert(name);
             } else {
                 ADD_FAILURE() << "unknown line: " << line;
             }
@@ -118,18 +120,22 @@ TEST(JsonContractTest, ReadmesTablesNameTheListedKeysAndReasons) {
     keys.insert(c.logKeys.begin(), c.logKeys.end());
     std::set<std::string> documentedKeys;
     std::set<std::string> documentedBackupReasons;
+    std::set<std::string> documentedFailureKinds;
+    // The names of an object's row in its first parentheses.
+    const auto inParentheses = [](const std::string& cell) {
+        const std::string from = cell.substr(cell.find("(`"));
+        return quotedNames(from.substr(0, from.find(')')));
+    };
     for (const auto& row : readmeTable("| key | value |")) {
         ASSERT_GE(row.size(), 2u);
         const std::set<std::string> names = quotedNames(row[0]);
         documentedKeys.insert(names.begin(), names.end());
-        if (row[0] == "`backup`") {
-            // The reasons of the backup object, in its parentheses.
-            const std::string cell = row[1].substr(row[1].find("(`"));
-            documentedBackupReasons = quotedNames(cell.substr(0, cell.find(')')));
-        }
+        if (row[0] == "`backup`") documentedBackupReasons = inParentheses(row[1]);
+        if (row[0] == "`failure`") documentedFailureKinds = inParentheses(row[1]);
     }
     EXPECT_EQ(documentedKeys, keys);
     EXPECT_EQ(documentedBackupReasons, c.backupReasons);
+    EXPECT_EQ(documentedFailureKinds, c.failureKinds);
 
     std::set<std::string> documentedReasons;
     for (const auto& row : readmeTable("| reason | exit code | when |")) {
@@ -141,7 +147,8 @@ TEST(JsonContractTest, ReadmesTablesNameTheListedKeysAndReasons) {
 }
 
 // Every reason a source gives is listed, and every listed one is given
-// somewhere. The sources that give reasons hold no other lower-case codes.
+// somewhere. The sources that give reasons hold no other lower-case codes
+// than the failure's kinds, which are given by them and the report.
 TEST(JsonContractTest, TheSourcesGiveExactlyTheListedReasons) {
     const Contract& c = contract();
     std::set<std::string> given;
@@ -151,11 +158,16 @@ TEST(JsonContractTest, TheSourcesGiveExactlyTheListedReasons) {
         const std::string text = sourceFile(file);
         for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
             const std::string found = (*it)[1];
-            EXPECT_TRUE(c.reasons.count(found) || c.backupReasons.count(found))
+            EXPECT_TRUE(c.reasons.count(found) || c.backupReasons.count(found) ||
+                        c.failureKinds.count(found))
                 << file << " gives \"" << found << "\", which json_contract.txt does not list";
             given.insert(found);
         }
     }
+    const std::string report = sourceFile("command_line/failure_json.cpp");
+    for (const std::string& kind : c.failureKinds)
+        EXPECT_TRUE(given.count(kind) || report.find('"' + kind + '"') != std::string::npos)
+            << kind << " is listed but no source gives it";
     for (int problem = 0; problem <= static_cast<int>(UsageProblem::Other); ++problem) {
         const std::string found(usageProblemCode(static_cast<UsageProblem>(problem)));
         EXPECT_TRUE(c.reasons.count(found)) << found;
