@@ -8,6 +8,7 @@
 
 #include <cctype>
 #include <functional>
+#include <ostream>
 #include <string>
 #include <vector>
 
@@ -149,6 +150,8 @@ struct Case {
     elevation::GivenAnswers lastGiven = {};
     const wchar_t* question = nullptr;
 };
+
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 class ElevatedWindowBranchTest : public ::testing::TestWithParam<Case> {};
 
