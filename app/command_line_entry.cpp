@@ -53,14 +53,14 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
         const TextId why = guard == ResultFileGuard::StreamName   ? TextId::ResultFileStream
                            : guard == ResultFileGuard::NotAResult ? TextId::ResultFileNotAResult
                                                                   : TextId::ResultFileGuardedFile;
-        report.reason = "result-file-guarded";
+        report.reason = operations::Reason::ResultFileGuarded;
         report.message =
             texts::fill(texts[TextId::CommandLineResultFileGuarded], {path, texts.text(why)});
         return report;
     }
     const platform::ErrorCode opened = resultFile.open(path);
     if (opened == platform::error::kSuccess) return std::nullopt;
-    report.reason = "result-file-unwritable";
+    report.reason = operations::Reason::ResultFileUnwritable;
     report.message = texts::fill(texts[TextId::CommandLineResultFileUnwritable],
                                  {path, texts.systemError(opened)});
     return report;
@@ -172,7 +172,7 @@ int runCommand(const cl::Arguments& arguments) {
             if (auto why = guardedOtherFile(*request.exportFile, guarded, texts)) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
-                refused->reason = "export-file-guarded";
+                refused->reason = operations::Reason::ExportFileGuarded;
                 refused->message = texts::fill(texts[texts::TextId::CommandLineExportFileGuarded],
                                                {*request.exportFile, *why});
             }
@@ -182,7 +182,7 @@ int runCommand(const cl::Arguments& arguments) {
                 opened != platform::error::kSuccess) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
-                refused->reason = "result-file-unwritable";
+                refused->reason = operations::Reason::ResultFileUnwritable;
                 refused->message =
                     texts::fill(texts[texts::TextId::CommandLineResultFileUnwritable],
                                 {*request.resultPipe, texts.systemError(opened)});
@@ -195,7 +195,7 @@ int runCommand(const cl::Arguments& arguments) {
                 *request.expectFolder) {
             refused = cl::CommandReport{};
             refused->exitCode = cl::ExitCode::Refused;
-            refused->reason = "folder-changed";
+            refused->reason = operations::Reason::FolderChanged;
             refused->message = texts::fill(texts[texts::TextId::CommandLineFolderChanged],
                                            {request.gameDir.value_or(L"")});
         }

@@ -206,36 +206,37 @@ std::string_view commandCode(CommandKind kind) {
     return {};
 }
 
-std::string_view usageProblemCode(UsageProblem problem) {
+operations::Reason usageReason(UsageProblem problem) {
+    using operations::Reason;
     switch (problem) {
         case UsageProblem::NoCommand:
-            return "no-command";
+            return Reason::NoCommand;
         case UsageProblem::SeveralCommands:
-            return "several-commands";
+            return Reason::SeveralCommands;
         case UsageProblem::UnknownArgument:
-            return "unknown-argument";
+            return Reason::UnknownArgument;
         case UsageProblem::MissingValue:
-            return "missing-value";
+            return Reason::MissingValue;
         case UsageProblem::RepeatedOption:
-            return "repeated-option";
+            return Reason::RepeatedOption;
         case UsageProblem::UnknownLevel:
-            return "unknown-level";
+            return Reason::UnknownLevel;
         case UsageProblem::QuoteInPath:
-            return "quote-in-path";
+            return Reason::QuoteInPath;
         case UsageProblem::UnknownLanguage:
-            return "unknown-language";
+            return Reason::UnknownLanguage;
         case UsageProblem::IntoWithoutTo:
-            return "into-without-to";
+            return Reason::IntoWithoutTo;
         case UsageProblem::DryRunWithoutChange:
-            return "dry-run-needs-to-or-restore";
+            return Reason::DryRunNeedsToOrRestore;
         case UsageProblem::DevicePath:
-            return "device-path";
+            return Reason::DevicePath;
         case UsageProblem::LongPathNotNormalised:
-            return "long-path-not-normalised";
+            return Reason::LongPathNotNormalised;
         case UsageProblem::Other:
             break;
     }
-    return "bad-arguments";
+    return Reason::BadArguments;
 }
 
 std::optional<int> findLevel(std::wstring_view spelling, std::span<const LevelSpelling> levels) {

@@ -13,6 +13,7 @@
 #include <vector>
 
 #include "command_line/outcome_box.h"
+#include "operations/reason.h"
 #include "texts/script.h"
 
 namespace korvelle::command_line {
@@ -86,8 +87,8 @@ enum class UsageProblem {
     Other,  // the parser's own complaint, in its words
 };
 
-// English code of a usage problem, for scripts.
-std::string_view usageProblemCode(UsageProblem problem);
+// The reason a usage problem gives scripts.
+operations::Reason usageReason(UsageProblem problem);
 
 struct UsageError {
     UsageProblem problem = UsageProblem::Other;

@@ -132,12 +132,13 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
     nlohmann::ordered_json command = nullptr;
     if (report.command) command = std::string(commandCode(*report.command));
     nlohmann::ordered_json reason = nullptr;
-    if (!report.reason.empty()) reason = report.reason;
+    if (report.reason) reason = std::string(operations::reasonCode(*report.reason));
 
     nlohmann::ordered_json backup = nullptr;
     if (report.backup) {
         backup = {{"taken", report.backup->taken}};
-        if (!report.backup->taken) backup["reason"] = report.backup->reason;
+        if (!report.backup->taken && report.backup->reason)
+            backup["reason"] = std::string(operations::reasonCode(*report.backup->reason));
     }
     std::wstring message = report.message;
     if (!report.startMessage.empty()) {
@@ -294,7 +295,7 @@ CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling
     CommandReport report;
     report.command = error.kind;
     report.exitCode = ExitCode::UsageError;
-    report.reason = usageProblemCode(error.problem);
+    report.reason = usageReason(error.problem);
     report.message = texts.render(usageMessage(error, levels));
     report.box = OutcomeBox{report.message, operations::Tone::Warning};
     return report;

@@ -13,6 +13,7 @@
 #include "command_line/outcome_box.h"
 #include "command_line/program_version.h"
 #include "operations/exit_code.h"
+#include "operations/reason.h"
 #include "platform/error.h"
 #include "texts/texts.h"
 
@@ -37,7 +38,8 @@ struct FileReport {
 // --to: what became of the first-time backup before the conversion.
 struct BackupReport {
     bool taken = false;
-    std::string reason = {};  // why it could not be taken, as a code; empty when taken
+    // Why it could not be taken; nullopt when taken.
+    std::optional<operations::Reason> reason = std::nullopt;
 };
 
 // What failed, for scripts: the JSON's "failure" object.
@@ -54,7 +56,7 @@ struct CommandReport {
     std::string version = std::string(programVersion());
     std::optional<CommandKind> command;
     ExitCode exitCode = ExitCode::Done;
-    std::string reason;  // English code; empty: none
+    std::optional<operations::Reason> reason;  // nullopt: none
     std::wstring message;
     // The folder looked at; gameFound tells whether StarCraft.exe was there.
     std::optional<std::wstring> folder;

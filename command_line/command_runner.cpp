@@ -16,6 +16,7 @@ using utf8::fromUtf8;
 namespace {
 
 using operations::copyReason;
+using operations::Reason;
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
 using texts::Said;
@@ -173,7 +174,7 @@ private:
         // an undo kept aside are named before the command's own words.
         if (!opened.recovery.linkedTemporary.empty()) {
             report_.exitCode = ExitCode::Refused;
-            report_.reason = "file-link";
+            report_.reason = Reason::FileLink;
             saying(say::recovery(opened.recovery));
             return;
         }
@@ -185,21 +186,21 @@ private:
         }
         if (!opened.identification.backupOf.empty()) {
             report_.exitCode = ExitCode::Refused;
-            report_.reason = "backup-folder";
+            report_.reason = Reason::BackupFolder;
             saying({say::backupFolderRefused(opened.identification.gameDir,
                                              opened.identification.backupOf)});
             return;
         }
         if (!opened.identification.unfinishedCopyOf.empty()) {
             report_.exitCode = ExitCode::Refused;
-            report_.reason = "unfinished-copy";
+            report_.reason = Reason::UnfinishedCopy;
             saying({Said{CommandLineUnfinishedCopy,
                          {opened.identification.gameDir, opened.identification.unfinishedCopyOf}}});
             return;
         }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
-            report_.reason = "game-not-found";
+            report_.reason = Reason::GameNotFound;
             saying(notFound());
             return;
         }
@@ -246,7 +247,8 @@ private:
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
         report_.failure = FailureReport{"start", session_.gameExecutablePath(), code};
-        report_.reason = code == platform::error::kPathTooLong ? "path-too-long" : "start-failed";
+        report_.reason =
+            code == platform::error::kPathTooLong ? Reason::PathTooLong : Reason::StartFailed;
         report_.startMessage =
             texts_.render(say::gameStartFailure(session_.gameExecutablePath(), code));
     }
@@ -264,7 +266,7 @@ private:
         }
         if (plan.backupWouldAsk && !request_.noBackupOk) {
             report_.exitCode = ExitCode::Refused;
-            report_.reason = "no-backup";
+            report_.reason = Reason::NoBackup;
             saying({Said{CommandLineNoBackupRefused, {say::text(BackupReasonBackupIsAFile)}}});
             return;
         }
@@ -304,12 +306,12 @@ private:
                 break;
             case switching::BackupResult::RestoreUnchecked:
                 report_.exitCode = ExitCode::Refused;
-                report_.reason = "backup-unchecked";
+                report_.reason = Reason::BackupUnchecked;
                 saying({say::text(CommandLineUncheckedBackupRefused)});
                 break;
             default:
                 report_.exitCode = ExitCode::NothingToRestore;
-                report_.reason = "no-backup";
+                report_.reason = Reason::NoBackup;
                 saying({say::text(CommandLineNothingToRestore)});
                 break;
         }
@@ -371,19 +373,19 @@ private:
         // Done only when all five files are the named level's.
         if (tooLarge_) {
             report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = "file-too-large";
+            report_.reason = Reason::FileTooLarge;
         } else if (!report_.level) {
             report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = "unknown-executable";
+            report_.reason = Reason::UnknownExecutable;
         } else if (mixed_) {
             report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = "mixed-files";
+            report_.reason = Reason::MixedFiles;
         }
     }
 
     // Nothing is converted, restored or started in a Remastered folder.
     void refuseRemastered() {
-        report_.reason = "remastered";
+        report_.reason = Reason::Remastered;
         const ReplaceOutcome refusal = switching::remasteredRefusal();
         switch (request_.kind) {
             case CommandKind::Identify:
@@ -410,7 +412,7 @@ private:
     // Another copy of the tool works on the folder: nothing was done here.
     void refuseBusyFolder() {
         report_.exitCode = ExitCode::Refused;
-        report_.reason = "folder-locked";
+        report_.reason = Reason::FolderLocked;
         saying({say::text(ReasonFolderBusy)});
     }
 
@@ -429,7 +431,8 @@ private:
                 break;
             case switching::BackupBeforeConversion::NotNeeded:
             case switching::BackupBeforeConversion::Ask:
-                report_.backup = BackupReport{false, operations::backupFailureCode(check.attempt)};
+                report_.backup =
+                    BackupReport{false, operations::backupFailureReason(check.attempt)};
                 break;
             default:
                 break;
@@ -469,7 +472,7 @@ private:
         }
         if (!report_.gameFound) {
             report_.exitCode = ExitCode::GameNotFound;
-            report_.reason = "game-not-found";
+            report_.reason = Reason::GameNotFound;
             saying(notFound());
             return;
         }
@@ -562,7 +565,7 @@ private:
             return;
         }
         report_.exitCode = ExitCode::Refused;
-        report_.reason = "export-file-unwritable";
+        report_.reason = Reason::ExportFileUnwritable;
         report_.failure = FailureReport{"export-file", path, code};
         saying({Said{CommandLineRegistryExportFailed,
                      {path, texts::SystemError{code, false, std::nullopt}}}});
@@ -610,7 +613,7 @@ CommandReport unexpected(const CommandRequest& request, const texts::Texts& text
     CommandReport report;
     report.command = request.kind;
     report.exitCode = ExitCode::Unexpected;
-    report.reason = "exception";
+    report.reason = Reason::Exception;
     report.message = texts.render(Said{CommandLineUnexpectedError, {what}});
     // The window's default error box.
     report.box = OutcomeBox{report.message, operations::Tone::Error};

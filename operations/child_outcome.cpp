@@ -97,6 +97,11 @@ BackupOutcome readBackup(const json& object) {
     return outcome;
 }
 
+json reasonData(const std::optional<Reason>& reason) {
+    if (!reason) return nullptr;
+    return std::string(reasonCode(*reason));
+}
+
 std::string dumped(const json& object) {
     return object.dump(-1, ' ', true, json::error_handler_t::replace);
 }
@@ -106,7 +111,7 @@ std::string dumped(const json& object) {
 std::string childOutcomeData(const Result& result) {
     return dumped({
         {"exit_code", number(result.exitCode)},
-        {"reason", result.reason},
+        {"reason", reasonData(result.reason)},
         {"outcome", number(result.outcome)},
         {"stage", number(result.stage)},
         {"replace", replaceData(result.replace)},
@@ -121,8 +126,8 @@ std::string childOutcomeData(const Result& result) {
     });
 }
 
-std::string childOutcomeData(ExitCode exitCode, std::string_view reason) {
-    return dumped({{"exit_code", number(exitCode)}, {"reason", std::string(reason)}});
+std::string childOutcomeData(ExitCode exitCode, std::optional<Reason> reason) {
+    return dumped({{"exit_code", number(exitCode)}, {"reason", reasonData(reason)}});
 }
 
 Result readChildOutcome(std::string_view data, std::uint32_t exitCode) {
@@ -133,7 +138,7 @@ Result readChildOutcome(std::string_view data, std::uint32_t exitCode) {
     const json object = json::parse(data.begin(), data.end(), nullptr, false);
     if (!object.is_object()) return result;
     if (const auto reason = object.find("reason"); reason != object.end() && reason->is_string())
-        result.reason = reason->get<std::string>();
+        result.reason = reasonFromCode(reason->get<std::string>());
     if (!object.contains("outcome")) return result;
     try {
         Result reported = result;

@@ -5,6 +5,7 @@
 #pragma once
 
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 
@@ -17,7 +18,7 @@ namespace korvelle::operations {
 std::string childOutcomeData(const Result& result);
 // A run no script answered (refused before one, a usage error): its exit
 // code and reason alone.
-std::string childOutcomeData(ExitCode exitCode, std::string_view reason);
+std::string childOutcomeData(ExitCode exitCode, std::optional<Reason> reason);
 
 // What the copy wrote (data; empty when nothing) and the exit code its
 // process ended with. result.child says whether the copy reported a script's

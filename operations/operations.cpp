@@ -36,7 +36,7 @@ bool found(GameSession& session, platform::FileDialog* dialog, Result& result, A
     result.backupFolderChosen = !session.lastIdentification().backupOf.empty();
     result.outcome = Outcome::GameNotFound;
     result.exitCode = ExitCode::GameNotFound;
-    result.reason = "game-not-found";
+    result.reason = Reason::GameNotFound;
     return false;
 }
 
@@ -149,7 +149,7 @@ Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
             result.outcome = Outcome::Declined;
             result.stage = Stage::Backup;
             result.exitCode = ExitCode::Refused;
-            result.reason = "no-backup";
+            result.reason = Reason::NoBackup;
             return result;
         }
         given.convertWithoutBackup = true;
@@ -188,7 +188,7 @@ Result restoreSteps(GameSession& session, Answers& answers, ElevationPort& eleva
             result.outcome = Outcome::Declined;
             result.stage = Stage::Operation;
             result.exitCode = ExitCode::Refused;
-            result.reason = "backup-unchecked";
+            result.reason = Reason::BackupUnchecked;
             return result;
         }
         given.restoreUnchecked = true;
@@ -209,7 +209,7 @@ Result restoreSteps(GameSession& session, Answers& answers, ElevationPort& eleva
             result.outcome = Outcome::NothingToRestore;
             result.stage = Stage::Operation;
             result.exitCode = ExitCode::NothingToRestore;
-            result.reason = "no-backup";
+            result.reason = Reason::NoBackup;
             break;
     }
     result.after = session.identify();
@@ -227,8 +227,8 @@ Result importRegistrySteps(GameSession& session, Answers& answers, ElevationPort
     if (result.registry.ok) return result;
     result.outcome = Outcome::Refused;
     result.exitCode = ExitCode::RegistryPartial;
-    result.reason =
-        result.registry.code == platform::error::kAccessDenied ? "access-denied" : "write-failed";
+    result.reason = result.registry.code == platform::error::kAccessDenied ? Reason::AccessDenied
+                                                                           : Reason::WriteFailed;
     if (elevation::offersElevation(result.registry)) {
         const RetryOffer offer{
             elevation::ElevatedOperation::ImportRegistry, -1, {}, result.registry};

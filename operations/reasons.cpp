@@ -7,42 +7,42 @@ namespace korvelle::operations {
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
 
-std::string replaceReason(const ReplaceOutcome& outcome) {
+std::optional<Reason> replaceReason(const ReplaceOutcome& outcome) {
     switch (outcome.failure) {
         case ReplaceFailure::None:
-            return {};
+            return std::nullopt;
         case ReplaceFailure::FileInUse:
-            return "file-in-use";
+            return Reason::FileInUse;
         case ReplaceFailure::AccessDenied:
-            return "access-denied";
+            return Reason::AccessDenied;
         case ReplaceFailure::DiskFull:
-            return "disk-full";
+            return Reason::DiskFull;
         case ReplaceFailure::PayloadMissing:
-            return "payload-missing";
+            return Reason::PayloadMissing;
         case ReplaceFailure::FolderBusy:
-            return "folder-locked";
+            return Reason::FolderLocked;
         case ReplaceFailure::BackupInUse:
-            return "backup-in-use";
+            return Reason::BackupInUse;
         case ReplaceFailure::BackupDamaged:
         case ReplaceFailure::BackupCopyMissing:
         case ReplaceFailure::BackupListDamaged:
-            return "backup-damaged";
+            return Reason::BackupDamaged;
         case ReplaceFailure::WrittenFileDiffered:
-            return "written-file-differs";
+            return Reason::WrittenFileDiffers;
         case ReplaceFailure::Remastered:
-            return "remastered";
+            return Reason::Remastered;
         case ReplaceFailure::LinkRefused:
-            return "file-link";
+            return Reason::FileLink;
         case ReplaceFailure::BackupLink:
-            return "backup-link";
+            return Reason::BackupLink;
         case ReplaceFailure::LockBlocked:
-            return "lock-blocked";
+            return Reason::LockBlocked;
         case ReplaceFailure::FileTooLarge:
-            return "file-too-large";
+            return Reason::FileTooLarge;
         case ReplaceFailure::Other:
             break;
     }
-    return "write-failed";
+    return Reason::WriteFailed;
 }
 
 ExitCode replaceExitCode(const ReplaceOutcome& outcome) {
@@ -51,51 +51,51 @@ ExitCode replaceExitCode(const ReplaceOutcome& outcome) {
 }
 
 // Why the first-time backup could not be taken, for scripts.
-std::string backupFailureCode(const switching::BackupOutcome& attempt) {
+Reason backupFailureReason(const switching::BackupOutcome& attempt) {
     namespace error = platform::error;
     const ReplaceOutcome& failure = attempt.replace;
-    if (failure.failure == ReplaceFailure::FolderBusy) return "folder-locked";
+    if (failure.failure == ReplaceFailure::FolderBusy) return Reason::FolderLocked;
     // A backup taken earlier that lost a copy or its list: never written again.
     if (failure.failure == ReplaceFailure::BackupDamaged ||
         failure.failure == ReplaceFailure::BackupCopyMissing ||
         failure.failure == ReplaceFailure::BackupListDamaged)
-        return "backup-damaged";
-    if (failure.failure == ReplaceFailure::WrittenFileDiffered) return "written-file-differs";
-    if (failure.failure == ReplaceFailure::FileTooLarge) return "file-too-large";
-    if (error::isDiskFull(failure.code)) return "disk-full";
-    if (failure.code == error::kAccessDenied) return "access-denied";
+        return Reason::BackupDamaged;
+    if (failure.failure == ReplaceFailure::WrittenFileDiffered) return Reason::WrittenFileDiffers;
+    if (failure.failure == ReplaceFailure::FileTooLarge) return Reason::FileTooLarge;
+    if (error::isDiskFull(failure.code)) return Reason::DiskFull;
+    if (failure.code == error::kAccessDenied) return Reason::AccessDenied;
     if (failure.code == error::kAlreadyExists || failure.code == error::kFileExists)
-        return "backup-is-a-file";
-    if (error::isInUse(failure.code)) return "file-in-use";
-    return "write-failed";
+        return Reason::BackupIsAFile;
+    if (error::isInUse(failure.code)) return Reason::FileInUse;
+    return Reason::WriteFailed;
 }
 
-std::string copyReason(const switching::CopyOutcome& outcome) {
+std::optional<Reason> copyReason(const switching::CopyOutcome& outcome) {
     using switching::CopyFailure;
     switch (outcome.failure) {
         case CopyFailure::None:
-            return {};
+            return std::nullopt;
         case CopyFailure::SourceBusy:
-            return "source-busy";
+            return Reason::SourceBusy;
         case CopyFailure::Remastered:
-            return "remastered";
+            return Reason::Remastered;
         case CopyFailure::TargetInsideGame:
-            return "target-inside-game";
+            return Reason::TargetInsideGame;
         case CopyFailure::TargetNotEmpty:
         case CopyFailure::GameInsideTarget:
-            return "target-not-empty";
+            return Reason::TargetNotEmpty;
         case CopyFailure::PayloadMissing:
-            return "payload-missing";
+            return Reason::PayloadMissing;
         case CopyFailure::ConversionFailed:
             return replaceReason(outcome.replace);
         case CopyFailure::CopyFailed:
             break;
     }
     const platform::ErrorCode code = outcome.code;
-    if (platform::error::isInUse(code)) return "file-in-use";
-    if (platform::error::isDiskFull(code)) return "disk-full";
-    if (code == platform::error::kAccessDenied) return "access-denied";
-    return "write-failed";
+    if (platform::error::isInUse(code)) return Reason::FileInUse;
+    if (platform::error::isDiskFull(code)) return Reason::DiskFull;
+    if (code == platform::error::kAccessDenied) return Reason::AccessDenied;
+    return Reason::WriteFailed;
 }
 
 }  // namespace korvelle::operations

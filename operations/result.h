@@ -8,6 +8,7 @@
 #include <string>
 
 #include "operations/exit_code.h"
+#include "operations/reason.h"
 #include "platform/error.h"
 #include "switching/backup.h"
 #include "switching/backup_before_conversion.h"
@@ -61,7 +62,7 @@ struct Result {
     Outcome outcome = Outcome::Done;
     Stage stage = Stage::None;
     ExitCode exitCode = ExitCode::Done;
-    std::string reason;  // the command line's English reason; empty when done
+    std::optional<Reason> reason;  // nullopt when done
     // A pending start finished on the way, and a folder chosen in the file
     // dialog: the window shows them as they come.
     std::optional<switching::StartOutcome> start;

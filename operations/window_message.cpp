@@ -50,7 +50,7 @@ std::optional<Box> restoreBox(const Result& result) {
 // or wrote nothing. A failure is said as the operation's own would be.
 Box unreportedBox(Operation operation, const Result& result) {
     const Tone failed = operation == Operation::ImportRegistry ? Tone::Error : Tone::Warning;
-    if (result.reason == "folder-changed") {
+    if (result.reason == Reason::FolderChanged) {
         const std::wstring gameDir = result.after ? result.after->gameDir : std::wstring();
         return Box{{texts::Said{TextId::CommandLineFolderChanged, {gameDir}}}, failed};
     }

@@ -346,7 +346,7 @@ std::string described(const ParsedArguments& parsed) {
     if (const auto* version = std::get_if<VersionRequest>(&parsed))
         return version->json ? "version json" : "version";
     if (const auto* error = std::get_if<UsageError>(&parsed)) {
-        text = "usage " + std::string(usageProblemCode(error->problem)) + " ";
+        text = "usage " + std::string(operations::reasonCode(usageReason(error->problem))) + " ";
         wide(error->subject);
         wide(error->detail);
         text += error->kind ? std::string(commandCode(*error->kind)) : "-";
@@ -617,8 +617,9 @@ TEST(ArgumentsOptionsTest, EveryPathOptionTakesTheLongPathFormOffOnce) {
         fakeFullPath);
     ASSERT_TRUE(std::holds_alternative<CommandRequest>(exported));
     EXPECT_EQ(std::get<CommandRequest>(exported).exportFile, L"\\\\pc\\share\\sc.reg");
-    EXPECT_EQ(usageProblemCode(UsageProblem::DevicePath), "device-path");
-    EXPECT_EQ(usageProblemCode(UsageProblem::LongPathNotNormalised), "long-path-not-normalised");
+    EXPECT_EQ(usageReason(UsageProblem::DevicePath), operations::Reason::DevicePath);
+    EXPECT_EQ(usageReason(UsageProblem::LongPathNotNormalised),
+              operations::Reason::LongPathNotNormalised);
 }
 
 }  // namespace

@@ -67,7 +67,7 @@ TEST(IntoArguments, OnlyWithToAndAsAFullFolder) {
         ASSERT_TRUE(std::holds_alternative<UsageError>(result)) << row.arguments.back();
         EXPECT_EQ(std::get<UsageError>(result).problem, row.problem) << row.arguments.back();
     }
-    EXPECT_EQ(usageProblemCode(UsageProblem::IntoWithoutTo), "into-without-to");
+    EXPECT_EQ(usageReason(UsageProblem::IntoWithoutTo), operations::Reason::IntoWithoutTo);
 }
 
 struct IntoResult {
@@ -269,7 +269,7 @@ TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
         request.gameDir = kInto;
         const CommandReport report = runCommand(request, environment);
         EXPECT_EQ(report.exitCode, ExitCode::Refused) << toUtf8(report.message);
-        EXPECT_EQ(report.reason, "unfinished-copy");
+        EXPECT_EQ(report.reason, operations::Reason::UnfinishedCopy);
         EXPECT_NE(report.message.find(L"中断留下的文件夹"), std::wstring::npos)
             << toUtf8(report.message);
         EXPECT_EQ(os.snapshot(), cut) << "a start inside it touched something";
@@ -283,7 +283,7 @@ TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
     const CommandReport refused =
         runCommand(elsewhere, {os.platform(), switching::testing::payloadCatalogue(), words()});
     EXPECT_EQ(refused.exitCode, ExitCode::Refused);
-    EXPECT_EQ(refused.reason, "target-not-empty");
+    EXPECT_EQ(refused.reason, operations::Reason::TargetNotEmpty);
     EXPECT_NE(refused.message.find(L"从另一个游戏目录“" + kGameDir + L"”复制时中断"),
               std::wstring::npos)
         << toUtf8(refused.message);

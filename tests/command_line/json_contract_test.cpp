@@ -16,6 +16,7 @@
 #include "command_line/command_report.h"
 #include "command_line/command_runner.h"
 #include "command_line/level_spellings.h"
+#include "operations/reason.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
@@ -146,10 +147,30 @@ TEST(JsonContractTest, ReadmesTablesNameTheListedKeysAndReasons) {
     EXPECT_EQ(documentedReasons, c.reasons);
 }
 
-// Every reason a source gives is listed, and every listed one is given
-// somewhere. The sources that give reasons hold no other lower-case codes
-// than the failure's kinds, which are given by them and the report.
-TEST(JsonContractTest, TheSourcesGiveExactlyTheListedReasons) {
+// The reasons' table gives exactly the listed reasons, and reads each back.
+TEST(JsonContractTest, TheReasonsTableGivesExactlyTheListedReasons) {
+    const Contract& c = contract();
+    std::set<std::string> given;
+    for (std::size_t i = 0; i < operations::kReasonCount; ++i) {
+        const auto reason = static_cast<operations::Reason>(i);
+        const std::string found(operations::reasonCode(reason));
+        EXPECT_TRUE(c.reasons.count(found) || c.backupReasons.count(found))
+            << "the table gives \"" << found << "\", which json_contract.txt does not list";
+        EXPECT_EQ(operations::reasonFromCode(found), reason) << found;
+        given.insert(found);
+    }
+    for (const std::string& reason : c.reasons)
+        EXPECT_TRUE(given.count(reason)) << reason << " is listed but no reason has it";
+    for (const std::string& reason : c.backupReasons)
+        EXPECT_TRUE(given.count(reason)) << reason << " is listed but no reason has it";
+    EXPECT_EQ(operations::reasonFromCode("no-such-reason"), std::nullopt);
+    EXPECT_EQ(operations::reasonFromCode(""), std::nullopt);
+}
+
+// A reason's code is spelt in the table only: the sources that give reasons
+// name them as values, and hold no other lower-case codes than the failure's
+// kinds, which are given by them and the report.
+TEST(JsonContractTest, TheSourcesSpellNoReasonCodeAndGiveTheListedFailureKinds) {
     const Contract& c = contract();
     std::set<std::string> given;
     static const std::regex code("\"([a-z][a-z0-9]*(-[a-z0-9]+)*)\"");
@@ -158,25 +179,19 @@ TEST(JsonContractTest, TheSourcesGiveExactlyTheListedReasons) {
         const std::string text = sourceFile(file);
         for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
             const std::string found = (*it)[1];
-            EXPECT_TRUE(c.reasons.count(found) || c.backupReasons.count(found) ||
-                        c.failureKinds.count(found))
-                << file << " gives \"" << found << "\", which json_contract.txt does not list";
+            EXPECT_TRUE(c.failureKinds.count(found))
+                << file << " spells \"" << found << "\", which is no failure kind";
             given.insert(found);
         }
     }
+    // The parser spells its commands' codes, no reason's.
+    const std::string parser = sourceFile("command_line/command_arguments.cpp");
+    for (std::sregex_iterator it(parser.begin(), parser.end(), code), end; it != end; ++it)
+        EXPECT_FALSE(operations::reasonFromCode((*it)[1].str()).has_value()) << (*it)[1];
     const std::string report = sourceFile("command_line/failure_json.cpp");
     for (const std::string& kind : c.failureKinds)
         EXPECT_TRUE(given.count(kind) || report.find('"' + kind + '"') != std::string::npos)
             << kind << " is listed but no source gives it";
-    for (int problem = 0; problem <= static_cast<int>(UsageProblem::Other); ++problem) {
-        const std::string found(usageProblemCode(static_cast<UsageProblem>(problem)));
-        EXPECT_TRUE(c.reasons.count(found)) << found;
-        given.insert(found);
-    }
-    for (const std::string& reason : c.reasons)
-        EXPECT_TRUE(given.count(reason)) << reason << " is listed but no source gives it";
-    for (const std::string& reason : c.backupReasons)
-        EXPECT_TRUE(given.count(reason)) << reason << " is listed but no source gives it";
 }
 
 struct Form {

@@ -14,6 +14,7 @@
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "tests/support/reason_code.h"
 #include "texts/language.h"
 
 namespace korvelle::command_line {
@@ -95,7 +96,7 @@ TEST_P(LinkTable, RefusesOrGoesOnAndLeavesTheOutsideUntouched) {
     const CommandReport report = run(os, c.command, c.level, c.noBackupOk);
 
     EXPECT_EQ(report.exitCode, c.exit) << report.message;
-    EXPECT_EQ(report.reason, c.reason ? c.reason : "") << report.message;
+    EXPECT_EQ(test_reasons::codeOf(report.reason), c.reason ? c.reason : "") << report.message;
     if (c.named) {
         EXPECT_NE(report.message.find(c.named), std::wstring::npos) << report.message;
     }
@@ -250,7 +251,7 @@ TEST_P(LinkedTemporary, IsLeftAloneWithTheGameFilesAndTheStartSaysSo) {
         const CommandReport report = run(os, kind, kind == CommandKind::To ? 9 : -1, true);
 
         EXPECT_EQ(report.exitCode, ExitCode::Refused) << report.message;
-        EXPECT_EQ(report.reason, "file-link") << report.message;
+        EXPECT_EQ(report.reason, operations::Reason::FileLink) << report.message;
         EXPECT_NE(report.message.find(std::wstring(L"“") + c.temporary + L"”"), std::wstring::npos)
             << report.message;
         EXPECT_NE(report.message.find(L"游戏文件保持原样"), std::wstring::npos) << report.message;
@@ -325,7 +326,7 @@ TEST_P(StaleLock, IsTakenOverUnlessSomeoneHoldsIt) {
     const CommandReport report = run(os, CommandKind::To, 12);
 
     EXPECT_EQ(report.exitCode, c.exit) << report.message;
-    EXPECT_EQ(report.reason, c.reason ? c.reason : "");
+    EXPECT_EQ(test_reasons::codeOf(report.reason), c.reason ? c.reason : "");
     EXPECT_EQ(run(os, CommandKind::Identify).level.value_or(L""),
               c.exit == ExitCode::Done ? L"1.16.1" : L"1.15.1");
     // Taken over and released: gone. Held elsewhere: left to its holder.

@@ -125,7 +125,7 @@ TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
     const auto levels = levelSpellings();
     const CommandReport report = usageReport(error, levels, words());
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
-    EXPECT_EQ(report.reason, "unknown-level");
+    EXPECT_EQ(report.reason, operations::Reason::UnknownLevel);
     const PlainLines lines = plainLines(report, words());
     EXPECT_TRUE(lines.output.empty());
     ASSERT_EQ(lines.errors.size(), 2u);
@@ -223,7 +223,7 @@ TEST(PlainLinesTest, TraditionalWordsTheSameCodes) {
     error.json = true;
     const CommandReport report = usageReport(error, levelSpellings(), traditional);
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
-    EXPECT_EQ(report.reason, "unknown-language");
+    EXPECT_EQ(report.reason, operations::Reason::UnknownLanguage);
     EXPECT_EQ(report.message,
               L"未知的語言：zh-TW。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）");
     const auto json = nlohmann::json::parse(toJson(report));

@@ -18,6 +18,7 @@
 #include "switching/written_file_guard.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
+#include "tests/support/reason_code.h"
 #include "utf8/utf8.h"
 
 namespace korvelle::command_line {
@@ -196,7 +197,7 @@ TEST_P(IntoSpellings, RefusedWhereThePlainPathIsOrMadeWhereItWouldBe) {
     const CommandReport report = runCommand(std::get<CommandRequest>(parsed), environment);
 
     if (row.reason) {
-        EXPECT_EQ(report.reason, row.reason) << toUtf8(report.message);
+        EXPECT_EQ(test_reasons::codeOf(report.reason), row.reason) << toUtf8(report.message);
         EXPECT_EQ(os_.snapshot(), before);
         EXPECT_FALSE(os_.hasDirectory(kBackup)) << "no 备份 made";
     } else {

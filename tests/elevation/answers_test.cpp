@@ -12,6 +12,7 @@
 #include "elevation/elevated_retry.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
+#include "tests/support/reason_code.h"
 #include "tests/support/wording.h"
 
 namespace korvelle::elevation {
@@ -128,7 +129,7 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
             if (!request) return ElevatedRun{ElevatedRunStatus::Finished, 0, 2};
             const cl::CommandReport report = cl::runCommand(
                 *request, {os.platform(), testing::payloadCatalogue(), test_wording::wording()});
-            childReason = report.reason;
+            childReason = test_reasons::codeOf(report.reason);
             return ElevatedRun{ElevatedRunStatus::Finished, 0,
                                static_cast<std::uint32_t>(report.exitCode)};
         });

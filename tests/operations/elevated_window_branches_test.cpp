@@ -69,12 +69,12 @@ public:
 };
 
 // The copy's outcomes, as its script would give them.
-Result refusedCopy(Stage stage, switching::ReplaceOutcome replace, std::string reason) {
+Result refusedCopy(Stage stage, switching::ReplaceOutcome replace, Reason reason) {
     Result result;
     result.outcome = Outcome::Refused;
     result.stage = stage;
     result.exitCode = ExitCode::Refused;
-    result.reason = std::move(reason);
+    result.reason = reason;
     result.replace = std::move(replace);
     result.backup.status = BackupBeforeConversion::Present;
     return result;
@@ -88,7 +88,7 @@ Result noBackupCopy() {
     result.outcome = Outcome::Declined;
     result.stage = Stage::Backup;
     result.exitCode = ExitCode::Refused;
-    result.reason = "no-backup";
+    result.reason = Reason::NoBackup;
     result.backup = kBackupIsAFile;
     return result;
 }
@@ -102,7 +102,7 @@ Result uncheckedCopy() {
     result.outcome = Outcome::Declined;
     result.stage = Stage::Operation;
     result.exitCode = ExitCode::Refused;
-    result.reason = "backup-unchecked";
+    result.reason = Reason::BackupUnchecked;
     result.restore.result = BackupResult::RestoreUnchecked;
     return result;
 }
@@ -112,7 +112,7 @@ Result registryCopy(bool ok) {
     if (ok) return result;
     result.outcome = Outcome::Refused;
     result.exitCode = ExitCode::RegistryPartial;
-    result.reason = "write-failed";
+    result.reason = Reason::WriteFailed;
     result.registry = {false, L"InstallPath", error::kWriteFault};
     return result;
 }
@@ -228,7 +228,7 @@ INSTANTIATE_TEST_SUITE_P(
              .operation = Operation::Convert,
              .refusal = writeRefused,
              .fromTheStart = false,
-             .runs = {reported(refusedCopy(Stage::Operation, kInUse, "file-in-use"))},
+             .runs = {reported(refusedCopy(Stage::Operation, kInUse, Reason::FileInUse))},
              .asked = {"retry"},
              .outcome = Outcome::Refused,
              .box = Tone::Warning,
@@ -237,7 +237,7 @@ INSTANTIATE_TEST_SUITE_P(
              .operation = Operation::Convert,
              .refusal = backupRefused,
              .fromTheStart = true,
-             .runs = {reported(refusedCopy(Stage::Backup, kLockBlocked, "lock-blocked"))},
+             .runs = {reported(refusedCopy(Stage::Backup, kLockBlocked, Reason::LockBlocked))},
              .asked = {"retry"},
              .outcome = Outcome::Refused,
              .box = Tone::Warning,
@@ -248,7 +248,7 @@ INSTANTIATE_TEST_SUITE_P(
              .operation = Operation::Convert,
              .refusal = backupRefused,
              .fromTheStart = true,
-             .runs = {reported(refusedCopy(Stage::Backup, kFolderBusy, "folder-locked"))},
+             .runs = {reported(refusedCopy(Stage::Backup, kFolderBusy, Reason::FolderLocked))},
              .asked = {"retry"},
              .outcome = Outcome::Refused,
              .box = Tone::Warning,
@@ -312,8 +312,8 @@ INSTANTIATE_TEST_SUITE_P(
              .operation = Operation::Convert,
              .refusal = writeRefused,
              .fromTheStart = false,
-             .runs = {{RetryStatus::Finished, childOutcomeData(ExitCode::Refused, "folder-changed"),
-                       1}},
+             .runs = {{RetryStatus::Finished,
+                       childOutcomeData(ExitCode::Refused, Reason::FolderChanged), 1}},
              .asked = {"retry"},
              .outcome = Outcome::Refused,
              .box = Tone::Warning,

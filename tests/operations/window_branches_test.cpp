@@ -836,7 +836,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     EXPECT_EQ(converted.outcome, Outcome::Refused);
     EXPECT_EQ(converted.stage, Stage::Start);
     ASSERT_TRUE(converted.start.has_value());
-    EXPECT_EQ(converted.reason, "folder-locked");
+    EXPECT_EQ(converted.reason, Reason::FolderLocked);
     const texts::Said busy{TextId::ReasonFolderBusy, {}};
     EXPECT_EQ(converted.box,
               (Box{{texts::Said{TextId::ConversionNotDone, {busy}}}, Tone::Warning}));
