@@ -1,6 +1,8 @@
 #include "platform/win32/win32_file_system.h"
 
 #include <algorithm>
+#include <cstdint>
+#include <memory>
 #include <vector>
 
 #include "platform/win32/file_identity.h"
@@ -128,14 +130,18 @@ ErrorCode writeAll(HANDLE file, std::span<const std::uint8_t> bytes) {
     return error::kSuccess;
 }
 
-ErrorCode copyContent(HANDLE from, HANDLE to) {
-    std::vector<std::uint8_t> buffer(1u << 20);
+// sizeHint: the source's size, so that a small file costs a small buffer
+// (a large one is fresh pages from the system each time).
+ErrorCode copyContent(HANDLE from, HANDLE to, std::uint64_t sizeHint = std::uint64_t{1} << 20) {
+    const std::size_t size = static_cast<std::size_t>(
+        std::clamp<std::uint64_t>(sizeHint, std::uint64_t{1} << 12, std::uint64_t{1} << 20));
+    const auto buffer = std::make_unique_for_overwrite<std::uint8_t[]>(size);
     for (;;) {
         DWORD read = 0;
-        if (!::ReadFile(from, buffer.data(), static_cast<DWORD>(buffer.size()), &read, nullptr))
+        if (!::ReadFile(from, buffer.get(), static_cast<DWORD>(size), &read, nullptr))
             return lastError();
         if (read == 0) return error::kSuccess;
-        if (ErrorCode code = writeAll(to, std::span(buffer.data(), read)); code != error::kSuccess)
+        if (ErrorCode code = writeAll(to, std::span(buffer.get(), read)); code != error::kSuccess)
             return code;
     }
 }
