@@ -88,6 +88,18 @@ public:
     platform::ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
         return inner_.createHardLink(e, l);
     }
+    platform::Result<std::vector<platform::DirectoryEntry>> listNames(
+        const std::wstring& p) override {
+        return inner_.listNames(p);
+    }
+    platform::CopiedName copyAsItself(const std::wstring& f, const std::wstring& ff,
+                                      const std::wstring& t) override {
+        return inner_.copyAsItself(f, ff, t);
+    }
+    platform::CopiedName linkAsItself(const std::wstring& f, const std::wstring& ff,
+                                      const std::wstring& t) override {
+        return inner_.linkAsItself(f, ff, t);
+    }
     bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
     platform::Result<std::unique_ptr<platform::FolderLock>> tryLockFolder(
         const std::wstring& p) override {

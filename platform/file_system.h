@@ -62,6 +62,15 @@ public:
     virtual std::span<const std::uint8_t> bytes() const = 0;
 };
 
+// What copyAsItself or linkAsItself did with one name.
+struct CopiedName {
+    ErrorCode code = error::kSuccess;
+    // The name read leads elsewhere (a link, or a name reached through one):
+    // nothing was made (code kLinkRefused).
+    bool elsewhere = false;
+    bool ok() const { return code == error::kSuccess; }
+};
+
 // Held while one operation writes in a game folder; released when destroyed
 // (and by the system when the process ends).
 class FolderLock {
@@ -96,6 +105,12 @@ public:
     // folder) is listed with kReparsePoint and is never followed.
     virtual Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) = 0;
 
+    // The names in a folder as the system lists them, none of them opened: a
+    // link is flagged only where the listing itself flags it (Windows flags
+    // every junction and symbolic link; Wine only a link to a folder). For a
+    // caller that opens each name as itself afterwards (copyAsItself).
+    virtual Result<std::vector<DirectoryEntry>> listNames(const std::wstring& folder) = 0;
+
     // Maps the whole file read-only, sharing read and write with others.
     // Fails for a missing, unreadable or empty file, and for one of 4 GiB or more.
     virtual Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) = 0;
@@ -125,6 +140,18 @@ public:
     // copy is on disk before this returns.
     virtual ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
                                bool flush) = 0;
+    // One look at a file of a folder being copied, and the copy made from it:
+    // from is opened once, for reading while others may read and write it, and
+    // must be, as itself, the file whose final path is fromFinal (a link, or a
+    // name reached through one, is not read: elsewhere). to is then made a new
+    // file (never replacing one) with its bytes and attributes, not flushed. A
+    // copy cut short leaves its part behind.
+    virtual CopiedName copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                    const std::wstring& to) = 0;
+    // The same look, then to is made a second name of the very file opened,
+    // as createHardLink does; a failure makes nothing.
+    virtual CopiedName linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                    const std::wstring& to) = 0;
     // Renames without replacing an existing target, written through to disk.
     virtual ErrorCode moveFile(const std::wstring& from, const std::wstring& to) = 0;
     // A second name for an existing file (which must not be a link). Fails

@@ -105,6 +105,26 @@ public:
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override {
         return alive() ? inner_.createHardLink(existing, link) : kDead;
     }
+    Result<std::vector<DirectoryEntry>> listNames(const std::wstring& folder) override {
+        if (!alive()) return Result<std::vector<DirectoryEntry>>::failure(kDead);
+        return inner_.listNames(folder);
+    }
+    // Killed part-way, as copyFile.
+    CopiedName copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override {
+        if (dyingNow()) {
+            auto source = inner_.mapReadOnly(from);
+            if (!source) return {kDead};
+            const auto bytes = (*source)->bytes();
+            inner_.writeNewFile(to, bytes.first(bytes.size() / 2));
+            return {kDead};
+        }
+        return alive() ? inner_.copyAsItself(from, fromFinal, to) : CopiedName{kDead};
+    }
+    CopiedName linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override {
+        return alive() ? inner_.linkAsItself(from, fromFinal, to) : CopiedName{kDead};
+    }
     ErrorCode appendLocked(const std::wstring& path, std::span<const std::uint8_t> bytes) override {
         return alive() ? inner_.appendLocked(path, bytes) : kDead;
     }

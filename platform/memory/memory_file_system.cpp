@@ -692,7 +692,39 @@ ErrorCode MemoryFileSystem::copyFile(const std::wstring& from, const std::wstrin
                                      bool overwrite, bool /*flush*/) {
     const auto fault = record(FileOp::CopyFile, from, to);
     if (fault && fault->effect == FaultEffect::Immediate) return fault->code;
+    return copyRecorded(from, to, overwrite, fault);
+}
 
+CopiedName MemoryFileSystem::lookAsItself(const std::wstring& from,
+                                          const std::wstring& fromFinal) const {
+    const Resolved source = resolve(from);
+    if (directoryKeyExists(source.key)) return {error::kAccessDenied};
+    const Entry* entry = findFile(source);
+    if (!entry) return {missingCode(source)};
+    const bool link = links_.count(source.spelled) != 0 ||
+                      (entry->attrs & attributes::kReparsePoint) != 0 ||
+                      source.key != foldCase(normalisePath(fromFinal, currentDirectory_).text);
+    if (link) return {error::kLinkRefused, true};
+    return {};
+}
+
+CopiedName MemoryFileSystem::copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                          const std::wstring& to) {
+    const auto fault = record(FileOp::CopyAsItself, from, to);
+    if (fault && fault->effect == FaultEffect::Immediate) return {fault->code};
+    if (CopiedName looked = lookAsItself(from, fromFinal); !looked.ok()) return looked;
+    return {copyRecorded(from, to, false, fault)};
+}
+
+CopiedName MemoryFileSystem::linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                          const std::wstring& to) {
+    if (auto fault = record(FileOp::LinkAsItself, from, to)) return {fault->code};
+    if (CopiedName looked = lookAsItself(from, fromFinal); !looked.ok()) return looked;
+    return {linkRecorded(from, to)};
+}
+
+ErrorCode MemoryFileSystem::copyRecorded(const std::wstring& from, const std::wstring& to,
+                                         bool overwrite, const std::optional<Fault>& fault) {
     const Resolved source = resolve(from);
     if (directoryKeyExists(source.key)) return error::kAccessDenied;
     const Entry* sourceEntry = findFile(source);
@@ -936,6 +968,12 @@ ErrorCode MemoryFileSystem::removeDirectory(const std::wstring& path) {
 Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::wstring& folder) {
     using R = Result<std::vector<DirectoryEntry>>;
     if (auto fault = record(FileOp::ListDirectory, folder)) return R::failure(fault->code);
+    return listedEntries(folder);
+}
+
+Result<std::vector<DirectoryEntry>> MemoryFileSystem::listedEntries(
+    const std::wstring& folder) const {
+    using R = Result<std::vector<DirectoryEntry>>;
     const Resolved r = resolve(folder);
     if (findFile(Resolved{r.key, r.text, false, r.spelled, r.finalKey}))
         return R::failure(windows_error::kDirectory);
@@ -956,8 +994,34 @@ Result<std::vector<DirectoryEntry>> MemoryFileSystem::listDirectory(const std::w
     return entries;
 }
 
+Result<std::vector<DirectoryEntry>> MemoryFileSystem::listNames(const std::wstring& folder) {
+    using R = Result<std::vector<DirectoryEntry>>;
+    if (auto fault = record(FileOp::ListNames, folder)) return R::failure(fault->code);
+    auto entries = listedEntries(folder);
+    if (!entries) return entries;
+    const std::wstring key = resolve(folder).key;
+    for (const auto& [name, target] : links_) {
+        if (parentPath(name) != key) continue;
+        const Resolved to = resolve(target);
+        const Entry* file = findFile(to);
+        DirectoryEntry entry{leafName(name), attributes::kArchive | attributes::kReparsePoint, 0};
+        if (directoryKeyExists(to.key)) {
+            entry.attrs = attributes::kDirectory | attributes::kReparsePoint;
+        } else if (file && linksListedAsTargets_) {
+            entry = {entry.name, file->attrs == 0 ? attributes::kNormal : file->attrs,
+                     file->huge ? kHugeSize : file->bytes.size()};
+        }
+        entries->push_back(std::move(entry));
+    }
+    return entries;
+}
+
 ErrorCode MemoryFileSystem::createHardLink(const std::wstring& existing, const std::wstring& link) {
     if (auto fault = record(FileOp::CreateHardLink, existing, link)) return fault->code;
+    return linkRecorded(existing, link);
+}
+
+ErrorCode MemoryFileSystem::linkRecorded(const std::wstring& existing, const std::wstring& link) {
     const Resolved source = resolve(existing);
     const Resolved target = resolve(link);
     if (ErrorCode code = guard(target); code != error::kSuccess) return code;

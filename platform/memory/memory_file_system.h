@@ -62,6 +62,9 @@ enum class FileOp {
     // Never logged; only an action (runBefore) can meet lockFolder/tryLockFolder.
     LockFolder,
     FileIdentity,
+    ListNames,
+    CopyAsItself,
+    LinkAsItself,
 };
 
 // One call through the FileSystem interface, paths as the caller passed them.
@@ -139,6 +142,10 @@ public:
     // A folder that is a junction or a link to a folder elsewhere: listed
     // with kReparsePoint. (A file is made one by giving it that attribute.)
     void markReparsePoint(const std::wstring& folder);
+    // listNames shows a link to a file as Wine does: with its target's
+    // attributes and size, no reparse point (a link to a folder stays one).
+    // Off by default: Windows flags every link.
+    void listLinksAsTheirTargets(bool asTargets) { linksListedAsTargets_ = asTargets; }
     // Whether createHardLink works on a volume ("C:", "\\server\share");
     // every volume allows it unless told otherwise, as NTFS does.
     void setHardLinksAllowed(const std::wstring& volume, bool allowed);
@@ -208,6 +215,13 @@ public:
     ErrorCode checkNotInUse(const std::wstring& path) override;
     ErrorCode removeDirectory(const std::wstring& path) override;
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
+    // listDirectory's names and every link in the folder (which listDirectory
+    // leaves out), flagged as Windows flags it.
+    Result<std::vector<DirectoryEntry>> listNames(const std::wstring& folder) override;
+    CopiedName copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override;
+    CopiedName linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override;
     // The names share bytes and attributes, as the names of one file do;
     // a lock on the file holds every name.
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
@@ -321,6 +335,13 @@ private:
     void shareWithLinks(const Entry& entry);
     std::size_t namesOf(const Entry& entry) const;
     ErrorCode moveDirectory(const Resolved& from, const Resolved& to);
+    // The bodies of copyFile and createHardLink, once the call is recorded.
+    ErrorCode copyRecorded(const std::wstring& from, const std::wstring& to, bool overwrite,
+                           const std::optional<Fault>& fault);
+    ErrorCode linkRecorded(const std::wstring& existing, const std::wstring& link);
+    // The source check of copyAsItself and linkAsItself.
+    CopiedName lookAsItself(const std::wstring& from, const std::wstring& fromFinal) const;
+    Result<std::vector<DirectoryEntry>> listedEntries(const std::wstring& folder) const;
     // The rule for every change: kSuccess when r lies, as itself, inside a
     // folder whose lock is held; kLinkRefused, kOutsideFolder otherwise.
     ErrorCode guard(const Resolved& r) const;
@@ -337,6 +358,7 @@ private:
     std::uint64_t nextLinkGroup_ = 1;
 
     bool requireFolderLock_ = false;
+    bool linksListedAsTargets_ = false;
     std::map<std::wstring, std::wstring> links_;    // folded name -> target
     std::map<std::wstring, std::wstring> aliases_;  // folded spelling -> what it names
     // Indexes of folders by key, given when first asked for; serials by volume.

@@ -214,14 +214,18 @@ ErrorCode setAttributesByHandle(HANDLE handle, DWORD attrs) {
                : lastError();
 }
 
-ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget, bool replaceExisting) {
-    // NtSetInformationFile itself, with the target's NT path: the kernel32
-    // form reads the name differently on Windows 7 and under Wine.
+namespace {
+
+// A new name for the handle's file (a rename or a hard link): NtSetInformationFile
+// itself, with the target's NT path: the kernel32 form reads the name
+// differently on Windows 7 and under Wine. The two classes share one layout.
+ErrorCode nameByHandle(HANDLE handle, const std::wstring& fullTarget, bool replaceExisting,
+                       int informationClass) {
     struct IoStatus {
         LONG status;
         ULONG_PTR information;
     };
-    struct RenameInformation {
+    struct NameInformation {
         BOOLEAN replaceIfExists;
         HANDLE rootDirectory;
         ULONG fileNameLength;
@@ -229,7 +233,6 @@ ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget, bool rep
     };
     using SetInformation = LONG NTAPI(HANDLE, IoStatus*, void*, ULONG, int);
     using StatusToError = ULONG NTAPI(LONG);
-    constexpr int kFileRenameInformation = 10;
     const HMODULE ntdll = ::GetModuleHandleW(L"ntdll.dll");
     auto* setInformation = reinterpret_cast<SetInformation*>(
         reinterpret_cast<void*>(::GetProcAddress(ntdll, "NtSetInformationFile")));
@@ -241,16 +244,28 @@ ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget, bool rep
                                     ? L"\\??\\UNC\\" + fullTarget.substr(2)
                                     : L"\\??\\" + fullTarget;
     const std::size_t nameBytes = ntPath.size() * sizeof(wchar_t);
-    std::vector<std::uint8_t> buffer(sizeof(RenameInformation) + nameBytes);
-    auto* info = reinterpret_cast<RenameInformation*>(buffer.data());
+    std::vector<std::uint8_t> buffer(sizeof(NameInformation) + nameBytes);
+    auto* info = reinterpret_cast<NameInformation*>(buffer.data());
     info->replaceIfExists = replaceExisting ? TRUE : FALSE;
     info->rootDirectory = nullptr;
     info->fileNameLength = static_cast<ULONG>(nameBytes);
     std::copy(ntPath.begin(), ntPath.end(), info->fileName);
     IoStatus io{};
-    const LONG status = setInformation(handle, &io, info, static_cast<ULONG>(buffer.size()),
-                                       kFileRenameInformation);
+    const LONG status =
+        setInformation(handle, &io, info, static_cast<ULONG>(buffer.size()), informationClass);
     return status >= 0 ? error::kSuccess : statusToError(status);
+}
+
+}  // namespace
+
+ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget, bool replaceExisting) {
+    constexpr int kFileRenameInformation = 10;
+    return nameByHandle(handle, fullTarget, replaceExisting, kFileRenameInformation);
+}
+
+ErrorCode linkByHandle(HANDLE handle, const std::wstring& fullTarget) {
+    constexpr int kFileLinkInformation = 11;
+    return nameByHandle(handle, fullTarget, false, kFileLinkInformation);
 }
 
 }  // namespace korvelle::platform::win32

@@ -74,5 +74,7 @@ ErrorCode setAttributesByHandle(HANDLE handle, DWORD attrs);
 // replaced only with replaceExisting (the name itself, never a link's target).
 ErrorCode renameByHandle(HANDLE handle, const std::wstring& fullTarget,
                          bool replaceExisting = false);
+// A second name, fullTarget (a full path, never replacing one), for the handle's file.
+ErrorCode linkByHandle(HANDLE handle, const std::wstring& fullTarget);
 
 }  // namespace korvelle::platform::win32

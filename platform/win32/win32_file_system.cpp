@@ -146,6 +146,27 @@ ErrorCode copyContent(HANDLE from, HANDLE to, std::uint64_t sizeHint = std::uint
     }
 }
 
+// A name opened as itself, the file whose final path is expected: a link (a
+// reparse point on Windows; under Wine, whose open follows a Unix link, a final
+// path elsewhere) or a folder is refused. attrs: the file's attributes.
+CopiedName openAsItself(const std::wstring& path, const std::wstring& expected, DWORD access,
+                        DWORD share, DWORD flags, KernelHandle& handle, DWORD& attrs) {
+    handle =
+        KernelHandle(::CreateFileW(extendedPath(path).c_str(), access, share, nullptr,
+                                   OPEN_EXISTING, flags | FILE_FLAG_OPEN_REPARSE_POINT, nullptr));
+    if (!handle) return {lastError()};
+    FILE_ATTRIBUTE_TAG_INFO tag{};
+    if (!::GetFileInformationByHandleEx(handle.get(), FileAttributeTagInfo, &tag, sizeof tag))
+        return {lastError()};
+    if (tag.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) return {error::kAccessDenied};
+    if (tag.FileAttributes & FILE_ATTRIBUTE_REPARSE_POINT) return {error::kLinkRefused, true};
+    const auto finalPath = win32::finalPathOf(handle.get());
+    if (!finalPath) return {lastError()};
+    if (!sameName(*finalPath, expected)) return {error::kLinkRefused, true};
+    attrs = tag.FileAttributes;
+    return {};
+}
+
 // A folder that is not there makes the name's path not found, as CreateFileW says it.
 ErrorCode parentCode(ErrorCode code) {
     return code == error::kFileNotFound ? error::kPathNotFound : code;
@@ -365,6 +386,50 @@ ErrorCode Win32FileSystem::copyFile(const std::wstring& from, const std::wstring
     return target.handle.close() ? error::kSuccess : lastError();
 }
 
+CopiedName Win32FileSystem::copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                         const std::wstring& to) {
+    KernelHandle source;
+    DWORD attrs = 0;
+    if (CopiedName opened =
+            openAsItself(from, fromFinal, GENERIC_READ, FILE_SHARE_READ | FILE_SHARE_WRITE,
+                         FILE_FLAG_SEQUENTIAL_SCAN, source, attrs);
+        !opened.ok()) {
+        return opened;
+    }
+    LARGE_INTEGER size{};
+    if (!::GetFileSizeEx(source.get(), &size)) return {lastError()};
+    GuardedOpen target = createGuarded(to, GENERIC_WRITE | FILE_WRITE_ATTRIBUTES);
+    if (!target.ok()) return {target.code};
+    if (ErrorCode code = copyContent(source.get(), target.handle.get(),
+                                     static_cast<std::uint64_t>(size.QuadPart));
+        code != error::kSuccess) {
+        return {code};
+    }
+    if (ErrorCode code = setAttributesByHandle(target.handle.get(), attrs); code != error::kSuccess)
+        return {code};
+    return {target.handle.close() ? error::kSuccess : lastError()};
+}
+
+CopiedName Win32FileSystem::linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                                         const std::wstring& to) {
+    // The access CreateHardLinkW asks for the file it links.
+    KernelHandle source;
+    DWORD attrs = 0;
+    if (CopiedName opened = openAsItself(from, fromFinal,
+                                         FILE_READ_ATTRIBUTES | FILE_WRITE_ATTRIBUTES | SYNCHRONIZE,
+                                         kShareAll, 0, source, attrs);
+        !opened.ok()) {
+        return opened;
+    }
+    if (GuardedOpen folder = openGuardedParent(*roots_, to); !folder.ok())
+        return {parentCode(folder.code)};
+    if (ErrorCode code = linkByHandle(source.get(), withoutTrailingSeparators(fullPathOf(to)));
+        code != error::kSuccess) {
+        return {code};
+    }
+    return {openGuarded(*roots_, to, 0, kShareAll, OPEN_EXISTING).code};
+}
+
 ErrorCode Win32FileSystem::moveFile(const std::wstring& from, const std::wstring& to) {
     GuardedOpen source =
         openGuarded(*roots_, from, DELETE, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
@@ -535,29 +600,37 @@ ErrorCode Win32FileSystem::removeDirectory(const std::wstring& path) {
 }
 
 Result<std::vector<DirectoryEntry>> Win32FileSystem::listDirectory(const std::wstring& folder) {
-    using R = Result<std::vector<DirectoryEntry>>;
-    const std::wstring base = withoutTrailingSeparators(folder) + L"\\";
-    WIN32_FIND_DATAW found{};
-    FindHandle search(::FindFirstFileExW((extendedPath(base) + L"*").c_str(), FindExInfoBasic,
-                                         &found, FindExSearchNameMatch, nullptr,
-                                         FIND_FIRST_EX_LARGE_FETCH));
-    if (!search) return R::failure(lastError());
+    auto listed = listNames(folder);
+    if (!listed) return listed;
     // Wine shows a link to a file as a plain file: what the name resolves to
     // tells. Windows flags every junction and symbolic link itself.
+    const std::wstring base = withoutTrailingSeparators(folder) + L"\\";
     const std::wstring folderFinal = finalPathOf(base);
+    if (folderFinal.empty()) return listed;
+    for (DirectoryEntry& entry : *listed) {
+        if (entry.isReparsePoint()) continue;
+        const std::wstring final = finalPathOf(base + entry.name);
+        if (!final.empty() && !sameName(final, folderFinal + L"\\" + entry.name) &&
+            !sameName(final, folderFinal + entry.name)) {
+            entry.attrs |= FILE_ATTRIBUTE_REPARSE_POINT;
+        }
+    }
+    return listed;
+}
+
+Result<std::vector<DirectoryEntry>> Win32FileSystem::listNames(const std::wstring& folder) {
+    using R = Result<std::vector<DirectoryEntry>>;
+    WIN32_FIND_DATAW found{};
+    FindHandle search(::FindFirstFileExW(
+        (extendedPath(withoutTrailingSeparators(folder) + L"\\") + L"*").c_str(), FindExInfoBasic,
+        &found, FindExSearchNameMatch, nullptr, FIND_FIRST_EX_LARGE_FETCH));
+    if (!search) return R::failure(lastError());
     std::vector<DirectoryEntry> entries;
     do {
         const std::wstring name = found.cFileName;
         if (name == L"." || name == L"..") continue;
         DirectoryEntry entry{name, found.dwFileAttributes,
                              (std::uint64_t{found.nFileSizeHigh} << 32) | found.nFileSizeLow};
-        if (!entry.isReparsePoint() && !folderFinal.empty()) {
-            const std::wstring final = finalPathOf(base + name);
-            if (!final.empty() && !sameName(final, folderFinal + L"\\" + name) &&
-                !sameName(final, folderFinal + name)) {
-                entry.attrs |= FILE_ATTRIBUTE_REPARSE_POINT;
-            }
-        }
         if (entry.isDirectory()) entry.size = 0;
         entries.push_back(std::move(entry));
     } while (::FindNextFileW(search.get(), &found));

@@ -29,6 +29,10 @@ public:
     ErrorCode writeNewFile(const std::wstring& path, std::span<const std::uint8_t> bytes) override;
     ErrorCode copyFile(const std::wstring& from, const std::wstring& to, bool overwrite,
                        bool flush) override;
+    CopiedName copyAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override;
+    CopiedName linkAsItself(const std::wstring& from, const std::wstring& fromFinal,
+                            const std::wstring& to) override;
     ErrorCode moveFile(const std::wstring& from, const std::wstring& to) override;
     ErrorCode checkNotInUse(const std::wstring& path) override;
     ErrorCode checkOwnName(const std::wstring& path) override;
@@ -36,6 +40,7 @@ public:
     Result<std::unique_ptr<FolderLock>> lockFolder(const std::wstring& folder) override;
     ErrorCode removeDirectory(const std::wstring& path) override;
     Result<std::vector<DirectoryEntry>> listDirectory(const std::wstring& folder) override;
+    Result<std::vector<DirectoryEntry>> listNames(const std::wstring& folder) override;
     ErrorCode createHardLink(const std::wstring& existing, const std::wstring& link) override;
     bool folderLockHeld(const std::wstring& folder) override;
     ErrorCode appendLocked(const std::wstring& path, std::span<const std::uint8_t> bytes) override;

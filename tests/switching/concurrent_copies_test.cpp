@@ -89,6 +89,17 @@ public:
     ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
         return step(), inner_.createHardLink(e, l);
     }
+    Result<std::vector<platform::DirectoryEntry>> listNames(const std::wstring& p) override {
+        return step(), inner_.listNames(p);
+    }
+    platform::CopiedName copyAsItself(const std::wstring& f, const std::wstring& ff,
+                                      const std::wstring& t) override {
+        return step(), inner_.copyAsItself(f, ff, t);
+    }
+    platform::CopiedName linkAsItself(const std::wstring& f, const std::wstring& ff,
+                                      const std::wstring& t) override {
+        return step(), inner_.linkAsItself(f, ff, t);
+    }
     bool folderLockHeld(const std::wstring& p) override { return step(), inner_.folderLockHeld(p); }
     Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& p) override {
         return step(), inner_.tryLockFolder(p);

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <map>
 #include <memory>
 #include <optional>
 #include <ostream>
 #include <span>
 #include <string>
+#include <utility>
 
 namespace korvelle::platform::contract {
 namespace {
@@ -348,6 +350,84 @@ TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
         }
     }
     EXPECT_EQ(f.outsideState(), outsideBefore);
+}
+
+// A file of a folder being copied is copied or linked as itself: the one open
+// that reads it tells a link, which is then neither read nor followed and
+// nothing is made; the new name never replaces one nor goes through a link.
+// The listing that opens no name flags a link to a folder everywhere.
+TEST(FileSystemContract, AFileIsCopiedOrLinkedAsItselfAndALinkIsLeftAlone) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"map.scm", "map bytes", attributes::kReadOnly, false);
+    f.putFile(L"plain.dat", "plain", attributes::kArchive, false);
+    f.putFileOutside(L"victim.ini", "victim");
+    f.putLink(L"link.ini", f.outside() + L"\\victim.ini");
+    f.putLink(L"linked", f.outside());
+    const FolderState outsideBefore = f.outsideState();
+    const auto folderFinal = fs.resolvedPath(f.folder());
+    ASSERT_TRUE(folderFinal.has_value());
+    const auto finalOf = [&](const std::wstring& name) { return *folderFinal + L"\\" + name; };
+    const auto copy = [&](const std::wstring& name, const std::wstring& to) {
+        return fs.copyAsItself(in(f, name), finalOf(name), in(f, to));
+    };
+
+    const CopiedName copied = copy(L"map.scm", L"map copy.scm");
+    EXPECT_TRUE(copied.ok()) << copied.code;
+    EXPECT_FALSE(copied.elsewhere);
+    const CopiedName linked =
+        fs.linkAsItself(in(f, L"plain.dat"), finalOf(L"plain.dat"), in(f, L"second.dat"));
+    EXPECT_TRUE(linked.ok()) << linked.code;
+    const CopiedName again = copy(L"plain.dat", L"map copy.scm");
+    EXPECT_EQ(again.code, error::kFileExists);
+    EXPECT_FALSE(again.elsewhere);
+    const CopiedName throughLink = copy(L"plain.dat", L"linked\\new.dat");
+    EXPECT_EQ(throughLink.code, error::kLinkRefused);
+    EXPECT_FALSE(throughLink.elsewhere) << "the new name is refused, not the file read";
+    EXPECT_EQ(copy(L"absent.dat", L"absent copy.dat").code, error::kFileNotFound);
+
+    for (const auto& [name, to] : {std::pair{L"link.ini", L"link copy.ini"},
+                                   std::pair{L"linked\\victim.ini", L"victim copy.ini"}}) {
+        const CopiedName fromLink = copy(name, to);
+        EXPECT_EQ(fromLink.code, error::kLinkRefused) << name;
+        EXPECT_TRUE(fromLink.elsewhere) << name;
+        const CopiedName linkedLink = fs.linkAsItself(in(f, name), finalOf(name), in(f, to));
+        EXPECT_EQ(linkedLink.code, error::kLinkRefused) << name;
+        EXPECT_TRUE(linkedLink.elsewhere) << name;
+        EXPECT_FALSE(fs.fileExists(in(f, to))) << to;
+    }
+    // Expected elsewhere than where the name leads: not the file asked for.
+    EXPECT_TRUE(
+        fs.copyAsItself(in(f, L"plain.dat"), finalOf(L"other.dat"), in(f, L"x.dat")).elsewhere);
+
+    const FolderState after = f.state();
+    ASSERT_EQ(after.count(L"map copy.scm"), 1u);
+    EXPECT_EQ(after.at(L"map copy.scm"), (FileState{"map bytes", attributes::kReadOnly}));
+    ASSERT_EQ(after.count(L"second.dat"), 1u);
+    EXPECT_EQ(after.at(L"second.dat").bytes, "plain");
+    EXPECT_EQ(fs.fileIdentity(in(f, L"second.dat")).value(),
+              fs.fileIdentity(in(f, L"plain.dat")).value());
+    EXPECT_EQ(after.count(L"x.dat"), 0u);
+    EXPECT_EQ(f.outsideState(), outsideBefore);
+
+    const auto listed = fs.listNames(f.folder());
+    ASSERT_TRUE(listed.ok()) << listed.error();
+    std::map<std::wstring, std::uint32_t> attrs;
+    for (const DirectoryEntry& entry : *listed) attrs[entry.name] = entry.attrs;
+    ASSERT_EQ(attrs.count(L"linked"), 1u);
+    EXPECT_NE(attrs[L"linked"] & attributes::kReparsePoint, 0u);
+    ASSERT_EQ(attrs.count(L"link.ini"), 1u);
+    ASSERT_EQ(attrs.count(L"map.scm"), 1u);
+    EXPECT_EQ(attrs[L"map.scm"] & attributes::kReparsePoint, 0u);
+    // Windows, not measured. Source: "File Attribute Constants" reference (a symbolic
+    // link carries FILE_ATTRIBUTE_REPARSE_POINT in its directory entry).
+    if (f.wine()) {
+        // Wine: a Unix symlink to a file is listed as a plain file; only its open tells.
+        EXPECT_EQ(attrs[L"link.ini"] & attributes::kReparsePoint, 0u);
+    } else {
+        EXPECT_NE(attrs[L"link.ini"] & attributes::kReparsePoint, 0u);
+    }
 }
 
 // One file or folder has one identity under every name it goes by; another
