@@ -74,15 +74,26 @@ std::wstring parentOf(const std::wstring& folder) {
     return cut == std::wstring::npos ? std::wstring() : trimmed.substr(0, cut + 1);
 }
 
+// Where the names of the game folder are looked at as themselves.
+enum class Look {
+    // By the listing, each name opened: the plan alone (a dry run).
+    InThePlan,
+    // Only folders in the plan; each file by the one open that copies or links it.
+    InTheCopy,
+};
+
 class Planner {
 public:
-    Planner(platform::FileSystem& files, const std::wstring& gameDir, CopyPlan& plan)
-        : files_(files), gameDir_(gameDir), plan_(plan) {}
+    // gameFinal: the game folder's final path, for a look in the copy.
+    Planner(platform::FileSystem& files, const std::wstring& gameDir, CopyPlan& plan, Look look,
+            const std::wstring& gameFinal)
+        : files_(files), gameDir_(gameDir), plan_(plan), look_(look), gameFinal_(gameFinal) {}
 
     // Lists the game folder below relative ("" or ending with '\'); false
     // when a listing failed (the plan says which).
     bool walk(const std::wstring& relative) {
-        auto listed = files_.listDirectory(gameDir_ + relative);
+        auto listed = look_ == Look::InThePlan ? files_.listDirectory(gameDir_ + relative)
+                                               : files_.listNames(gameDir_ + relative);
         if (!listed) {
             plan_.refusal = CopyFailure::CopyFailed;
             plan_.fileName = relative.empty() ? gameDir_ : relative;
@@ -96,7 +107,7 @@ public:
             const std::wstring path = relative + entry.name;
             if (relative.empty() && leftOutAtRoot(entry.name)) continue;
             if (isTemporary(entry.name)) continue;
-            if (entry.isReparsePoint()) {
+            if (entry.isReparsePoint() || (entry.isDirectory() && !folderIsItself(path))) {
                 plan_.leftOut.push_back(entry.isDirectory() ? path + L"\\" : path);
                 continue;
             }
@@ -123,10 +134,38 @@ private:
                sameName(name, kUnfinishedCopyMarker);
     }
 
+    // A folder the listing did not open: entered only when it leads where its name says.
+    bool folderIsItself(const std::wstring& relative) {
+        if (look_ == Look::InThePlan) return true;
+        const auto resolved = files_.resolvedPath(gameDir_ + relative);
+        return resolved && sameName(*resolved, gameFinal_ + L"\\" + relative);
+    }
+
     platform::FileSystem& files_;
     const std::wstring& gameDir_;
     CopyPlan& plan_;
+    Look look_;
+    const std::wstring& gameFinal_;
 };
+
+// Links and folders in walk order: each level's names sorted, a folder before
+// what it holds.
+bool walkOrder(std::wstring_view a, std::wstring_view b) {
+    const auto part = [](std::wstring_view path, std::size_t& at) {
+        const std::size_t end = std::min(path.find(L'\\', at), path.size());
+        const std::wstring_view name = path.substr(at, end - at);
+        at = end + 1;
+        return name;
+    };
+    std::size_t atA = 0;
+    std::size_t atB = 0;
+    while (atA < a.size() && atB < b.size()) {
+        const std::wstring nameA = folded(part(a, atA));
+        const std::wstring nameB = folded(part(b, atB));
+        if (nameA != nameB) return nameA < nameB;
+    }
+    return atA >= a.size() && atB < b.size();
+}
 
 // A mark that does not read, with nothing but the lock beside it.
 bool onlyACutMark(const std::vector<platform::DirectoryEntry>& entries) {
@@ -317,9 +356,13 @@ bool gameWritesInPlace(const std::wstring& relative) {
     });
 }
 
-CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStore& payloads,
-                              VersionCatalogue catalogue, const std::wstring& gameDir,
-                              const std::wstring& targetDir, int versionIndex) {
+namespace {
+
+// gameFinal: set for a look in the copy.
+CopyPlan planCopy(platform::FileSystem& files, platform::PayloadStore& payloads,
+                  VersionCatalogue catalogue, const std::wstring& gameDir,
+                  const std::wstring& targetDir, int versionIndex, Look look,
+                  std::wstring& gameFinal) {
     CopyPlan plan;
     const std::wstring game = folderKey(gameDir);
     const std::wstring target = folderKey(targetDir);
@@ -368,7 +411,8 @@ CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStor
         refuse(plan, CopyFailure::SourceBusy);
         return plan;
     }
-    auto root = files.listDirectory(gameDir);
+    // Leftovers go by their names alone.
+    auto root = look == Look::InThePlan ? files.listDirectory(gameDir) : files.listNames(gameDir);
     if (!root) {
         refuse(plan, CopyFailure::CopyFailed, gameDir, root.error());
         return plan;
@@ -393,17 +437,37 @@ CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStor
         }
     }
 
-    if (!Planner(files, gameDir, plan).walk(L"")) return plan;
+    if (look == Look::InTheCopy) {
+        const auto resolved = files.resolvedPath(gameDir);
+        if (!resolved) {
+            refuse(plan, CopyFailure::CopyFailed, gameDir, error::kPathNotFound);
+            return plan;
+        }
+        gameFinal = *resolved;
+    }
+    if (!Planner(files, gameDir, plan, look, gameFinal).walk(L"")) return plan;
     plan.replaced.assign(kConversionFileNames.begin(), kConversionFileNames.end());
     return plan;
+}
+
+}  // namespace
+
+CopyPlan planInstallationCopy(platform::FileSystem& files, platform::PayloadStore& payloads,
+                              VersionCatalogue catalogue, const std::wstring& gameDir,
+                              const std::wstring& targetDir, int versionIndex) {
+    std::wstring unused;
+    return planCopy(files, payloads, catalogue, gameDir, targetDir, versionIndex, Look::InThePlan,
+                    unused);
 }
 
 CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore& payloads,
                              VersionCatalogue catalogue, const std::wstring& gameDir,
                              const std::wstring& targetDir, int versionIndex,
                              const CopyProgressSink& progress) {
-    const CopyPlan plan =
-        planInstallationCopy(files, payloads, catalogue, gameDir, targetDir, versionIndex);
+    // The plan lists; each file is looked at once, by the call that copies it.
+    std::wstring gameFinal;
+    const CopyPlan plan = planCopy(files, payloads, catalogue, gameDir, targetDir, versionIndex,
+                                   Look::InTheCopy, gameFinal);
     CopyOutcome outcome;
     outcome.leftOut = plan.leftOut;
     if (plan.refusal != CopyFailure::None) {
@@ -478,30 +542,39 @@ CopyOutcome copyInstallation(platform::FileSystem& files, platform::PayloadStore
             made.folder(to, true);
             continue;
         }
+        // Read as itself: a link the listing did not show is left out here.
+        const std::wstring fromFinal = gameFinal + L"\\" + item.relative;
+        platform::CopiedName copied;
         bool linked = false;
         if (item.mode == CopyMode::HardLink && linksWork) {
-            const ErrorCode code = files.createHardLink(from, to);
-            linked = code == error::kSuccess;
+            copied = files.linkAsItself(from, fromFinal, to);
+            linked = copied.ok();
             // Any other refusal (no right to the original's attributes, too
             // many names) is that file's alone: it is copied instead.
-            if (volumeRefusesLinks(code)) linksWork = false;
+            if (volumeRefusesLinks(copied.code)) linksWork = false;
         }
         if (linked) {
             made.file(to, CopyMode::HardLink);
             ++outcome.linkedFiles;
-        } else {
-            if (ErrorCode code = files.copyFile(from, to, false, false); code != error::kSuccess) {
+        } else if (!copied.elsewhere) {
+            copied = files.copyAsItself(from, fromFinal, to);
+            if (!copied.ok() && !copied.elsewhere) {
                 // A copy cut short leaves its part behind.
                 made.file(to, CopyMode::Copy);
-                return fail(CopyFailure::CopyFailed, item.relative, code);
+                return fail(CopyFailure::CopyFailed, item.relative, copied.code);
             }
-            made.file(to, CopyMode::Copy);
-            ++outcome.copiedFiles;
+            if (copied.ok()) {
+                made.file(to, CopyMode::Copy);
+                ++outcome.copiedFiles;
+            }
         }
+        if (copied.elsewhere) outcome.leftOut.push_back(item.relative);
         ++done.filesDone;
         done.bytesDone += item.size;
         if (progress) progress(done);
     }
+
+    std::sort(outcome.leftOut.begin(), outcome.leftOut.end(), walkOrder);
 
     // New files renamed into place in the new folder only: a linked original
     // in the game folder never changes. The conversion takes the lock itself.

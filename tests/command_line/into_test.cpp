@@ -215,7 +215,7 @@ INSTANTIATE_TEST_SUITE_P(
                 [](MemoryPlatform& os) {
                     installGame(os);
                     os.setHardLinksAllowed(L"C:", false);
-                    os.failOn(FileOp::CopyFile, L"StarDat.mpq", error::kDiskFull);
+                    os.failOn(FileOp::CopyAsItself, L"StarDat.mpq", error::kDiskFull);
                 },
                 kInto, ExitCode::Refused, "disk-full"},
         Refusal{"new_folder_cannot_be_removed",

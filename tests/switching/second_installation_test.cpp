@@ -121,7 +121,8 @@ TEST_F(SecondInstallation, LinksWhereTheVolumeAllowsCopiesWhatTheGameWritesAndRe
         const bool reads = call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
                            call.op == FileOp::DirectoryExists || call.op == FileOp::MapReadOnly ||
                            call.op == FileOp::FolderLockHeld || call.op == FileOp::FileIdentity ||
-                           call.op == FileOp::CopyFile || call.op == FileOp::CreateHardLink;
+                           call.op == FileOp::ListNames || call.op == FileOp::CopyAsItself ||
+                           call.op == FileOp::LinkAsItself;
         if (call.path.rfind(kGameDir, 0) == 0) {
             EXPECT_TRUE(reads) << narrow(call.path);
         }
@@ -162,7 +163,7 @@ TEST_F(SecondInstallation, WithoutHardLinksEveryFileIsCopied) {
     // Told once: the volume is not asked again for every file.
     const auto& calls = files.calls();
     EXPECT_EQ(std::count_if(calls.begin(), calls.end(),
-                            [](const auto& c) { return c.op == FileOp::CreateHardLink; }),
+                            [](const auto& c) { return c.op == FileOp::LinkAsItself; }),
               1);
 }
 
@@ -171,14 +172,42 @@ TEST_F(SecondInstallation, LinksInTheGameFolderAreLeftOutAndNamed) {
     files.markReparsePoint(kGameDir + L"maps\\elsewhere");
     files.addFile(kGameDir + L"linked.ini", "outside",
                   attributes::kArchive | attributes::kReparsePoint);
+    // Listed as the file it leads to, as Wine lists a link to a file: the one
+    // open that would copy it tells, linked or copied.
+    files.addFile(L"C:\\Outside\\victim.scm", "victim");
+    files.addFile(L"C:\\Outside\\victim.rep", "victim");
+    files.addLink(kGameDir + L"maps\\victim.scm", L"C:\\Outside\\victim.scm");
+    files.addLink(kGameDir + L"maps\\replays\\victim.rep", L"C:\\Outside\\victim.rep");
+    files.listLinksAsTheirTargets(true);
 
     const CopyOutcome outcome = copy();
 
     ASSERT_TRUE(outcome.ok());
-    EXPECT_EQ(outcome.leftOut, (std::vector<std::wstring>{L"linked.ini", L"maps\\elsewhere\\"}));
+    EXPECT_EQ(outcome.leftOut,
+              (std::vector<std::wstring>{L"linked.ini", L"maps\\elsewhere\\",
+                                         L"maps\\replays\\victim.rep", L"maps\\victim.scm"}));
+    EXPECT_EQ(outcome.linkedFiles, 2u);
+    EXPECT_EQ(outcome.copiedFiles, 4u);
     EXPECT_FALSE(files.hasDirectory(kTarget + L"maps\\elsewhere"));
     EXPECT_FALSE(files.hasFile(kTarget + L"linked.ini"));
+    EXPECT_FALSE(files.hasFile(kTarget + L"maps\\victim.scm"));
+    EXPECT_FALSE(files.hasFile(kTarget + L"maps\\replays\\victim.rep"));
     EXPECT_TRUE(files.hasFile(kTarget + L"maps\\(2)Lost Temple.scm"));
+    EXPECT_EQ(files.linkCount(L"C:\\Outside\\victim.scm"), 1u);
+}
+
+// Each file is looked at once, by the call that links or copies it: the plan
+// opens none of them.
+TEST_F(SecondInstallation, EachFileIsOpenedOnce) {
+    ASSERT_TRUE(copy().ok());
+
+    for (const auto& [name, bytes] : kExtraFiles) {
+        const auto& calls = files.calls();
+        const auto onFile = std::count_if(calls.begin(), calls.end(), [&](const auto& call) {
+            return call.path == kGameDir + name;
+        });
+        EXPECT_EQ(onFile, 1) << narrow(name);
+    }
 }
 
 struct Refusal {
@@ -214,9 +243,9 @@ TEST_P(CopyRefusal, ChangesNothingAnywhere) {
     EXPECT_EQ(files.snapshot(), before);
     EXPECT_EQ(files.directoryNames(), folders);
     for (const auto& call : files.calls()) {
-        EXPECT_TRUE(call.op == FileOp::ListDirectory || call.op == FileOp::FileExists ||
-                    call.op == FileOp::DirectoryExists || call.op == FileOp::FolderLockHeld ||
-                    call.op == FileOp::FileIdentity)
+        EXPECT_TRUE(call.op == FileOp::ListDirectory || call.op == FileOp::ListNames ||
+                    call.op == FileOp::FileExists || call.op == FileOp::DirectoryExists ||
+                    call.op == FileOp::FolderLockHeld || call.op == FileOp::FileIdentity)
             << narrow(call.path);
     }
 }
