@@ -5,7 +5,8 @@
 # (hard links) and once on another one (/dev/shm, so every file is copied),
 # each as the whole program run from start to end, beside Wine's own
 # `xcopy /E` of the same folder to the same place: a line "ratio ..." for each
-# (--into / xcopy) and the cost a file of each. A measurement, not a test.
+# (--into / xcopy) and the cost a file of each beyond its own start and end.
+# A measurement, not a test.
 # Usage: scripts/bench-into.sh [rounds] [size in MB]
 set -euo pipefail
 cd "$(dirname "$0")/.."
@@ -55,14 +56,23 @@ floor=$(for r in $(seq 1 "$rounds"); do
     echo $(( ($(date +%s%N) - start) / 1000000 ))
 done | median)
 
-# Milliseconds of Wine's xcopy of the whole game folder to $1.
+# Milliseconds of Wine's xcopy of folder $2 (the game folder by default) to $1.
 xcopy_ms() {
     local start end
     start=$(date +%s%N)
-    wine xcopy /E /I /Q /Y "$game_w" "$1" >/dev/null 2>&1 || true
+    wine xcopy /E /I /Q /Y "${2:-$game_w}" "$1" >/dev/null 2>&1 || true
     end=$(date +%s%N)
     echo $(( (end - start) / 1000000 ))
 }
+
+# xcopy's own start and end: an empty folder copied.
+empty=$prefix/drive_c/Empty
+mkdir -p "$empty"
+xcopy_floor=$(for r in $(seq 1 "$rounds"); do
+    rm -rf "$prefix/drive_c/EmptyCopy"
+    xcopy_ms "$(to_windows_path "$prefix/drive_c/EmptyCopy")" "$(to_windows_path "$empty")"
+done | median)
+rm -rf "$empty" "$prefix/drive_c/EmptyCopy"
 
 files=$(find "$game" -type f | wc -l)
 for kind in linked copied; do
@@ -80,9 +90,9 @@ for kind in linked copied; do
     into=$(printf '%s\n' "${times[@]}" | median)
     xcopy=$(printf '%s\n' "${copies[@]}" | median)
     echo "$kind: median $into ms of ${times[*]} ms ($counts); xcopy /E median $xcopy ms of ${copies[*]} ms"
-    awk -v i="$into" -v x="$xcopy" -v f="$files" -v floor="$floor" -v k="$kind" 'BEGIN {
-        printf "  a file: --into %.2f ms beyond its start (--identify), xcopy %.2f ms\n", (i - floor) / f, x / f
+    awk -v i="$into" -v x="$xcopy" -v f="$files" -v floor="$floor" -v xfloor="$xcopy_floor" -v k="$kind" 'BEGIN {
+        printf "  a file: --into %.2f ms beyond its start (--identify), xcopy %.2f ms beyond its own (an empty folder)\n", (i - floor) / f, (x - xfloor) / f
         printf "ratio %.3f (%s: --into / xcopy /E, medians of whole runs)\n", i / x, k
     }'
 done
-echo "floor (--identify, same folder): median $floor ms"
+echo "floor (--identify, same folder): median $floor ms; xcopy of an empty folder: median $xcopy_floor ms"
