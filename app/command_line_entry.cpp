@@ -94,10 +94,16 @@ public:
         return handle_ ? platform::error::kSuccess : GetLastError();
     }
     bool isOpen() const { return handle_.valid(); }
-    void write(const std::string& bytes) {
+    // All of bytes, or the system's error (a window gone, a pipe closed).
+    platform::ErrorCode write(const std::string& bytes) {
         DWORD written = 0;
-        WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()), &written, nullptr);
+        const bool wrote = WriteFile(handle_.get(), bytes.data(), static_cast<DWORD>(bytes.size()),
+                                     &written, nullptr);
+        const platform::ErrorCode code = !wrote                    ? GetLastError()
+                                         : written == bytes.size() ? platform::error::kSuccess
+                                                                   : ERROR_WRITE_FAULT;
         handle_.close();
+        return code;
     }
 
 private:
@@ -240,10 +246,16 @@ int runCommand(const cl::Arguments& arguments) {
     cl::CommandOutput output = cl::commandOutput(report, texts);
     // The window that started this copy words its outcome itself: data, not the JSON.
     if (resultPipe.isOpen()) {
-        resultPipe.write((report.childOutcome.empty()
-                              ? operations::childOutcomeData(report.exitCode, report.reason)
-                              : report.childOutcome) +
-                         "\n");
+        const platform::ErrorCode written =
+            resultPipe.write((report.childOutcome.empty()
+                                  ? operations::childOutcomeData(report.exitCode, report.reason)
+                                  : report.childOutcome) +
+                             "\n");
+        // As for the result file: the window must not take silence for success.
+        if (written != platform::error::kSuccess && report.exitCode == cl::ExitCode::Done) {
+            report.exitCode = cl::ExitCode::Unexpected;
+            output = cl::commandOutput(report, texts);
+        }
     }
     if (resultFile.isOpen()) {
         const platform::ErrorCode written = resultFile.write(output.json + "\n");
