@@ -3,8 +3,11 @@
 #include <exception>
 
 #include "operations/child_outcome.h"
+#include "operations/look.h"
 #include "operations/operations.h"
 #include "operations/reasons.h"
+#include "operations/registry_export.h"
+#include "operations/second_installation.h"
 #include "switching/game_paths.h"
 #include "switching/game_session.h"
 #include "texts/say.h"
@@ -15,7 +18,6 @@ namespace korvelle::command_line {
 using utf8::fromUtf8;
 namespace {
 
-using operations::copyReason;
 using operations::Reason;
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
@@ -71,15 +73,6 @@ FailureReport scriptFailure(const operations::Result& result) {
                               : result.replace);
 }
 
-// What a dry run found: done, refused with nothing changed, or an undo that
-// could not finish, as the command would say it.
-void setReplaceResult(CommandReport& report, const ReplaceOutcome& outcome) {
-    report.exitCode = operations::replaceExitCode(outcome);
-    if (outcome.ok()) return;
-    report.reason = operations::replaceReason(outcome);
-    report.failure = replaceFailure(outcome);
-}
-
 // The command line's answers: its flags. It never retries as administrator:
 // it is what the window runs elevated, with the answers the window was given.
 class FlagAnswers : public operations::Answers {
@@ -110,13 +103,14 @@ public:
 
     // The command, then the start of the game as a step of its own.
     CommandReport run() {
+        report_.dryRun = request_.dryRun;
         // A second installation: --start then starts the new installation's game.
         if (request_.kind == CommandKind::To && request_.intoDir) {
             copyInto(*request_.intoDir);
         } else {
             runCommand();
         }
-        if (request_.start) startGame();
+        if (request_.start && request_.kind != CommandKind::Start) startAfter();
         report_.box = outcomeBox();
         return report_;
     }
@@ -151,57 +145,53 @@ private:
             windowBox_ = OutcomeBox{texts_.render(result.box->message), result.box->tone};
     }
 
+    // The command's script, with the folder as the window finds it at
+    // start-up or the one given; a dry run only looks.
+    operations::Result runScript() {
+        FlagAnswers answers(request_);
+        const operations::Opening opening{
+            request_.dryRun ? operations::Opening::Way::Look : operations::Opening::Way::Start,
+            request_.gameDir};
+        switch (request_.kind) {
+            case CommandKind::Identify:
+                return operations::identify(session_, opening);
+            case CommandKind::To:
+                if (request_.dryRun)
+                    return operations::planConversion(session_, request_.gameDir,
+                                                      request_.levelIndex, request_.noBackupOk);
+                return operations::convert(session_, request_.levelIndex, answers, noElevation_,
+                                           nullptr, opening);
+            case CommandKind::Restore:
+                if (request_.dryRun)
+                    return operations::planRestore(session_, request_.gameDir,
+                                                   request_.uncheckedOk);
+                return operations::restore(session_, answers, noElevation_, nullptr, opening);
+            case CommandKind::ImportRegistry:
+                return operations::importRegistry(session_, answers, noElevation_, nullptr,
+                                                  opening);
+            case CommandKind::ExportRegistry:
+                return operations::exportRegistry(session_, opening, *request_.exportFile,
+                                                  writeExportFile_);
+            case CommandKind::Start:
+                break;
+        }
+        return operations::startGame(session_, answers, nullptr, opening);
+    }
+
     void runCommand() {
-        report_.dryRun = request_.dryRun;
         // Until they replace the five files, nothing was changed.
         if (request_.kind == CommandKind::To || request_.kind == CommandKind::Restore)
             report_.changed = false;
-        // As the window finds it at start-up, or the folder given; the session
-        // puts the folder right before anything reads it; a dry run only looks
-        // (no recovery, nothing written).
-        switching::StartOutcome opened;
-        if (request_.dryRun) {
-            opened.identification = session_.look(request_.gameDir);
-        } else {
-            opened = session_.start({request_.gameDir, false, switching::LockWait::AFewSeconds});
-        }
-        show(opened.identification);
-        if (opened.folderBusy) {
-            refuseBusyFolder();
-            return;
-        }
-        // A linked temporary was left alone: nothing is done beside it. Files
-        // an undo kept aside are named before the command's own words.
-        if (!opened.recovery.linkedTemporary.empty()) {
-            report_.exitCode = ExitCode::Refused;
-            report_.reason = Reason::FileLink;
-            saying(say::recovery(opened.recovery));
-            return;
-        }
-        startNote_ = say::recovery(opened.recovery);
-        // Whether or not a StarCraft.exe stands there.
-        if (report_.remastered && request_.kind != CommandKind::ImportRegistry) {
-            refuseRemastered();
-            return;
-        }
-        if (!opened.identification.backupOf.empty()) {
-            report_.exitCode = ExitCode::Refused;
-            report_.reason = Reason::BackupFolder;
-            saying({say::backupFolderRefused(opened.identification.gameDir,
-                                             opened.identification.backupOf)});
-            return;
-        }
-        if (!opened.identification.unfinishedCopyOf.empty()) {
-            report_.exitCode = ExitCode::Refused;
-            report_.reason = Reason::UnfinishedCopy;
-            saying({Said{CommandLineUnfinishedCopy,
-                         {opened.identification.gameDir, opened.identification.unfinishedCopyOf}}});
-            return;
-        }
-        if (!report_.gameFound) {
-            report_.exitCode = ExitCode::GameNotFound;
-            report_.reason = Reason::GameNotFound;
-            saying(notFound());
+        const operations::Result result = runScript();
+        show(result.opened->identification);
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        // Files an undo kept aside are named before the command's own words
+        // (nothing was recovered in a folder another copy holds).
+        startNote_ = say::recovery(result.opened->recovery);
+        if (refusedAsOpened(result)) {
+            if (request_.kind == CommandKind::Start) report_.started = false;
+            sayRefusalAsOpened(result);
             return;
         }
         switch (request_.kind) {
@@ -210,68 +200,93 @@ private:
                 break;
             case CommandKind::To:
                 if (request_.dryRun) {
-                    planConversion();
+                    planConversion(result);
                 } else {
-                    convert();
+                    convert(result);
                 }
                 break;
             case CommandKind::Restore:
                 if (request_.dryRun) {
-                    planRestore();
+                    planRestore(result);
                 } else {
-                    restore();
+                    restore(result);
                 }
                 break;
             case CommandKind::ImportRegistry:
-                importRegistry();
+                scriptDone(result);
+                saying(result.message);
+                takeWindowBox(result);
                 break;
             case CommandKind::ExportRegistry:
-                exportRegistry();
+                exportRegistry(result);
                 break;
             case CommandKind::Start:
+                started(result);
                 break;
         }
     }
 
-    // After a command that succeeded, or alone; a dry run starts nothing.
-    void startGame() {
+    // Refused before any work, as the folder was opened.
+    static bool refusedAsOpened(const operations::Result& result) {
+        return result.stage == operations::Stage::Folder ||
+               result.outcome == operations::Outcome::GameNotFound;
+    }
+
+    void sayRefusalAsOpened(const operations::Result& result) {
+        const switching::Identification& facts = result.opened->identification;
+        if (result.outcome == operations::Outcome::GameNotFound) {
+            saying(notFound());
+        } else if (result.reason == Reason::FolderLocked) {
+            refuseBusyFolder();
+        } else if (result.reason == Reason::FileLink) {
+            // The recovery's words say what was left alone.
+            saying({});
+        } else if (result.reason == Reason::Remastered) {
+            refuseRemastered();
+        } else if (result.reason == Reason::BackupFolder) {
+            saying({say::backupFolderRefused(facts.gameDir, facts.backupOf)});
+        } else {
+            saying({Said{CommandLineUnfinishedCopy, {facts.gameDir, facts.unfinishedCopyOf}}});
+        }
+    }
+
+    // After a command that succeeded; a dry run starts nothing.
+    void startAfter() {
         report_.started = false;
         if (request_.dryRun || report_.exitCode != ExitCode::Done) return;
-        const platform::ErrorCode code = session_.startGame();
-        if (code == platform::error::kSuccess) {
-            report_.started = true;
-            report_.startMessage =
-                texts_.render(Said{CommandLineGameStarted, {session_.gameExecutablePath()}});
+        FlagAnswers answers(request_);
+        started(operations::startGame(session_, answers, nullptr));
+    }
+
+    void started(const operations::Result& result) {
+        report_.started = result.outcome == operations::Outcome::Done;
+        if (*report_.started) {
+            report_.startMessage = texts_.render(Said{CommandLineGameStarted, {result.program}});
             return;
         }
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
-        report_.failure = FailureReport{"start", session_.gameExecutablePath(), code};
-        report_.reason =
-            code == platform::error::kPathTooLong ? Reason::PathTooLong : Reason::StartFailed;
-        report_.startMessage =
-            texts_.render(say::gameStartFailure(session_.gameExecutablePath(), code));
+        report_.failure = FailureReport{"start", result.program, result.code};
+        report_.reason = result.reason;
+        report_.startMessage = texts_.render(say::gameStartFailure(result.program, result.code));
     }
 
     // What --to would do: the refusals a look can tell, the files it would
     // replace, whether it would take the backup.
-    void planConversion() {
-        report_.changed = false;
-        const switching::ConversionPlan plan = session_.planConversion(request_.levelIndex);
+    void planConversion(const operations::Result& result) {
+        const switching::ConversionPlan& plan = *result.conversionPlan;
         report_.wouldReplace = plan.filesToReplace;
         report_.wouldTakeBackup = plan.backupToTake;
         if (plan.outcome.failure == ReplaceFailure::FolderBusy) {
             refuseBusyFolder();
             return;
         }
-        if (plan.backupWouldAsk && !request_.noBackupOk) {
-            report_.exitCode = ExitCode::Refused;
-            report_.reason = Reason::NoBackup;
+        if (result.stage == operations::Stage::Backup) {
             saying({Said{CommandLineNoBackupRefused, {say::text(BackupReasonBackupIsAFile)}}});
             return;
         }
-        setReplaceResult(report_, plan.outcome);
         if (!plan.outcome.ok()) {
+            report_.failure = replaceFailure(plan.outcome);
             saying({say::conversion(plan.outcome)});
             return;
         }
@@ -286,9 +301,8 @@ private:
     }
 
     // What --restore would do, the same way.
-    void planRestore() {
-        report_.changed = false;
-        const switching::RestorePlan plan = session_.planRestore(request_.uncheckedOk);
+    void planRestore(const operations::Result& result) {
+        const switching::RestorePlan& plan = *result.restorePlan;
         report_.wouldReplace = plan.filesToReplace;
         report_.wouldTakeBackup = false;
         const switching::BackupOutcome& outcome = plan.outcome;
@@ -301,17 +315,13 @@ private:
                     refuseBusyFolder();
                     break;
                 }
+                report_.failure = replaceFailure(outcome.replace);
                 saying(say::restore(outcome));
-                setReplaceResult(report_, outcome.replace);
                 break;
             case switching::BackupResult::RestoreUnchecked:
-                report_.exitCode = ExitCode::Refused;
-                report_.reason = Reason::BackupUnchecked;
                 saying({say::text(CommandLineUncheckedBackupRefused)});
                 break;
             default:
-                report_.exitCode = ExitCode::NothingToRestore;
-                report_.reason = Reason::NoBackup;
                 saying({say::text(CommandLineNothingToRestore)});
                 break;
         }
@@ -341,12 +351,9 @@ private:
         report_.remastered = facts.edition == switching::Edition::Remastered;
         report_.level.reset();
         report_.files.clear();
-        mixed_ = false;
-        tooLarge_ = false;
         versionText_ = texts_.identification(facts).versionText;
         if (!facts.gameFound) return;
         if (facts.levelIndex) report_.level = facts.levelLabel;
-        mixed_ = facts.filesNotMatching() > 0;
 
         for (const switching::GameFileFacts& file : facts.files) {
             FileReport entry{file.name};
@@ -354,7 +361,6 @@ private:
             entry.readable = file.check != switching::FileCheck::Unreadable &&
                              file.check != switching::FileCheck::TooLarge;
             entry.tooLarge = file.check == switching::FileCheck::TooLarge;
-            tooLarge_ = tooLarge_ || entry.tooLarge;
             if (!file.md5.empty()) entry.md5 = file.md5;
             entry.levels = file.levelLabels;
             // The installed level where the file is its own, else the first level it is.
@@ -367,43 +373,25 @@ private:
         }
     }
 
-    void identify() {
-        // As the version display says it, with the note on files that do not belong.
-        saying({Said{CommandLineLevel, {versionText_}}});
-        // Done only when all five files are the named level's.
-        if (tooLarge_) {
-            report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = Reason::FileTooLarge;
-        } else if (!report_.level) {
-            report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = Reason::UnknownExecutable;
-        } else if (mixed_) {
-            report_.exitCode = ExitCode::MixedOrUnknown;
-            report_.reason = Reason::MixedFiles;
-        }
-    }
+    // As the version display says it, with the note on files that do not belong.
+    void identify() { saying({Said{CommandLineLevel, {versionText_}}}); }
 
     // Nothing is converted, restored or started in a Remastered folder.
     void refuseRemastered() {
-        report_.reason = Reason::Remastered;
         const ReplaceOutcome refusal = switching::remasteredRefusal();
         switch (request_.kind) {
             case CommandKind::Identify:
-                report_.exitCode = ExitCode::MixedOrUnknown;
                 saying({Said{CommandLineLevel, {say::text(RemasteredVersion)}},
                         say::text(RemasteredHint)});
                 return;
             case CommandKind::Restore:
-                report_.exitCode = ExitCode::Refused;
                 saying(say::restore(
                     switching::BackupOutcome{switching::BackupResult::RestoreFailed, refusal}));
                 return;
             case CommandKind::Start:
-                report_.exitCode = ExitCode::Refused;
                 saying({Said{CommandLineStartRefused, {say::text(ReasonRemastered)}}});
                 return;
             default:
-                report_.exitCode = ExitCode::Refused;
                 saying({say::conversion(refusal)});
                 return;
         }
@@ -416,13 +404,9 @@ private:
         saying({say::text(ReasonFolderBusy)});
     }
 
-    void convert() {
-        report_.changed = false;
-        // The first-time backup, as the window takes it at start-up; without
-        // one, files found nowhere else are replaced only when the caller said so.
-        FlagAnswers answers(request_);
-        const operations::Result result =
-            operations::convert(session_, request_.levelIndex, answers, noElevation_, nullptr);
+    // The first-time backup, as the window takes it at start-up; without
+    // one, files found nowhere else are replaced only when the caller said so.
+    void convert(const operations::Result& result) {
         scriptDone(result);
         const switching::BackupCheck& check = result.backup;
         switch (check.status) {
@@ -441,8 +425,6 @@ private:
             if (result.outcome == operations::Outcome::Declined ||
                 result.replace.failure == switching::ReplaceFailure::LockBlocked ||
                 result.replace.failure == switching::ReplaceFailure::FileTooLarge) {
-                report_.exitCode = result.exitCode;
-                report_.reason = result.reason;
                 saying(result.message);
                 takeWindowBox(result);
             } else {
@@ -451,8 +433,6 @@ private:
             return;
         }
         const ReplaceOutcome& outcome = result.replace;
-        report_.exitCode = result.exitCode;
-        report_.reason = result.reason;
         report_.changed = outcome.replaced || outcome.rollbackIncomplete;
         saying(result.message);
         takeWindowBox(result);
@@ -461,60 +441,46 @@ private:
 
     // A second installation: the game folder is only looked at, never recovered or locked.
     void copyInto(const std::wstring& target) {
-        report_.dryRun = request_.dryRun;
-        show(session_.look(request_.gameDir));
+        const operations::Result result =
+            request_.dryRun
+                ? operations::planCopyInto(session_, request_.gameDir, target, request_.levelIndex)
+                : operations::copyInto(session_, request_.gameDir, target, request_.levelIndex,
+                                       progress_);
+        show(result.opened->identification);
         report_.into = target;
-        if (session_.remastered()) {
-            switching::CopyOutcome remastered;
-            remastered.failure = switching::CopyFailure::Remastered;
-            refuseCopy(remastered);
-            return;
-        }
-        if (!report_.gameFound) {
-            report_.exitCode = ExitCode::GameNotFound;
-            report_.reason = Reason::GameNotFound;
+        report_.exitCode = result.exitCode;
+        report_.reason = result.reason;
+        if (result.copyPlan) report_.leftOut = result.copyPlan->leftOut;
+        if (result.outcome == operations::Outcome::GameNotFound) {
             saying(notFound());
             return;
         }
+        if (result.into && !result.into->copy.ok()) {
+            refuseCopy(result.into->copy);
+            return;
+        }
         if (request_.dryRun) {
-            planCopy(target);
+            planCopy(*result.copyPlan, target);
             return;
         }
-        const switching::IntoOutcome outcome =
-            session_.copyInto(target, request_.levelIndex, progress_);
-        if (!outcome.copy.ok()) {
-            refuseCopy(outcome.copy);
-            return;
-        }
+        const switching::CopyOutcome& copy = result.into->copy;
         // The level and files of the new folder; the folder stays the one copied from.
         const std::optional<std::wstring> gameFolder = report_.folder;
-        show(outcome.there);
+        show(*result.after);
         report_.folder = gameFolder;
         report_.gameFound = true;
-        // What --start starts from here on.
-        session_.look(target);
-        report_.leftOut = outcome.copy.leftOut;
-        report_.linkedFiles = outcome.copy.linkedFiles;
-        report_.copiedFiles = outcome.copy.copiedFiles;
+        report_.leftOut = copy.leftOut;
+        report_.linkedFiles = copy.linkedFiles;
+        report_.copiedFiles = copy.copiedFiles;
         saying({Said{
             CommandLineIntoDone,
             {target,
              report_.level ? texts::Value(*report_.level) : texts::Value(say::text(UnknownVersion)),
-             texts::Number{outcome.copy.linkedFiles}, texts::Number{outcome.copy.copiedFiles}}}});
+             texts::Number{copy.linkedFiles}, texts::Number{copy.copiedFiles}}}});
     }
 
-    // What copyInto would make, with the exit code the copy would give.
-    void planCopy(const std::wstring& target) {
-        const switching::CopyPlan plan = session_.planCopy(target, request_.levelIndex);
-        report_.leftOut = plan.leftOut;
-        if (plan.refusal != switching::CopyFailure::None) {
-            switching::CopyOutcome refusal;
-            refusal.failure = plan.refusal;
-            refusal.fileName = plan.fileName;
-            refusal.code = plan.code;
-            refuseCopy(refusal);
-            return;
-        }
+    // What copyInto would make.
+    void planCopy(const switching::CopyPlan& plan, const std::wstring& target) {
         std::vector<std::wstring> link, copy;
         for (const switching::CopyItem& item : plan.items) {
             if (item.mode == switching::CopyMode::HardLink) link.push_back(item.relative);
@@ -531,56 +497,32 @@ private:
     }
 
     void refuseCopy(const switching::CopyOutcome& outcome) {
-        report_.exitCode = outcome.removeIncomplete ? ExitCode::UndoIncomplete : ExitCode::Refused;
         report_.failure = outcome.failure == switching::CopyFailure::ConversionFailed
                               ? replaceFailure(outcome.replace)
                               : FailureReport{"into", outcome.fileName, outcome.code};
-        report_.reason = copyReason(outcome);
         const texts::Value why = say::copyFailureReason(outcome, *report_.into);
         saying({outcome.removeIncomplete ? Said{CommandLineIntoNotRemoved, {*report_.into, why}}
                                          : Said{CommandLineIntoNotDone, {why}}});
     }
 
-    void restore() {
-        FlagAnswers answers(request_);
-        const operations::Result result =
-            operations::restore(session_, answers, noElevation_, nullptr);
+    void restore(const operations::Result& result) {
         scriptDone(result);
         const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
-        report_.exitCode = result.exitCode;
-        report_.reason = result.reason;
         saying(result.message);
         takeWindowBox(result);
         show(result.after ? *result.after : session_.identify());
     }
 
-    void exportRegistry() {
+    void exportRegistry(const operations::Result& result) {
         const std::wstring& path = *request_.exportFile;
-        const platform::ErrorCode code = writeExportFile_
-                                             ? writeExportFile_(path, session_.registryFile())
-                                             : session_.exportRegistry(path);
-        if (code == platform::error::kSuccess) {
+        if (result.code == platform::error::kSuccess) {
             saying({Said{CommandLineRegistryExported, {path}}});
             return;
         }
-        report_.exitCode = ExitCode::Refused;
-        report_.reason = Reason::ExportFileUnwritable;
-        report_.failure = FailureReport{"export-file", path, code};
+        report_.failure = FailureReport{"export-file", path, result.code};
         saying({Said{CommandLineRegistryExportFailed,
-                     {path, texts::SystemError{code, false, std::nullopt}}}});
-    }
-
-    void importRegistry() {
-        FlagAnswers answers(request_);
-        const operations::Result result =
-            operations::importRegistry(session_, answers, noElevation_, nullptr);
-        scriptDone(result);
-        saying(result.message);
-        takeWindowBox(result);
-        if (result.registry.ok) return;
-        report_.exitCode = result.exitCode;
-        report_.reason = result.reason;
+                     {path, texts::SystemError{result.code, false, std::nullopt}}}});
     }
 
     const CommandRequest& request_;
@@ -593,8 +535,6 @@ private:
     CommandReport report_;
     // What the start's recovery said, before the command's own words.
     texts::Message startNote_;
-    bool mixed_ = false;     // some file is not the named level's
-    bool tooLarge_ = false;  // some file is 4 GiB or more
     std::wstring versionText_;
     // A script ran the command: its outcome as data for the window that may
     // have started this copy, and what failed, where something did.

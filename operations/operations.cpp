@@ -2,6 +2,7 @@
 
 #include "operations/command_message.h"
 #include "operations/elevation_port.h"
+#include "operations/preamble.h"
 #include "operations/reasons.h"
 #include "operations/window_message.h"
 
@@ -13,53 +14,6 @@ using switching::BackupOutcome;
 using switching::BackupResult;
 using switching::GameSession;
 using switching::ReplaceOutcome;
-
-// What a write meets while another copy still holds the folder.
-ReplaceOutcome folderBusy() {
-    return ReplaceOutcome{switching::ReplaceFailure::FolderBusy, L"",
-                          platform::error::kSharingViolation};
-}
-
-// A start left pending is finished first (its lock waited for once); true
-// when another copy still holds the folder.
-bool startStillPending(GameSession& session, Result& result, Answers* answers) {
-    result.start = session.finishStart();
-    if (result.start && answers) answers->progress(result);
-    return result.start && result.start->folderBusy;
-}
-
-// The file dialog while the game is not found; true when it is found now.
-bool found(GameSession& session, platform::FileDialog* dialog, Result& result, Answers* answers) {
-    if (dialog) result.located = session.locate(*dialog);
-    if (result.located && answers) answers->progress(result);
-    if (session.state().GameFound) return true;
-    result.backupFolderChosen = !session.lastIdentification().backupOf.empty();
-    result.outcome = Outcome::GameNotFound;
-    result.exitCode = ExitCode::GameNotFound;
-    result.reason = Reason::GameNotFound;
-    return false;
-}
-
-Result& refuse(Result& result, Stage stage, const ReplaceOutcome& refusal) {
-    result.outcome = Outcome::Refused;
-    result.stage = stage;
-    result.exitCode = ExitCode::Refused;
-    result.reason = replaceReason(refusal);
-    result.replace = refusal;
-    return result;
-}
-
-// Done, refused with nothing changed, or an undo that could not finish.
-void setReplaceResult(Result& result, const ReplaceOutcome& outcome) {
-    result.stage = Stage::Operation;
-    result.exitCode = replaceExitCode(outcome);
-    if (outcome.ok()) {
-        result.outcome = Outcome::Done;
-        return;
-    }
-    result.outcome = Outcome::Refused;
-    result.reason = replaceReason(outcome);
-}
 
 // Asked for once the elevated copy refused for want of it: its own backup
 // failed too, or it found the backup unchecked.
@@ -118,15 +72,10 @@ Result said(Operation operation, Result result, int versionIndex = -1) {
 }
 
 Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
-                    ElevationPort& elevation, platform::FileDialog* dialog) {
+                    ElevationPort& elevation, platform::FileDialog* dialog,
+                    const Opening& opening) {
     Result result;
-    // Waited for once: still held, the conversion is refused at once.
-    if (startStillPending(session, result, &answers))
-        return refuse(result, Stage::Start, folderBusy());
-    // Said at once: no file dialog is offered instead.
-    if (session.remastered())
-        return refuse(result, Stage::Remastered, switching::remasteredRefusal());
-    if (!found(session, dialog, result, &answers)) return result;
+    if (!preamble(session, opening, Work::GameFiles, result, &answers, dialog)) return result;
 
     // The installed files must exist somewhere before they are replaced.
     result.backup = session.backupBeforeConversion();
@@ -168,17 +117,13 @@ Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
 }
 
 Result restoreSteps(GameSession& session, Answers& answers, ElevationPort& elevation,
-                    platform::FileDialog* dialog) {
+                    platform::FileDialog* dialog, const Opening& opening) {
     Result result;
-    const auto refuseRestore = [&](Stage stage, const ReplaceOutcome& refusal) -> Result& {
-        result.restore = BackupOutcome{BackupResult::RestoreFailed, refusal};
-        return refuse(result, stage, refusal);
-    };
-    if (startStillPending(session, result, &answers))
-        return refuseRestore(Stage::Start, folderBusy());
-    if (session.remastered())
-        return refuseRestore(Stage::Remastered, switching::remasteredRefusal());
-    if (!found(session, dialog, result, &answers)) return result;
+    if (!preamble(session, opening, Work::GameFiles, result, &answers, dialog)) {
+        if (result.outcome == Outcome::Refused)
+            result.restore = BackupOutcome{BackupResult::RestoreFailed, result.replace};
+        return result;
+    }
 
     result.restore = session.restore();
     elevation::GivenAnswers given;
@@ -217,11 +162,9 @@ Result restoreSteps(GameSession& session, Answers& answers, ElevationPort& eleva
 }
 
 Result importRegistrySteps(GameSession& session, Answers& answers, ElevationPort& elevation,
-                           platform::FileDialog* dialog) {
+                           platform::FileDialog* dialog, const Opening& opening) {
     Result result;
-    // Another copy's work on the game files does not stand in the registry's way.
-    startStillPending(session, result, &answers);
-    if (!found(session, dialog, result, &answers)) return result;
+    if (!preamble(session, opening, Work::Registry, result, &answers, dialog)) return result;
     result.stage = Stage::Operation;
     result.registry = session.importRegistry();
     if (result.registry.ok) return result;
@@ -239,54 +182,45 @@ Result importRegistrySteps(GameSession& session, Answers& answers, ElevationPort
     return result;
 }
 
-Result startGameSteps(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
+Result startGameSteps(GameSession& session, Answers& answers, platform::FileDialog* dialog,
+                      const Opening& opening) {
     Result result;
-    startStillPending(session, result, &answers);
-    if (!found(session, dialog, result, &answers)) return result;
+    if (!preamble(session, opening, Work::StartGame, result, &answers, dialog)) return result;
     result.stage = Stage::Operation;
     result.program = session.gameExecutablePath();
     result.code = session.startGame();
     if (result.code != platform::error::kSuccess) {
         result.outcome = Outcome::Refused;
         result.exitCode = ExitCode::Refused;
+        result.reason = result.code == platform::error::kPathTooLong ? Reason::PathTooLong
+                                                                     : Reason::StartFailed;
     }
     return result;
 }
 
 }  // namespace
 
-Result identify(GameSession& session) {
-    Result result;
-    result.after = session.identify();
-    return result;
-}
-
-Result locate(GameSession& session, platform::FileDialog& dialog) {
-    Result result;
-    result.located = session.locate(dialog);
-    if (!session.state().GameFound) found(session, nullptr, result, nullptr);
-    return result;
-}
-
 Result convert(GameSession& session, int versionIndex, Answers& answers, ElevationPort& elevation,
-               platform::FileDialog* dialog) {
-    return said(Operation::Convert, convertSteps(session, versionIndex, answers, elevation, dialog),
+               platform::FileDialog* dialog, const Opening& opening) {
+    return said(Operation::Convert,
+                convertSteps(session, versionIndex, answers, elevation, dialog, opening),
                 versionIndex);
 }
 
 Result restore(GameSession& session, Answers& answers, ElevationPort& elevation,
-               platform::FileDialog* dialog) {
-    return said(Operation::Restore, restoreSteps(session, answers, elevation, dialog));
+               platform::FileDialog* dialog, const Opening& opening) {
+    return said(Operation::Restore, restoreSteps(session, answers, elevation, dialog, opening));
 }
 
 Result importRegistry(GameSession& session, Answers& answers, ElevationPort& elevation,
-                      platform::FileDialog* dialog) {
+                      platform::FileDialog* dialog, const Opening& opening) {
     return said(Operation::ImportRegistry,
-                importRegistrySteps(session, answers, elevation, dialog));
+                importRegistrySteps(session, answers, elevation, dialog, opening));
 }
 
-Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog) {
-    return said(Operation::StartGame, startGameSteps(session, answers, dialog));
+Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog,
+                 const Opening& opening) {
+    return said(Operation::StartGame, startGameSteps(session, answers, dialog, opening));
 }
 
 Result openFolder(GameSession& session) {

@@ -16,11 +16,12 @@
 #include "switching/game_session.h"
 #include "switching/identification.h"
 #include "switching/registry_import.h"
+#include "switching/second_installation.h"
 #include "texts/said.h"
 
 namespace korvelle::operations {
 
-enum class Operation { Identify, Locate, Convert, Restore, ImportRegistry, StartGame, OpenFolder };
+enum class Operation { Convert, Restore, ImportRegistry, StartGame };
 
 enum class Outcome {
     Done,
@@ -33,7 +34,11 @@ enum class Outcome {
 // Where a refusal came from, for its words.
 enum class Stage {
     None,
-    Start,       // a start left pending: another copy still holds the folder
+    Start,  // a start left pending: another copy still holds the folder
+    // A command's folder as it was opened: another copy holds it, a linked
+    // temporary left, Remastered, a backup folder, an unfinished copy
+    // (reason says which).
+    Folder,
     Remastered,  // a StarCraft: Remastered folder
     Backup,      // the first-time backup before a conversion
     Operation,   // the conversion, the restore, the registry write, the start
@@ -70,6 +75,9 @@ struct Result {
     // Not found because the folder chosen is a game's backup folder, which is
     // refused with words of its own (when it was chosen).
     bool backupFolderChosen = false;
+    // A command's folder as it was opened (found or given, recovered unless
+    // only looked at).
+    std::optional<switching::StartOutcome> opened;
     // The game after the operation; nullopt where it is not identified again.
     std::optional<switching::Identification> after;
     // Set where an elevated copy ran the operation: the rest is its outcome.
@@ -89,8 +97,15 @@ struct Result {
     switching::ReplaceOutcome replace;  // convert, and every refusal of a write
     switching::BackupOutcome restore;   // restore
     switching::RegistryImportOutcome registry;
-    platform::ErrorCode code = platform::error::kSuccess;  // start the game, open the folder
-    std::wstring program;                                  // start the game: the executable started
+    // What a dry run found it would do.
+    std::optional<switching::ConversionPlan> conversionPlan;
+    std::optional<switching::RestorePlan> restorePlan;
+    std::optional<switching::CopyPlan> copyPlan;
+    // A second installation: the copy, and the new folder when made.
+    std::optional<switching::IntoOutcome> into;
+    // Start the game, open the folder, export the registry.
+    platform::ErrorCode code = platform::error::kSuccess;
+    std::wstring program;  // start the game: the executable started
 };
 
 }  // namespace korvelle::operations

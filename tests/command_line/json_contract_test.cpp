@@ -174,7 +174,9 @@ TEST(JsonContractTest, TheSourcesSpellNoReasonCodeAndGiveTheListedFailureKinds) 
     const Contract& c = contract();
     std::set<std::string> given;
     static const std::regex code("\"([a-z][a-z0-9]*(-[a-z0-9]+)*)\"");
-    for (const char* file : {"operations/reasons.cpp", "operations/operations.cpp",
+    for (const char* file : {"operations/reasons.cpp", "operations/preamble.cpp",
+                             "operations/operations.cpp", "operations/look.cpp",
+                             "operations/second_installation.cpp", "operations/registry_export.cpp",
                              "command_line/command_runner.cpp", "app/command_line_entry.cpp"}) {
         const std::string text = sourceFile(file);
         for (std::sregex_iterator it(text.begin(), text.end(), code), end; it != end; ++it) {
