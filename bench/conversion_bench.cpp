@@ -18,6 +18,7 @@
 #include <vector>
 
 #include "bench/bench_stats.h"
+#include "digest/md5.h"
 #include "payload/active_catalogue.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
@@ -145,7 +146,7 @@ public:
         return timed(L"name check", [&] { return inner_.checkOwnName(p); });
     }
     std::optional<std::wstring> resolvedPath(const std::wstring& p) override {
-        return inner_.resolvedPath(p);
+        return timed(L"resolve", [&] { return inner_.resolvedPath(p); });
     }
     platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
         const std::wstring& p) override {
@@ -156,7 +157,7 @@ public:
     }
     platform::Result<std::vector<platform::DirectoryEntry>> listDirectory(
         const std::wstring& p) override {
-        return inner_.listDirectory(p);
+        return timed(L"list", [&] { return inner_.listDirectory(p); });
     }
     platform::ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
         return inner_.createHardLink(e, l);
@@ -238,6 +239,18 @@ int wmain(int argc, wchar_t** argv) {
         return 1;
     }
 
+    // MD5 of the five new files' bytes, in memory: what every read-back
+    // digests on top of the floor's read.
+    std::vector<double> digests;
+    for (int round = 0; round < 9; ++round) {
+        const double start = nowMs();
+        for (int number = 1; number <= 5; ++number) {
+            const auto found = store.find(L"myexe", switching::payloadName(kLevels[0], number));
+            digest::DigestHex(*found);
+        }
+        digests.push_back(nowMs() - start);
+    }
+
     std::vector<double> conversion, flushed, flushedRead, plain, ratios, ratiosOverCopies,
         ratiosWithoutDeletes;
     for (int round = 0; round <= rounds; ++round) {
@@ -306,6 +319,9 @@ int wmain(int argc, wchar_t** argv) {
                  f.max);
     std::wprintf(L"  plain copies          %8.2f %8.2f %8.2f   (no flush; not durable)\n", p.min,
                  p.median, p.max);
+    const auto md5 = summarise(digests);
+    std::wprintf(L"  MD5 of the same bytes %8.2f %8.2f %8.2f   (in memory, no file call)\n",
+                 md5.min, md5.median, md5.max);
     files.print(c.median);
     std::wprintf(L"  without the deletes of the set-aside originals: %.3f (min %.3f, max %.3f)\n",
                  d.median, d.min, d.max);

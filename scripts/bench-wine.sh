@@ -3,6 +3,9 @@
 # payloads in build/bench-full and starts a throwaway prefix and display.
 #   bench_build TARGET...   builds the targets
 #   bench_wine_start NAME   prefix in build/bench-NAME-wine; sets $state, DISPLAY
+# KORVELLE_BENCH_CPUS (a taskset list such as 9-10), when set, pins the run from
+# bench_wine_start on (Xvfb, wineserver, every program) to those cores; the build
+# before it stays on the caller's cores.
 root=$(pwd)
 bench_dir=$root/build/bench-full
 
@@ -15,6 +18,9 @@ bench_build() {
 
 bench_wine_start() {
     state=$root/build/bench-$1-wine
+    if [ -n "${KORVELLE_BENCH_CPUS:-}" ]; then
+        taskset -pc "$KORVELLE_BENCH_CPUS" $$ >/dev/null
+    fi
     source tests/wine/common.sh
     trap 'bash tests/wine/cleanup.sh "$state" >/dev/null 2>&1 || true' EXIT
     # On a loaded machine Xvfb or wineboot now and then misses the setup's wait: once more.
