@@ -112,6 +112,13 @@ public:
         const std::wstring& p) override {
         return timed(L"hold", [&] { return inner_.holdForReading(p); });
     }
+    platform::Result<std::unique_ptr<platform::HeldOwnFile>> holdOwnFile(
+        const std::wstring& p) override {
+        auto held = timed(L"hold", [&] { return inner_.holdOwnFile(p); });
+        if (!held) return held;
+        return std::unique_ptr<platform::HeldOwnFile>(
+            std::make_unique<TimedHeldOwnFile>(*this, std::move(*held)));
+    }
     platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
         const std::wstring& p) override {
         return inner_.mapReadOnly(p);
@@ -185,6 +192,28 @@ public:
     }
 
 private:
+    // Its renames and its delete count as the file system's.
+    class TimedHeldOwnFile final : public platform::HeldOwnFile {
+    public:
+        TimedHeldOwnFile(TimedFileSystem& files, std::unique_ptr<platform::HeldOwnFile> inner)
+            : files_(files), inner_(std::move(inner)) {}
+        platform::FileIdentity identity() const override { return inner_->identity(); }
+        std::uint64_t size() const override { return inner_->size(); }
+        platform::Result<std::size_t> read(std::span<std::uint8_t> into) override {
+            return inner_->read(into);
+        }
+        platform::ErrorCode moveTo(const std::wstring& to) override {
+            return files_.timed(L"move", [&] { return inner_->moveTo(to); });
+        }
+        platform::ErrorCode remove() override {
+            return files_.timed(L"delete", [&] { return inner_->remove(); });
+        }
+
+    private:
+        TimedFileSystem& files_;
+        std::unique_ptr<platform::HeldOwnFile> inner_;
+    };
+
     template <class F>
     auto timed(const wchar_t* name, F call) -> decltype(call()) {
         const double start = nowMs();

@@ -55,6 +55,19 @@ public:
     virtual Result<std::size_t> read(std::span<std::uint8_t> into) = 0;
 };
 
+// A file of a locked folder held as itself (never through a link, one name
+// only) for reading as HeldForReading does, and renamed and deleted through
+// the hold: what is renamed and deleted is the file that was read, and no
+// other open of its name is needed. Closed when destroyed.
+class HeldOwnFile : public HeldForReading {
+public:
+    // Renames it without replacing an existing target, as moveFile does.
+    virtual ErrorCode moveTo(const std::wstring& to) = 0;
+    // Deletes it where it is now (where it was held, or the last moveTo's
+    // target), unless it has been moved off that name since; the hold ends.
+    virtual ErrorCode remove() = 0;
+};
+
 // A read-only view of a whole file; unmapped when destroyed.
 class MappedFile {
 public:
@@ -117,6 +130,12 @@ public:
     // Opens the file for reading and holds it so (see HeldForReading). Refused with
     // kSharingViolation while another holder may write it; links are followed.
     virtual Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) = 0;
+    // Holds a file of a locked folder as itself (see HeldOwnFile). Refused as a
+    // write to it would be (kOutsideFolder; kLinkRefused for a link, a name
+    // reached through one or a file with more than one name), and with
+    // kSharingViolation while another holder may write it. This form checks
+    // the name, holds it and renames and deletes by path.
+    virtual Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path);
 
     virtual Result<std::uint32_t> getAttributes(const std::wstring& path) = 0;
     // The identity of the file or folder path names, links followed; why it
@@ -187,5 +206,49 @@ public:
     // someone else holds it (for a caller that must not keep a window waiting).
     virtual Result<std::unique_ptr<FolderLock>> tryLockFolder(const std::wstring& folder) = 0;
 };
+
+// holdOwnFile's form for a platform that cannot act through a handle, and a
+// plain hold (a file read through a link) given the same use: every rename
+// and the delete are the file system's own calls on the current name, which
+// refuse whatever they refuse.
+class HeldOwnFileByName final : public HeldOwnFile {
+public:
+    HeldOwnFileByName(FileSystem& files, std::unique_ptr<HeldForReading> held, std::wstring path)
+        : files_(files),
+          held_(std::move(held)),
+          path_(std::move(path)),
+          identity_(held_->identity()),
+          size_(held_->size()) {}
+    FileIdentity identity() const override { return identity_; }
+    std::uint64_t size() const override { return size_; }
+    Result<std::size_t> read(std::span<std::uint8_t> into) override {
+        if (!held_) return Result<std::size_t>::failure(error::kInvalidHandle);
+        return held_->read(into);
+    }
+    ErrorCode moveTo(const std::wstring& to) override {
+        const ErrorCode code = files_.moveFile(path_, to);
+        if (code == error::kSuccess) path_ = to;
+        return code;
+    }
+    ErrorCode remove() override {
+        held_.reset();
+        return files_.deleteFile(path_);
+    }
+
+private:
+    FileSystem& files_;
+    std::unique_ptr<HeldForReading> held_;
+    std::wstring path_;
+    FileIdentity identity_;
+    std::uint64_t size_;
+};
+
+inline Result<std::unique_ptr<HeldOwnFile>> FileSystem::holdOwnFile(const std::wstring& path) {
+    using R = Result<std::unique_ptr<HeldOwnFile>>;
+    if (const ErrorCode code = checkOwnName(path); code != error::kSuccess) return R::failure(code);
+    auto held = holdForReading(path);
+    if (!held) return R::failure(held.error());
+    return R(std::make_unique<HeldOwnFileByName>(*this, std::move(*held), path));
+}
 
 }  // namespace korvelle::platform

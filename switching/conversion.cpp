@@ -41,29 +41,47 @@ std::string_view payloadDigest(VersionCatalogue catalogue, int versionIndex, int
 }
 
 // The installed files under the lock, each held with writes denied until it
-// is set aside, so that what is compared is what is set aside. Once one is
-// not the level's, all five are replaced: the rest are held, not read.
+// is deleted at the end, so that what is compared is what is set aside and
+// deleted. Once one is not the level's, all five are replaced: the rest are
+// held, not read. A file of 4 GiB or more is refused, never read.
 struct HeldInstallation {
-    std::vector<std::unique_ptr<platform::HeldForReading>> held;
+    std::vector<std::unique_ptr<platform::HeldOwnFile>> held;
     bool allMatch = true;
+    ReplaceOutcome tooLarge;
 };
+
+// Held as itself where it can be, so that it is set aside and deleted through
+// the hold; a link is still read through, and its setting aside refused.
+std::unique_ptr<platform::HeldOwnFile> holdInstalledFile(platform::FileSystem& files,
+                                                         const std::wstring& path) {
+    if (auto own = files.holdOwnFile(path)) return std::move(*own);
+    auto held = files.holdForReading(path);
+    if (!held) return nullptr;
+    return std::make_unique<platform::HeldOwnFileByName>(files, std::move(*held), path);
+}
 
 HeldInstallation holdInstalledFiles(platform::FileSystem& files, const std::wstring& gameDir,
                                     int versionIndex, VersionCatalogue catalogue) {
     HeldInstallation installed;
     for (int number = 1; number <= 5; ++number) {
-        auto held = files.holdForReading(gameDir + kConversionFileNames[number - 1]);
+        const std::wstring& name = kConversionFileNames[number - 1];
+        auto held = holdInstalledFile(files, gameDir + name);
         if (!held) {
             // Missing or held by another: the in-use check says which.
             installed.allMatch = false;
             installed.held.emplace_back();
             continue;
         }
-        if (installed.allMatch) {
-            const auto md5 = digest::HeldDigestHex(**held);
+        if (held->size() > kLargestGameFile && installed.tooLarge.ok()) {
+            installed.tooLarge =
+                ReplaceOutcome{ReplaceFailure::FileTooLarge, name, platform::error::kFileTooLarge};
+            installed.tooLarge.fileSize = held->size();
+        }
+        if (installed.allMatch && installed.tooLarge.ok()) {
+            const auto md5 = digest::HeldDigestHex(*held);
             installed.allMatch = md5 && *md5 == payloadDigest(catalogue, versionIndex, number);
         }
-        installed.held.push_back(std::move(*held));
+        installed.held.push_back(std::move(held));
     }
     return installed;
 }
@@ -114,14 +132,17 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     // Nothing written when nothing would change: a PC that forgets every write
     // at reboot converts at each start. What an interrupted run left is put
     // right first, so that the files compared are the folder's whole set.
-    recoverGameFolderLocked(files, state);
-    if (ReplaceOutcome tooLarge = tooLargeGameFile(files, state.GameDir); !tooLarge.ok())
-        return tooLarge;
+    const RecoveryOutcome recovered = recoverGameFolderLocked(files, state);
     // Looked at before the files are held: the exclusive open would meet the hold.
     const ReplaceOutcome inUse = gameFilesInUse(files, state.GameDir);
     HeldInstallation installed = holdInstalledFiles(files, state.GameDir, versionIndex, catalogue);
+    if (!installed.tooLarge.ok()) return installed.tooLarge;
     if (installed.allMatch) return {};
     if (!inUse.ok()) return inUse;
+    // A linked temporary is never written over, nor taken for a leftover.
+    if (!recovered.linkedTemporary.empty())
+        return ReplaceOutcome{ReplaceFailure::LinkRefused, recovered.linkedTemporary,
+                              platform::error::kLinkRefused};
 
     std::vector<ReplacementItem> items;
     for (int number = 1; number <= 5; ++number) {
@@ -133,7 +154,9 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
                             },
                             std::string(digestOf(number))});
     }
-    return replaceFilesAllOrNothing(files, state.GameDir, items, std::move(installed.held));
+    // Recovered just now, under this same hold of the lock.
+    return replaceFilesAllOrNothing(files, state.GameDir, items, std::move(installed.held),
+                                    Recovery::DoneByCaller);
 }
 
 ReplaceOutcome checkGameFilesNotInUse(platform::FileSystem& files, const std::wstring& gameDir) {

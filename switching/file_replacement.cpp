@@ -40,8 +40,9 @@ struct Progress {
     bool setAside = false;
     bool absentMarked = false;
     bool swappedIn = false;
-    // The target, held with writes denied since its digest was taken.
-    std::unique_ptr<platform::HeldForReading> heldTarget = nullptr;
+    // The target, held with writes denied since its digest was taken, until
+    // it is deleted.
+    std::unique_ptr<platform::HeldOwnFile> heldTarget = nullptr;
     std::optional<VerifiedFile> verified = std::nullopt;
 };
 
@@ -49,7 +50,7 @@ class Replacement {
 public:
     Replacement(platform::FileSystem& files, const std::wstring& folder,
                 std::span<const ReplacementItem> items,
-                std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets)
+                std::vector<std::unique_ptr<platform::HeldOwnFile>> heldTargets)
         : files_(files), items_(items) {
         progress_.reserve(items.size());
         for (std::size_t i = 0; i < items.size(); ++i) {
@@ -159,10 +160,11 @@ private:
             }
             p.attributesReset = true;
         }
-        if (ErrorCode code = files_.moveFile(p.paths.target, p.paths.old); code != error::kSuccess)
-            return code;
+        // Through the hold where there is one: the file set aside is the one read.
+        const ErrorCode code = p.heldTarget ? p.heldTarget->moveTo(p.paths.old)
+                                            : files_.moveFile(p.paths.target, p.paths.old);
+        if (code != error::kSuccess) return code;
         p.setAside = true;
-        p.heldTarget.reset();
         return error::kSuccess;
     }
 
@@ -170,6 +172,8 @@ private:
     // only when everything is back: while they remain, recovery sees an
     // unfinished swap and rolls it back.
     bool rollBack() {
+        // Put back by name, as a recovery would.
+        for (Progress& p : progress_) p.heldTarget.reset();
         bool restored = true;
         for (auto it = progress_.rbegin(); it != progress_.rend(); ++it) {
             Progress& p = *it;
@@ -214,7 +218,11 @@ private:
     // deleted by the next recovery.
     void commit() {
         for (Progress& p : progress_) {
-            if (p.setAside) files_.deleteFile(p.paths.old);
+            // Through the hold, which the file was read through: no other open.
+            const bool removed =
+                p.setAside && p.heldTarget && p.heldTarget->remove() == error::kSuccess;
+            p.heldTarget.reset();
+            if (p.setAside && !removed) files_.deleteFile(p.paths.old);
             if (p.absentMarked) files_.deleteFile(p.paths.absent);
         }
     }
@@ -228,15 +236,17 @@ private:
 
 ReplaceOutcome replaceFilesAllOrNothing(
     platform::FileSystem& files, const std::wstring& folder, std::span<const ReplacementItem> items,
-    std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets) {
-    std::vector<std::wstring> names;
-    names.reserve(items.size());
-    for (const ReplacementItem& item : items) names.push_back(item.fileName);
-    const RecoveryOutcome recovered = recoverInterruptedReplacement(files, folder, names);
-    // A linked temporary is never written over, nor taken for a leftover.
-    if (!recovered.linkedTemporary.empty())
-        return ReplaceOutcome{ReplaceFailure::LinkRefused, recovered.linkedTemporary,
-                              error::kLinkRefused};
+    std::vector<std::unique_ptr<platform::HeldOwnFile>> heldTargets, Recovery recovery) {
+    if (recovery == Recovery::Here) {
+        std::vector<std::wstring> names;
+        names.reserve(items.size());
+        for (const ReplacementItem& item : items) names.push_back(item.fileName);
+        const RecoveryOutcome recovered = recoverInterruptedReplacement(files, folder, names);
+        // A linked temporary is never written over, nor taken for a leftover.
+        if (!recovered.linkedTemporary.empty())
+            return ReplaceOutcome{ReplaceFailure::LinkRefused, recovered.linkedTemporary,
+                                  error::kLinkRefused};
+    }
 
     return Replacement(files, folder, items, std::move(heldTargets)).run();
 }

@@ -87,15 +87,22 @@ struct ReplacementItem {
     std::string expectedMd5;
 };
 
+// Whether replaceFilesAllOrNothing recovers what an interrupted run left, or
+// its caller did so under the same hold of the folder's lock and met no
+// linked temporary.
+enum class Recovery { Here, DoneByCaller };
+
 // folder ends with a backslash. Leftovers of an interrupted earlier run for
 // the same names are recovered first; a caller replacing only some of the
 // files of a set recovers the whole set beforehand.
 // heldTargets[i], where there, holds items[i]'s target: the caller checked it
-// for use before holding it (an exclusive open would meet the hold), and it
-// is let go once the target is set aside.
+// for use before holding it (an exclusive open would meet the hold). The
+// target is set aside through it and, once the new set is in, deleted
+// through it.
 ReplaceOutcome replaceFilesAllOrNothing(
     platform::FileSystem& files, const std::wstring& folder, std::span<const ReplacementItem> items,
-    std::vector<std::unique_ptr<platform::HeldForReading>> heldTargets = {});
+    std::vector<std::unique_ptr<platform::HeldOwnFile>> heldTargets = {},
+    Recovery recovery = Recovery::Here);
 
 // What a recovery met that the user must hear of.
 struct RecoveryOutcome {

@@ -182,6 +182,12 @@ GuardedOpen openGuarded(const GuardedRoots& roots, const std::wstring& path, DWO
     return opened;
 }
 
+ErrorCode checkGuardedHandle(const GuardedRoots& roots, HANDLE handle, const std::wstring& path) {
+    const auto expected = expectedFinalPath(roots, withoutTrailingSeparators(fullPathOf(path)));
+    if (!expected) return error::kOutsideFolder;
+    return checkHandle(handle, *expected);
+}
+
 GuardedOpen openGuardedParent(const GuardedRoots& roots, const std::wstring& path) {
     const std::wstring full = withoutTrailingSeparators(fullPathOf(path));
     const auto cut = full.find_last_of(L"\\/");
@@ -192,9 +198,12 @@ GuardedOpen openGuardedParent(const GuardedRoots& roots, const std::wstring& pat
 }
 
 ErrorCode checkSingleLink(HANDLE handle) {
-    BY_HANDLE_FILE_INFORMATION info{};
-    if (!::GetFileInformationByHandle(handle, &info)) return lastError();
-    return info.nNumberOfLinks == 1 ? error::kSuccess : error::kLinkRefused;
+    // The standard information holds the count without the volume's serial,
+    // which Wine asks its mount manager for on every GetFileInformationByHandle.
+    FILE_STANDARD_INFO info{};
+    if (!::GetFileInformationByHandleEx(handle, FileStandardInfo, &info, sizeof info))
+        return lastError();
+    return info.NumberOfLinks == 1 ? error::kSuccess : error::kLinkRefused;
 }
 
 ErrorCode deleteByHandle(HANDLE handle) {

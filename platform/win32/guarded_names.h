@@ -63,6 +63,10 @@ struct GuardedOpen {
 // handle, so nothing stays outside.
 GuardedOpen openGuarded(const GuardedRoots& roots, const std::wstring& path, DWORD access,
                         DWORD share, DWORD disposition, DWORD flags = 0);
+// The check openGuarded makes, on a handle opened under the rule earlier: that
+// it is still path, as itself, in a locked folder (it may have been renamed
+// meanwhile by whoever shares deleting with it).
+ErrorCode checkGuardedHandle(const GuardedRoots& roots, HANDLE handle, const std::wstring& path);
 // The folder a name is in, opened under the rule (the root itself passes).
 GuardedOpen openGuardedParent(const GuardedRoots& roots, const std::wstring& path);
 // kSuccess when the handle is a file with one name; kLinkRefused otherwise.

@@ -74,6 +74,68 @@ private:
     std::uint64_t size_;
 };
 
+// Renamed and deleted through the handle it was checked and read through.
+class Win32HeldOwnFile final : public HeldOwnFile {
+public:
+    Win32HeldOwnFile(KernelHandle file, std::shared_ptr<GuardedRoots> roots, std::wstring path,
+                     std::uint64_t size)
+        : file_(std::move(file)), roots_(std::move(roots)), path_(std::move(path)), size_(size) {}
+
+    // Asked for only when wanted: Wine's answer costs a call to its mount manager.
+    FileIdentity identity() const override {
+        if (!identity_) {
+            BY_HANDLE_FILE_INFORMATION info{};
+            // One whose identity cannot be read is the same as no other.
+            identity_ =
+                ::GetFileInformationByHandle(file_.get(), &info)
+                    ? FileIdentity{info.dwVolumeSerialNumber,
+                                   (std::uint64_t{info.nFileIndexHigh} << 32) | info.nFileIndexLow}
+                    : FileIdentity{
+                          0, reinterpret_cast<std::uintptr_t>(this) | (std::uint64_t{1} << 63)};
+        }
+        return *identity_;
+    }
+    std::uint64_t size() const override { return size_; }
+    Result<std::size_t> read(std::span<std::uint8_t> into) override {
+        if (!file_) return Result<std::size_t>::failure(error::kInvalidHandle);
+        DWORD got = 0;
+        const DWORD wanted = static_cast<DWORD>(std::min<std::size_t>(into.size(), 1u << 30));
+        if (!::ReadFile(file_.get(), into.data(), wanted, &got, nullptr))
+            return Result<std::size_t>::failure(lastError());
+        return Result<std::size_t>(got);
+    }
+    ErrorCode moveTo(const std::wstring& to) override {
+        if (!file_) return error::kInvalidHandle;
+        // The new name under the rule as moveFile's: its folder checked.
+        if (GuardedOpen folder = openGuardedParent(*roots_, to); !folder.ok())
+            return folder.code == error::kFileNotFound ? error::kPathNotFound : folder.code;
+        const std::wstring target = withoutTrailingSeparators(fullPathOf(to));
+        if (ErrorCode code = renameByHandle(file_.get(), target); code != error::kSuccess)
+            return code;
+        path_ = target;
+        return error::kSuccess;
+    }
+    ErrorCode remove() override {
+        if (!file_) return error::kInvalidHandle;
+        // Whoever shares deleting may have moved it: only the name it was left
+        // at, inside the folder, is deleted.
+        if (ErrorCode code = checkGuardedHandle(*roots_, file_.get(), path_);
+            code != error::kSuccess)
+            return code;
+        const ErrorCode code = deleteByHandle(file_.get());
+        // The name goes when the handle closes.
+        if (!file_.close() && code == error::kSuccess) return lastError();
+        return code;
+    }
+
+private:
+    KernelHandle file_;
+    std::shared_ptr<GuardedRoots> roots_;
+    std::wstring path_;
+    std::uint64_t size_;
+    mutable std::optional<FileIdentity> identity_;
+};
+
 // The lock's file stays while it is held and is marked for deletion only at
 // release, just before it is closed: a file marked earlier is delete-pending
 // on Windows, and another copy's open would then fail with access denied,
@@ -268,6 +330,24 @@ Result<std::unique_ptr<HeldForReading>> Win32FileSystem::holdForReading(const st
     const std::uint64_t size =
         (static_cast<std::uint64_t>(info.nFileSizeHigh) << 32) | info.nFileSizeLow;
     return R(std::make_unique<Win32HeldForReading>(std::move(file), identity, size));
+}
+
+Result<std::unique_ptr<HeldOwnFile>> Win32FileSystem::holdOwnFile(const std::wstring& path) {
+    using R = Result<std::unique_ptr<HeldOwnFile>>;
+    GuardedOpen opened =
+        openGuarded(*roots_, path, GENERIC_READ | DELETE, FILE_SHARE_READ | FILE_SHARE_DELETE,
+                    OPEN_EXISTING, FILE_FLAG_SEQUENTIAL_SCAN);
+    if (!opened.ok()) return R::failure(opened.code);
+    FILE_STANDARD_INFO standard{};
+    if (!::GetFileInformationByHandleEx(opened.handle.get(), FileStandardInfo, &standard,
+                                        sizeof standard))
+        return R::failure(lastError());
+    if (standard.Directory) return R::failure(error::kAccessDenied);
+    // Another name of the same file may lie outside the folder.
+    if (standard.NumberOfLinks != 1) return R::failure(error::kLinkRefused);
+    return R(std::make_unique<Win32HeldOwnFile>(
+        std::move(opened.handle), roots_, withoutTrailingSeparators(fullPathOf(path)),
+        static_cast<std::uint64_t>(standard.EndOfFile.QuadPart)));
 }
 
 Result<std::uint32_t> Win32FileSystem::getAttributes(const std::wstring& path) {
@@ -483,10 +563,11 @@ Result<std::unique_ptr<FolderLock>> Win32FileSystem::lockFolderWaiting(const std
                                             kShareAll, nullptr, OPEN_EXISTING,
                                             FILE_FLAG_BACKUP_SEMANTICS, nullptr));
     if (!folderHandle) return R::failure(parentCode(lastError()));
-    BY_HANDLE_FILE_INFORMATION folderInfo{};
-    if (!::GetFileInformationByHandle(folderHandle.get(), &folderInfo))
+    FILE_ATTRIBUTE_TAG_INFO folderInfo{};
+    if (!::GetFileInformationByHandleEx(folderHandle.get(), FileAttributeTagInfo, &folderInfo,
+                                        sizeof folderInfo))
         return R::failure(lastError());
-    if ((folderInfo.dwFileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
+    if ((folderInfo.FileAttributes & FILE_ATTRIBUTE_DIRECTORY) == 0)
         return R::failure(error::kPathNotFound);
     const auto folderFinal = finalPathOf(folderHandle.get());
     if (!folderFinal) return R::failure(lastError());

@@ -22,6 +22,7 @@ public:
     ErrorCode createDirectoryPath(const std::wstring& path) override;
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override;
     Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
+    Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path) override;
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
     Result<FileIdentity> fileIdentity(const std::wstring& path) override;
     ErrorCode setAttributes(const std::wstring& path, std::uint32_t attrs) override;
