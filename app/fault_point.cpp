@@ -39,6 +39,11 @@ public:
         const std::wstring& p) override {
         return inner_.holdForReading(p);
     }
+    // By name, so that its renames meet the pause too.
+    platform::Result<std::unique_ptr<platform::HeldOwnFile>> holdOwnFile(
+        const std::wstring& p) override {
+        return platform::holdOwnFileByName(*this, p);
+    }
     platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
         const std::wstring& p) override {
         return inner_.mapReadOnly(p);

@@ -20,9 +20,12 @@
 #include "bench/bench_stats.h"
 #include "digest/md5.h"
 #include "payload/active_catalogue.h"
+#include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
+#include "platform/win32/win32_registry.h"
 #include "switching/conversion.h"
+#include "switching/game_session.h"
 
 namespace {
 
@@ -227,6 +230,47 @@ private:
     std::map<std::wstring, std::vector<double>> rounds_;
 };
 
+// The file work of a click as the window does it, step by step, in this
+// process: the backup's check before the conversion, the conversion, and the
+// identification after it that the version display shows.
+int clickSteps(platform::FileSystem& files, platform::PayloadStore& store, const std::wstring& game,
+               const std::wstring& payloads, int rounds) {
+    CreateDirectoryW(game.c_str(), nullptr);
+    if (!copyFiveFiles(payloads, game, kLevels[1], true)) return 1;
+    platform::win32::Win32Registry registry;
+    platform::win32::Win32Desktop desktop;
+    switching::GameSession session(files, registry, store, desktop, payload::activeCatalogue());
+    switching::StartRequest request;
+    request.folder = game;
+    session.start(request);  // takes the backup
+    std::vector<double> checks, conversions, identifications;
+    for (int round = 0; round <= rounds; ++round) {
+        const double start = nowMs();
+        session.backupBeforeConversion();
+        const double checked = nowMs();
+        const bool converted = session.convert(kLevels[round % 2]).ok();
+        const double done = nowMs();
+        const bool named = session.identify().levelIndex == kLevels[round % 2];
+        const double identified = nowMs();
+        if (!converted || !named) {
+            std::fwprintf(stderr, L"the click's conversion failed\n");
+            return 1;
+        }
+        if (round == 0) continue;  // warm-up
+        checks.push_back(checked - start);
+        conversions.push_back(done - checked);
+        identifications.push_back(identified - done);
+    }
+    const auto b = summarise(checks);
+    const auto c = summarise(conversions);
+    const auto i = summarise(identifications);
+    std::wprintf(L"the click's file work by step, %d rounds (min / median / max ms)\n", rounds);
+    std::wprintf(L"  backup check before   %8.2f %8.2f %8.2f\n", b.min, b.median, b.max);
+    std::wprintf(L"  conversion            %8.2f %8.2f %8.2f\n", c.min, c.median, c.max);
+    std::wprintf(L"  identification after  %8.2f %8.2f %8.2f\n", i.min, i.median, i.max);
+    return 0;
+}
+
 }  // namespace
 
 int wmain(int argc, wchar_t** argv) {
@@ -359,5 +403,5 @@ int wmain(int argc, wchar_t** argv) {
     std::wprintf(
         L"ratio %.3f (conversion / copies + flush + read, per-round pairs: min %.3f, max %.3f)\n",
         r.median, r.min, r.max);
-    return 0;
+    return clickSteps(win32Files, store, work + L"\\click-steps\\", payloads, rounds);
 }

@@ -38,7 +38,9 @@ std::string DigestHex(std::span<const std::uint8_t> bytes) {
 platform::Result<std::string> HeldDigestHex(platform::HeldForReading& file) {
     using R = platform::Result<std::string>;
     if (file.size() > 0xFFFFFFFFull) return R::failure(platform::error::kFileTooLarge);
-    constexpr std::uint64_t kChunk = 1 << 20;
+    // Small enough to be read into and digested from the processor's cache,
+    // and for the allocator to reuse rather than map afresh each time.
+    constexpr std::uint64_t kChunk = 64 << 10;
     std::vector<std::uint8_t> buffer(static_cast<std::size_t>(std::min(file.size(), kChunk)));
     TDigestContext context;
     DigestInit(context);

@@ -133,9 +133,8 @@ public:
     // Holds a file of a locked folder as itself (see HeldOwnFile). Refused as a
     // write to it would be (kOutsideFolder; kLinkRefused for a link, a name
     // reached through one or a file with more than one name), and with
-    // kSharingViolation while another holder may write it. This form checks
-    // the name, holds it and renames and deletes by path.
-    virtual Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path);
+    // kSharingViolation while another holder may write it.
+    virtual Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path) = 0;
 
     virtual Result<std::uint32_t> getAttributes(const std::wstring& path) = 0;
     // The identity of the file or folder path names, links followed; why it
@@ -243,12 +242,15 @@ private:
     std::uint64_t size_;
 };
 
-inline Result<std::unique_ptr<HeldOwnFile>> FileSystem::holdOwnFile(const std::wstring& path) {
+// holdOwnFile by files' own calls: the name checked, held, renamed and deleted by path.
+inline Result<std::unique_ptr<HeldOwnFile>> holdOwnFileByName(FileSystem& files,
+                                                              const std::wstring& path) {
     using R = Result<std::unique_ptr<HeldOwnFile>>;
-    if (const ErrorCode code = checkOwnName(path); code != error::kSuccess) return R::failure(code);
-    auto held = holdForReading(path);
+    if (const ErrorCode code = files.checkOwnName(path); code != error::kSuccess)
+        return R::failure(code);
+    auto held = files.holdForReading(path);
     if (!held) return R::failure(held.error());
-    return R(std::make_unique<HeldOwnFileByName>(*this, std::move(*held), path));
+    return R(std::make_unique<HeldOwnFileByName>(files, std::move(*held), path));
 }
 
 }  // namespace korvelle::platform

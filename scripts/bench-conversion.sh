@@ -33,7 +33,7 @@ bench_game_folder "$game" 8
 cp "$bench_dir/app/korvelle.exe" "$game/"
 wine "$bench_dir/bench/korvelle_click_bench.exe" \
     "$(to_windows_path "$game/korvelle.exe")" "$(( rounds / 2 ))" | tee "$state/click.txt"
-conversion_ms=$(awk '$1 == "conversion" && NF == 4 { print $3 }' "$state/conversion.txt" | tr -d '\r')
+conversion_ms=$(awk '$1 == "conversion" && NF == 4 { print $3; exit }' "$state/conversion.txt" | tr -d '\r')
 click_ms=$(awk '$1 == "click" && $3 == "ms" { print $2 }' "$state/click.txt" | tr -d '\r')
 awk -v click="$click_ms" -v conversion="$conversion_ms" 'BEGIN {
     printf "click over conversion %.3f (medians: %.2f ms against %.2f ms)\n", click / conversion, click, conversion }'

@@ -60,8 +60,9 @@ std::unique_ptr<platform::HeldOwnFile> holdInstalledFile(platform::FileSystem& f
     return std::make_unique<platform::HeldOwnFileByName>(files, std::move(*held), path);
 }
 
-HeldInstallation holdInstalledFiles(platform::FileSystem& files, const std::wstring& gameDir,
-                                    int versionIndex, VersionCatalogue catalogue) {
+HeldInstallation holdInstalledFiles(platform::FileSystem& files, platform::PayloadStore& payloads,
+                                    const std::wstring& gameDir, int versionIndex,
+                                    VersionCatalogue catalogue) {
     HeldInstallation installed;
     for (int number = 1; number <= 5; ++number) {
         const std::wstring& name = kConversionFileNames[number - 1];
@@ -77,6 +78,9 @@ HeldInstallation holdInstalledFiles(platform::FileSystem& files, const std::wstr
                 ReplaceOutcome{ReplaceFailure::FileTooLarge, name, platform::error::kFileTooLarge};
             installed.tooLarge.fileSize = held->size();
         }
+        // A file of another size is not the payload, whatever its bytes.
+        const auto payload = payloads.find(kPayloadType, payloadName(versionIndex, number));
+        if (!payload || held->size() != payload->size()) installed.allMatch = false;
         if (installed.allMatch && installed.tooLarge.ok()) {
             const auto md5 = digest::HeldDigestHex(*held);
             installed.allMatch = md5 && *md5 == payloadDigest(catalogue, versionIndex, number);
@@ -135,7 +139,8 @@ ReplaceOutcome convertToVersion(platform::FileSystem& files, platform::PayloadSt
     const RecoveryOutcome recovered = recoverGameFolderLocked(files, state);
     // Looked at before the files are held: the exclusive open would meet the hold.
     const ReplaceOutcome inUse = gameFilesInUse(files, state.GameDir);
-    HeldInstallation installed = holdInstalledFiles(files, state.GameDir, versionIndex, catalogue);
+    HeldInstallation installed =
+        holdInstalledFiles(files, payloads, state.GameDir, versionIndex, catalogue);
     if (!installed.tooLarge.ok()) return installed.tooLarge;
     if (installed.allMatch) return {};
     if (!inUse.ok()) return inUse;

@@ -36,6 +36,10 @@ public:
         if (!alive()) return Result<std::unique_ptr<HeldForReading>>::failure(kDead);
         return inner_.holdForReading(path);
     }
+    // Its renames and delete are this object's calls, killed as any.
+    Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path) override {
+        return holdOwnFileByName(*this, path);
+    }
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& path) override {
         if (!alive()) return Result<std::unique_ptr<MappedFile>>::failure(kDead);
         return inner_.mapReadOnly(path);

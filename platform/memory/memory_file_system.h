@@ -202,6 +202,11 @@ public:
     // delete-pending) and the exclusive open of checkNotInUse are sharing
     // violations; renaming it is allowed.
     Result<std::unique_ptr<HeldForReading>> holdForReading(const std::wstring& path) override;
+    // By name: the check, the hold, the renames and the delete are the calls
+    // of their own, each with its faults.
+    Result<std::unique_ptr<HeldOwnFile>> holdOwnFile(const std::wstring& path) override {
+        return holdOwnFileByName(*this, path);
+    }
     Result<std::uint32_t> getAttributes(const std::wstring& path) override;
     // Hard links share their file's index; a rename keeps it.
     Result<FileIdentity> fileIdentity(const std::wstring& path) override;

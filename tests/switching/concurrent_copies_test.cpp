@@ -46,6 +46,9 @@ public:
         const std::wstring& p) override {
         return step(), inner_.holdForReading(p);
     }
+    Result<std::unique_ptr<platform::HeldOwnFile>> holdOwnFile(const std::wstring& p) override {
+        return platform::holdOwnFileByName(*this, p);
+    }
     Result<std::unique_ptr<MappedFile>> mapReadOnly(const std::wstring& p) override {
         return step(), inner_.mapReadOnly(p);
     }

@@ -116,22 +116,28 @@ TEST_F(Conversion, WhileTheGameRunsIsRefusedAndChangesNothing) {
 }
 
 // What the identification before the click saw is no reason to skip a file:
-// the files are looked at again under the conversion's lock.
+// the files are looked at again under the conversion's lock, by their size
+// and, where that is the payload's, by their digest.
 TEST_F(Conversion, AFileChangedAfterTheIdentificationIsDigestedAgainUnderTheLock) {
     addPayloads(os);
-    installAtLevel(os, 9);
-    GameState identified{kGameDir, true};
-    ASSERT_EQ(identifyGame(identified, os, payloadCatalogue()).filesNotMatching(), 0);
-    os.runBefore(FileOp::LockFolder, kGameDir, [&] {
-        ASSERT_EQ(os.saveFile(kGameDir + L"STANDARD.SNP", bytesOf("changed meanwhile")),
-                  error::kSuccess);
-    });
+    const std::string payload = payloadContent(9, 3);
+    std::string sameSize = payload;
+    sameSize.back() = static_cast<char>(sameSize.back() ^ 1);
+    for (const std::string& changed : {std::string("changed meanwhile"), sameSize}) {
+        SCOPED_TRACE(changed.size() == payload.size() ? "same size" : "another size");
+        installAtLevel(os, 9);
+        GameState identified{kGameDir, true};
+        ASSERT_EQ(identifyGame(identified, os, payloadCatalogue()).filesNotMatching(), 0);
+        os.runBefore(FileOp::LockFolder, kGameDir, [&] {
+            ASSERT_EQ(os.saveFile(kGameDir + L"STANDARD.SNP", bytesOf(changed)), error::kSuccess);
+        });
 
-    const ReplaceOutcome outcome = convert(9);
+        const ReplaceOutcome outcome = convert(9);
 
-    ASSERT_TRUE(outcome.ok()) << outcome.code;
-    EXPECT_TRUE(outcome.replaced);
-    EXPECT_EQ(foldedFiles(os), convertedFiles(9));
+        ASSERT_TRUE(outcome.ok()) << outcome.code;
+        EXPECT_TRUE(outcome.replaced);
+        EXPECT_EQ(foldedFiles(os), convertedFiles(9));
+    }
 }
 
 // The file whose digest decides is the file set aside: while the conversion

@@ -330,6 +330,7 @@ TEST(FileSystemContract, ALinkIsReadThroughButNeverChangedNorChangedThrough) {
     view->reset();  // its handle would meet the changes below first
 
     EXPECT_EQ(fs.checkOwnName(link), error::kLinkRefused);
+    EXPECT_EQ(fs.holdOwnFile(link).error(), error::kLinkRefused);
     EXPECT_EQ(fs.checkNotInUse(link), error::kLinkRefused);
     EXPECT_EQ(fs.deleteFile(link), error::kLinkRefused);
     EXPECT_EQ(fs.setAttributes(link, attributes::kReadOnly), error::kLinkRefused);
@@ -523,6 +524,7 @@ TEST(FileSystemContract, AFileWithASecondNameIsNotItsOwnName) {
 
     EXPECT_EQ(fs.checkOwnName(one), error::kLinkRefused);
     EXPECT_EQ(fs.checkOwnName(two), error::kLinkRefused);
+    EXPECT_EQ(fs.holdOwnFile(one).error(), error::kLinkRefused);
     EXPECT_EQ(fs.checkOwnName(f.folder()), error::kSuccess);
     ASSERT_EQ(fs.deleteFile(two), error::kSuccess);
     EXPECT_EQ(fs.checkOwnName(one), error::kSuccess);
@@ -568,6 +570,62 @@ TEST(FileSystemContract, AFileHeldForReadingRefusesWritesAndMayBeRenamed) {
 }
 
 // Every missing level is made; a file in the way is named.
+// A file held as the folder's own: nobody writes it meanwhile, it is read,
+// renamed and deleted through the hold, and a hold on a name outside the
+// folder is refused.
+TEST(FileSystemContract, AFileHeldAsItsOwnIsRenamedAndDeletedThroughTheHold) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"held.dat", "held bytes", attributes::kArchive, false);
+    f.putFile(kSource, "new bytes", attributes::kArchive, false);
+    f.putFileOutside(L"outside.dat", "outside");
+    const std::wstring held = in(f, L"held.dat");
+
+    EXPECT_EQ(fs.holdOwnFile(f.outside() + L"\\outside.dat").error(), error::kOutsideFolder);
+    EXPECT_EQ(fs.holdOwnFile(in(f, L"absent.dat")).error(), error::kFileNotFound);
+    auto hold = fs.holdOwnFile(held);
+    ASSERT_TRUE(hold.ok()) << hold.error();
+    EXPECT_EQ((*hold)->size(), 10u);
+    EXPECT_EQ(fs.copyFile(in(f, kSource), held, true, true), error::kSharingViolation);
+    EXPECT_EQ(fs.checkNotInUse(held), error::kSharingViolation);
+    EXPECT_TRUE(fs.mapReadOnly(held).ok());
+    std::string read(16, '\0');
+    const auto got =
+        (*hold)->read(std::span(reinterpret_cast<std::uint8_t*>(read.data()), read.size()));
+    ASSERT_TRUE(got.ok()) << got.error();
+    EXPECT_EQ(read.substr(0, *got), "held bytes");
+
+    EXPECT_EQ((*hold)->moveTo(in(f, kSource)), error::kAlreadyExists);
+    EXPECT_EQ((*hold)->moveTo(in(f, kAside)), error::kSuccess);
+    FolderState now = f.state();
+    EXPECT_EQ(now.count(L"held.dat"), 0u);
+    EXPECT_EQ(now.at(kAside).bytes, "held bytes");
+    EXPECT_EQ(fs.copyFile(in(f, kSource), in(f, kAside), true, true), error::kSharingViolation);
+    EXPECT_EQ((*hold)->remove(), error::kSuccess);
+    now = f.state();
+    EXPECT_EQ(now.count(kAside), 0u);
+    EXPECT_EQ(now.at(kSource).bytes, "new bytes");
+    EXPECT_EQ(now.size(), 1u);
+}
+
+// Whoever shares deleting may move a held file meanwhile: the hold deletes it
+// only where it left it, never the file at its new name.
+TEST(FileSystemContract, AHeldFileMovedByAnotherIsNotDeletedThroughTheHold) {
+    auto fixture = makeFileSystemFixture();
+    FileSystemFixture& f = *fixture;
+    FileSystem& fs = f.files();
+    f.putFile(L"held.dat", "held bytes", attributes::kArchive, false);
+    auto hold = fs.holdOwnFile(in(f, L"held.dat"));
+    ASSERT_TRUE(hold.ok()) << hold.error();
+
+    ASSERT_EQ(fs.moveFile(in(f, L"held.dat"), in(f, kAside)), error::kSuccess);
+
+    EXPECT_NE((*hold)->remove(), error::kSuccess);
+    hold->reset();
+    EXPECT_EQ(f.state().at(kAside).bytes, "held bytes");
+}
+
 TEST(FileSystemContract, CreateDirectoryPathMakesEveryMissingLevel) {
     auto fixture = makeFileSystemFixture();
     FileSystemFixture& f = *fixture;
