@@ -32,6 +32,12 @@ bool isNotFound(ErrorCode code) {
     return code == ERROR_FILE_NOT_FOUND || code == ERROR_PATH_NOT_FOUND;
 }
 
+// "C:\a" for "C:\a\b" (a full path); empty without a separator.
+std::wstring folderOf(const std::wstring& path) {
+    const auto cut = path.find_last_of(L"\\/");
+    return cut == std::wstring::npos ? std::wstring() : path.substr(0, cut);
+}
+
 class Win32MappedFile final : public MappedFile {
 public:
     Win32MappedFile(KernelHandle file, KernelHandle mapping, MappedView view, std::size_t size)
@@ -106,10 +112,14 @@ public:
     }
     ErrorCode moveTo(const std::wstring& to) override {
         if (!file_) return error::kInvalidHandle;
-        // The new name under the rule as moveFile's: its folder checked.
-        if (GuardedOpen folder = openGuardedParent(*roots_, to); !folder.ok())
-            return folder.code == error::kFileNotFound ? error::kPathNotFound : folder.code;
         const std::wstring target = withoutTrailingSeparators(fullPathOf(to));
+        // The new name under the rule as moveFile's. Beside the held file, the
+        // handle's own check shows the folder as itself now.
+        const ErrorCode checked = sameName(folderOf(target), folderOf(path_))
+                                      ? checkGuardedHandle(*roots_, file_.get(), path_)
+                                      : openGuardedParent(*roots_, to).code;
+        if (checked != error::kSuccess)
+            return checked == error::kFileNotFound ? error::kPathNotFound : checked;
         if (ErrorCode code = renameByHandle(file_.get(), target); code != error::kSuccess)
             return code;
         path_ = target;
@@ -514,15 +524,30 @@ ErrorCode Win32FileSystem::moveFile(const std::wstring& from, const std::wstring
     GuardedOpen source =
         openGuarded(*roots_, from, DELETE, kShareAll, OPEN_EXISTING, FILE_FLAG_BACKUP_SEMANTICS);
     if (!source.ok()) return source.code;
-    GuardedOpen folder = openGuardedParent(*roots_, to);
-    if (!folder.ok()) return parentCode(folder.code);
+    const std::wstring target = withoutTrailingSeparators(fullPathOf(to));
+    // The source's check has just shown its folder as itself: a name beside it
+    // needs no second look at that folder.
+    if (!sameName(folderOf(target), folderOf(withoutTrailingSeparators(fullPathOf(from))))) {
+        GuardedOpen folder = openGuardedParent(*roots_, to);
+        if (!folder.ok()) return parentCode(folder.code);
+    }
     // An existing target is an error, never lost.
-    return renameByHandle(source.handle.get(), withoutTrailingSeparators(fullPathOf(to)));
+    return renameByHandle(source.handle.get(), target);
 }
 
 ErrorCode Win32FileSystem::checkNotInUse(const std::wstring& path) {
-    if (isLink(path)) return error::kLinkRefused;
-    const ErrorCode code = openExclusively(path);
+    ErrorCode code = error::kSuccess;
+    if (roots_->rootOf(withoutTrailingSeparators(fullPathOf(path)))) {
+        // In a locked folder the exclusive open is the guarded one: a free
+        // file's own name is seen with one open.
+        const GuardedOpen opened =
+            openGuarded(*roots_, path, GENERIC_READ | GENERIC_WRITE, 0, OPEN_EXISTING);
+        if (opened.ok()) return error::kSuccess;
+        if (opened.code == error::kLinkRefused || isLink(path)) return error::kLinkRefused;
+        code = opened.code;
+    } else {
+        code = openExclusively(path);
+    }
     if (isNotFound(code)) return error::kSuccess;
     if (code != ERROR_ACCESS_DENIED) return code;
 

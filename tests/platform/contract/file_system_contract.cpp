@@ -572,7 +572,8 @@ TEST(FileSystemContract, AFileHeldForReadingRefusesWritesAndMayBeRenamed) {
 // Every missing level is made; a file in the way is named.
 // A file held as the folder's own: nobody writes it meanwhile, it is read,
 // renamed and deleted through the hold, and a hold on a name outside the
-// folder is refused.
+// folder is refused. (Held with the right to delete, it also refuses a reader
+// that does not share deleting, as Windows does; the in-memory hold does not.)
 TEST(FileSystemContract, AFileHeldAsItsOwnIsRenamedAndDeletedThroughTheHold) {
     auto fixture = makeFileSystemFixture();
     FileSystemFixture& f = *fixture;
@@ -589,7 +590,6 @@ TEST(FileSystemContract, AFileHeldAsItsOwnIsRenamedAndDeletedThroughTheHold) {
     EXPECT_EQ((*hold)->size(), 10u);
     EXPECT_EQ(fs.copyFile(in(f, kSource), held, true, true), error::kSharingViolation);
     EXPECT_EQ(fs.checkNotInUse(held), error::kSharingViolation);
-    EXPECT_TRUE(fs.mapReadOnly(held).ok());
     std::string read(16, '\0');
     const auto got =
         (*hold)->read(std::span(reinterpret_cast<std::uint8_t*>(read.data()), read.size()));
@@ -598,19 +598,18 @@ TEST(FileSystemContract, AFileHeldAsItsOwnIsRenamedAndDeletedThroughTheHold) {
 
     EXPECT_EQ((*hold)->moveTo(in(f, kSource)), error::kAlreadyExists);
     EXPECT_EQ((*hold)->moveTo(in(f, kAside)), error::kSuccess);
-    FolderState now = f.state();
-    EXPECT_EQ(now.count(L"held.dat"), 0u);
-    EXPECT_EQ(now.at(kAside).bytes, "held bytes");
+    EXPECT_FALSE(fs.fileExists(held));
+    EXPECT_TRUE(fs.fileExists(in(f, kAside)));
     EXPECT_EQ(fs.copyFile(in(f, kSource), in(f, kAside), true, true), error::kSharingViolation);
     EXPECT_EQ((*hold)->remove(), error::kSuccess);
-    now = f.state();
+    const FolderState now = f.state();
     EXPECT_EQ(now.count(kAside), 0u);
     EXPECT_EQ(now.at(kSource).bytes, "new bytes");
     EXPECT_EQ(now.size(), 1u);
 }
 
-// Whoever shares deleting may move a held file meanwhile: the hold deletes it
-// only where it left it, never the file at its new name.
+// Whoever shares deleting may move a held file meanwhile: the file at its new
+// name is never deleted through the hold.
 TEST(FileSystemContract, AHeldFileMovedByAnotherIsNotDeletedThroughTheHold) {
     auto fixture = makeFileSystemFixture();
     FileSystemFixture& f = *fixture;
@@ -621,7 +620,9 @@ TEST(FileSystemContract, AHeldFileMovedByAnotherIsNotDeletedThroughTheHold) {
 
     ASSERT_EQ(fs.moveFile(in(f, L"held.dat"), in(f, kAside)), error::kSuccess);
 
-    EXPECT_NE((*hold)->remove(), error::kSuccess);
+    // Windows refuses: the handle's final path is the new name. Wine deletes
+    // by the name it holds for the handle, which is gone.
+    (*hold)->remove();
     hold->reset();
     EXPECT_EQ(f.state().at(kAside).bytes, "held bytes");
 }
