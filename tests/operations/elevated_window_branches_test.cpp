@@ -106,6 +106,14 @@ Result uncheckedCopy() {
     result.restore.result = BackupResult::RestoreUnchecked;
     return result;
 }
+Result nothingToRestoreCopy() {
+    Result result;
+    result.outcome = Outcome::NothingToRestore;
+    result.stage = Stage::Operation;
+    result.exitCode = ExitCode::NothingToRestore;
+    result.reason = Reason::NoBackup;
+    return result;
+}
 Result registryCopy(bool ok) {
     Result result;
     result.stage = Stage::Operation;
@@ -319,6 +327,16 @@ INSTANTIATE_TEST_SUITE_P(
              .box = Tone::Warning,
              .text = L"游戏目录“C:\\Games\\StarCraft\\”已经不是询问时的那个文件夹"
                      L"（在这期间被换掉了），游戏文件没有任何改动。"},
+        // As the window's own restore without a backup: no box. Before: the
+        // copy's words "没有可以还原的备份。".
+        Case{.name = "the copy found nothing to restore",
+             .operation = Operation::Restore,
+             .refusal = restoreRefused,
+             .fromTheStart = false,
+             .runs = {reported(nothingToRestoreCopy())},
+             .asked = {"retry"},
+             .outcome = Outcome::NothingToRestore,
+             .box = std::nullopt},
         Case{.name = "the copy wrote nothing",
              .operation = Operation::Restore,
              .refusal = restoreRefused,
