@@ -208,7 +208,7 @@ int runCommand(const cl::Arguments& arguments) {
         if (refused) {
             report = std::move(*refused);
             report.command = request.kind;
-            report.box = cl::OutcomeBox{report.message, operations::Tone::Warning};
+            report.box = cl::OutcomeBox{report.message, window_words::Tone::Warning};
         } else {
             ProgressLine progress(console, texts);
             // A test build may pause before a rename, to be killed there.

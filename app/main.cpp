@@ -14,11 +14,11 @@
 #include "app/message_boxes.h"
 #include "app/wording.h"
 #include "operations/operations.h"
-#include "operations/window_message.h"
 #include "payload/active_catalogue.h"
 #include "shell/site_offer.h"
 #include "switching/level_table.h"
 #include "texts/say.h"
+#include "window_words/window_box.h"
 
 #ifndef WM_DPICHANGED
 #define WM_DPICHANGED 0x02E0
@@ -349,7 +349,7 @@ void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
     if (soFar.located && !shownLocated_) {
         shownLocated_ = true;
         form_.showIdentification(*soFar.located);
-        if (auto refusal = operations::backupFolderRefusal(*soFar.located))
+        if (auto refusal = window_words::backupFolderRefusal(*soFar.located))
             showMessage(form_.handle(), form_.words_.render(refusal->message),
                         MessageTone::Warning);
     }
@@ -363,8 +363,8 @@ void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
 
 void TForm1::report(operations::Operation operation, const operations::Result& result,
                     bool registryFailureShown) {
-    const operations::WindowReport said =
-        operations::windowReport(operation, result, registryFailureShown);
+    const window_words::WindowReport said =
+        window_words::windowReport(operation, result, registryFailureShown);
     if (result.after && said.displayFirst) showIdentification(*result.after);
     if (said.box) showToned(handle(), words_.render(said.box->message), said.box->tone);
     if (result.after && !said.displayFirst) showIdentification(*result.after);

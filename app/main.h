@@ -20,11 +20,11 @@
 #include "app/window_base.h"
 #include "operations/answers.h"
 #include "operations/result.h"
-#include "operations/window_message.h"
 #include "platform/platform.h"
 #include "switching/game_session.h"
 #include "switching/identification.h"
 #include "texts/texts.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::app {
 

@@ -16,15 +16,15 @@ void showErrorBox(HWND owner, const std::wstring& text) {
     MessageBoxW(owner, withClosingPeriod(text).c_str(), kApplicationTitle, MB_OK | MB_ICONSTOP);
 }
 
-void showToned(HWND owner, const std::wstring& text, operations::Tone tone) {
+void showToned(HWND owner, const std::wstring& text, window_words::Tone tone) {
     switch (tone) {
-        case operations::Tone::Plain:
+        case window_words::Tone::Plain:
             showMessage(owner, text);
             break;
-        case operations::Tone::Warning:
+        case window_words::Tone::Warning:
             showMessage(owner, text, MessageTone::Warning);
             break;
-        case operations::Tone::Error:
+        case window_words::Tone::Error:
             showErrorBox(owner, text);
             break;
     }

@@ -7,7 +7,7 @@
 
 #include <string>
 
-#include "operations/result.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::app {
 
@@ -21,7 +21,7 @@ enum class MessageTone { Plain, Warning };
 void showMessage(HWND owner, const std::wstring& text, MessageTone tone = MessageTone::Plain);
 void showErrorBox(HWND owner, const std::wstring& text);
 // The box of an outcome's tone: the message, the warning or the error box.
-void showToned(HWND owner, const std::wstring& text, operations::Tone tone);
+void showToned(HWND owner, const std::wstring& text, window_words::Tone tone);
 
 // Yes/No question without an owner; true for Yes.
 bool askYesNo(const std::wstring& text, const std::wstring& caption);

@@ -1,7 +1,7 @@
 # The tiers, enforced by the build: a portable library (digest, utf8,
-# option_names, switching, shell, texts, command_line, operations, elevation,
-# colour_scheme, the in-memory platform) builds natively and reaches the OS
-# only through the interfaces in platform/. Declaring a library portable makes configuring fail
+# option_names, switching, shell, texts, command_line, operations, window_words,
+# elevation, colour_scheme, the in-memory platform) builds natively and reaches
+# the OS only through the interfaces in platform/. Declaring a library portable makes configuring fail
 # when it links anything but libraries declared portable, or when any source or
 # header in its folder (subfolders included) includes the Win32 layer, the
 # window, or a header that is neither a C or C++ standard header nor one of the

@@ -297,7 +297,7 @@ CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling
     report.exitCode = ExitCode::UsageError;
     report.reason = usageReason(error.problem);
     report.message = texts.render(usageMessage(error, levels));
-    report.box = OutcomeBox{report.message, operations::Tone::Warning};
+    report.box = OutcomeBox{report.message, window_words::Tone::Warning};
     return report;
 }
 

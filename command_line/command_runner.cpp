@@ -2,6 +2,7 @@
 
 #include <exception>
 
+#include "command_line/command_message.h"
 #include "operations/child_outcome.h"
 #include "operations/look.h"
 #include "operations/operations.h"
@@ -12,12 +13,14 @@
 #include "switching/game_session.h"
 #include "texts/say.h"
 #include "utf8/utf8.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::command_line {
 
 using utf8::fromUtf8;
 namespace {
 
+using operations::Operation;
 using operations::Reason;
 using switching::ReplaceFailure;
 using switching::ReplaceOutcome;
@@ -118,7 +121,7 @@ public:
 private:
     // The box the window would show for this outcome.
     std::optional<OutcomeBox> outcomeBox() const {
-        using operations::Tone;
+        using window_words::Tone;
         // The game starting is the answer.
         if (report_.started.value_or(false)) return std::nullopt;
         if (report_.exitCode == ExitCode::StartFailed) {
@@ -137,12 +140,14 @@ private:
         return OutcomeBox{report_.message, plain ? Tone::Plain : Tone::Warning};
     }
 
-    // What the window's box says after the same operation, where it shows one.
-    void takeWindowBox(const operations::Result& result) {
-        windowSilent_ = !result.box;
+    // A script's outcome in the command's words, and the box the window shows
+    // after the same operation.
+    void said(Operation operation, const operations::Result& result) {
+        saying(commandMessage(operation, result, request_.levelIndex));
+        const std::optional<window_words::Box> box = window_words::windowBox(operation, result);
+        windowSilent_ = !box;
         windowBox_.reset();
-        if (result.box)
-            windowBox_ = OutcomeBox{texts_.render(result.box->message), result.box->tone};
+        if (box) windowBox_ = OutcomeBox{texts_.render(box->message), box->tone};
     }
 
     // The command's script, with the folder as the window finds it at
@@ -214,8 +219,7 @@ private:
                 break;
             case CommandKind::ImportRegistry:
                 scriptDone(result);
-                saying(result.message);
-                takeWindowBox(result);
+                said(Operation::ImportRegistry, result);
                 break;
             case CommandKind::ExportRegistry:
                 exportRegistry(result);
@@ -421,21 +425,9 @@ private:
             default:
                 break;
         }
-        if (result.stage == operations::Stage::Backup) {
-            if (result.outcome == operations::Outcome::Declined ||
-                result.replace.failure == switching::ReplaceFailure::LockBlocked ||
-                result.replace.failure == switching::ReplaceFailure::FileTooLarge) {
-                saying(result.message);
-                takeWindowBox(result);
-            } else {
-                refuseBusyFolder();
-            }
-            return;
-        }
         const ReplaceOutcome& outcome = result.replace;
         report_.changed = outcome.replaced || outcome.rollbackIncomplete;
-        saying(result.message);
-        takeWindowBox(result);
+        said(Operation::Convert, result);
         if (result.after) show(*result.after);
     }
 
@@ -509,8 +501,7 @@ private:
         scriptDone(result);
         const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
-        saying(result.message);
-        takeWindowBox(result);
+        said(Operation::Restore, result);
         show(result.after ? *result.after : session_.identify());
     }
 
@@ -556,7 +547,7 @@ CommandReport unexpected(const CommandRequest& request, const texts::Texts& text
     report.reason = Reason::Exception;
     report.message = texts.render(Said{CommandLineUnexpectedError, {what}});
     // The window's default error box.
-    report.box = OutcomeBox{report.message, operations::Tone::Error};
+    report.box = OutcomeBox{report.message, window_words::Tone::Error};
     return report;
 }
 

@@ -6,14 +6,14 @@
 #include <cstdint>
 #include <string>
 
-#include "operations/result.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::command_line {
 
 // The box the window would show for an outcome: its words and its kind.
 struct OutcomeBox {
     std::wstring text;
-    operations::Tone tone = operations::Tone::Plain;
+    window_words::Tone tone = window_words::Tone::Plain;
 
     bool operator==(const OutcomeBox&) const = default;
 };

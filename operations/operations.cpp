@@ -1,10 +1,8 @@
 #include "operations/operations.h"
 
-#include "operations/command_message.h"
 #include "operations/elevation_port.h"
 #include "operations/preamble.h"
 #include "operations/reasons.h"
-#include "operations/window_message.h"
 
 namespace korvelle::operations {
 namespace {
@@ -62,13 +60,6 @@ std::optional<Result> runElevated(GameSession& session, Answers& answers, Elevat
             offer.given.restoreUnchecked = true;
         }
     }
-}
-
-// What the result says in the window's box and on the command line.
-Result said(Operation operation, Result result, int versionIndex = -1) {
-    result.box = windowBox(operation, result);
-    result.message = commandMessage(operation, result, versionIndex);
-    return result;
 }
 
 Result convertSteps(GameSession& session, int versionIndex, Answers& answers,
@@ -202,25 +193,22 @@ Result startGameSteps(GameSession& session, Answers& answers, platform::FileDial
 
 Result convert(GameSession& session, int versionIndex, Answers& answers, ElevationPort& elevation,
                platform::FileDialog* dialog, const Opening& opening) {
-    return said(Operation::Convert,
-                convertSteps(session, versionIndex, answers, elevation, dialog, opening),
-                versionIndex);
+    return convertSteps(session, versionIndex, answers, elevation, dialog, opening);
 }
 
 Result restore(GameSession& session, Answers& answers, ElevationPort& elevation,
                platform::FileDialog* dialog, const Opening& opening) {
-    return said(Operation::Restore, restoreSteps(session, answers, elevation, dialog, opening));
+    return restoreSteps(session, answers, elevation, dialog, opening);
 }
 
 Result importRegistry(GameSession& session, Answers& answers, ElevationPort& elevation,
                       platform::FileDialog* dialog, const Opening& opening) {
-    return said(Operation::ImportRegistry,
-                importRegistrySteps(session, answers, elevation, dialog, opening));
+    return importRegistrySteps(session, answers, elevation, dialog, opening);
 }
 
 Result startGame(GameSession& session, Answers& answers, platform::FileDialog* dialog,
                  const Opening& opening) {
-    return said(Operation::StartGame, startGameSteps(session, answers, dialog, opening));
+    return startGameSteps(session, answers, dialog, opening);
 }
 
 Result openFolder(GameSession& session) {

@@ -1,6 +1,6 @@
 // What one operation did: the outcome, the identification after it, the
-// reason and exit code as scripts read them, the facts behind them, and what
-// to say as text ids and values (each front end renders them in its words).
+// reason and exit code as scripts read them, and the facts behind them. No
+// words: each front end words a result in its own.
 #pragma once
 
 #include <cstdint>
@@ -17,7 +17,6 @@
 #include "switching/identification.h"
 #include "switching/registry_import.h"
 #include "switching/second_installation.h"
-#include "texts/said.h"
 
 namespace korvelle::operations {
 
@@ -42,16 +41,6 @@ enum class Stage {
     Remastered,  // a StarCraft: Remastered folder
     Backup,      // the first-time backup before a conversion
     Operation,   // the conversion, the restore, the registry write, the start
-};
-
-enum class Tone { Plain, Warning, Error };
-
-// A message box: what it says and its kind.
-struct Box {
-    texts::Message message;
-    Tone tone = Tone::Plain;
-
-    bool operator==(const Box&) const = default;
 };
 
 // The elevated copy that ran the operation after the retry as administrator.
@@ -86,11 +75,6 @@ struct Result {
     // not be started (why): said as it happens, then the script goes on as
     // after No.
     std::optional<platform::ErrorCode> elevationNotStarted;
-
-    // What the window's box says (nullopt: no box) and what the command line
-    // says as its message.
-    std::optional<Box> box;
-    texts::Message message;
 
     // The facts said, by operation.
     switching::BackupCheck backup;      // convert: the check before it

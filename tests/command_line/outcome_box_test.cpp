@@ -18,12 +18,12 @@
 namespace korvelle::command_line {
 namespace {
 
-using operations::Tone;
 using platform::memory::MemoryPlatform;
 using switching::testing::addPayloads;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
 using test_wording::words;
+using window_words::Tone;
 
 // Started from a shortcut: no console, no handles, a user's visible desktop.
 constexpr OutputFacts kShortcut{false, false, false, 1, true};

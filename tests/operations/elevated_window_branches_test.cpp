@@ -12,18 +12,19 @@
 #include <string>
 #include <vector>
 
-#include "operations/command_message.h"
+#include "command_line/command_message.h"
 #include "operations/operations.h"
-#include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/operations/canned_elevation.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/say.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::operations {
 namespace {
 
+using command_line::commandMessage;
 using elevation::RetryStatus;
 using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
@@ -36,6 +37,9 @@ using test_wording::words;
 using testing::CannedElevation;
 using testing::CannedRun;
 using testing::reported;
+using window_words::Tone;
+using window_words::WindowReport;
+using window_words::windowReport;
 namespace error = platform::error;
 
 constexpr int kEveryTime = platform::memory::kEveryTime;
@@ -373,8 +377,10 @@ TEST(ElevatedWindowBranch, NothingRunGoesOnAsAfterNo) {
         EXPECT_EQ(answers.asked, asked);
         EXPECT_EQ(result.outcome, Outcome::Refused);
         EXPECT_FALSE(result.child.has_value());
-        ASSERT_TRUE(result.box.has_value());
-        EXPECT_EQ(result.box->tone, Tone::Warning);
+        const std::optional<window_words::Box> box =
+            window_words::windowBox(Operation::Convert, result);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(box->tone, Tone::Warning);
     }
 }
 

@@ -10,8 +10,8 @@
 #include <string>
 #include <vector>
 
+#include "command_line/command_message.h"
 #include "operations/operations.h"
-#include "operations/window_message.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/operations/canned_elevation.h"
 #include "tests/support/game_folder.h"
@@ -19,6 +19,7 @@
 #include "texts/language.h"
 #include "texts/say.h"
 #include "texts/texts.h"
+#include "window_words/window_box.h"
 
 namespace korvelle::texts {
 // Failures name the ids by their numbers in text_id.h.
@@ -28,12 +29,18 @@ void PrintTo(TextId id, std::ostream* os) { *os << "TextId " << static_cast<std:
 namespace korvelle::operations {
 namespace {
 
+using command_line::commandMessage;
 using platform::memory::FileLock;
 using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
 using platform::memory::RegistryDenial;
 using switching::testing::kGameDir;
 using texts::TextId;
+using window_words::Box;
+using window_words::Tone;
+using window_words::windowBox;
+using window_words::WindowReport;
+using window_words::windowReport;
 namespace error = platform::error;
 
 using test_wording::words;
@@ -773,8 +780,9 @@ TEST(WindowBranch, TheRestoreAfterAConversionWithoutABackupSaysThereIsNone) {
         answers.withoutBackup = true;
         const Result converted = convert(session, 7, answers, noElevation, &os);
         ASSERT_EQ(converted.outcome, Outcome::Done);
-        ASSERT_TRUE(converted.box.has_value());
-        EXPECT_EQ(words().render(converted.box->message), kDoneWithoutBackup);
+        const std::optional<Box> box = windowBox(Operation::Convert, converted);
+        ASSERT_TRUE(box.has_value());
+        EXPECT_EQ(words().render(box->message), kDoneWithoutBackup);
         const auto before = os.snapshot();
 
         const Result restored = restore(session, answers, noElevation, &os);
@@ -838,7 +846,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     ASSERT_TRUE(converted.start.has_value());
     EXPECT_EQ(converted.reason, Reason::FolderLocked);
     const texts::Said busy{TextId::ReasonFolderBusy, {}};
-    EXPECT_EQ(converted.box,
+    EXPECT_EQ(windowBox(Operation::Convert, converted),
               (Box{{texts::Said{TextId::ConversionNotDone, {busy}}}, Tone::Warning}));
     const Result restored = restore(session, answers, noElevation, &os);
     EXPECT_EQ(restored.stage, Stage::Start);
@@ -863,8 +871,8 @@ TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
 
     TableAnswers no;
     const Result declined = convert(session, 7, no, noElevation, &os);
-    EXPECT_EQ(declined.box, std::nullopt);
-    EXPECT_EQ(declined.message,
+    EXPECT_EQ(windowBox(Operation::Convert, declined), std::nullopt);
+    EXPECT_EQ(commandMessage(Operation::Convert, declined, 7),
               (texts::Message{texts::Said{TextId::CommandLineNoBackupRefused,
                                           {texts::Said{TextId::BackupReasonDiskFull, {}}}}}));
 
@@ -872,14 +880,14 @@ TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
     yes.withoutBackup = true;
     ASSERT_EQ(convert(session, 7, yes, noElevation, &os).outcome, Outcome::Done);
     const Result again = convert(session, 7, yes, noElevation, &os);
-    EXPECT_EQ(again.message,
+    EXPECT_EQ(commandMessage(Operation::Convert, again, 7),
               (texts::Message{texts::Said{TextId::CommandLineAlreadyAtLevel,
                                           {std::wstring(switching::levels()[7].label)}}}));
-    EXPECT_EQ(again.box->message.front().id, TextId::ConversionDone);
+    EXPECT_EQ(windowBox(Operation::Convert, again)->message.front().id, TextId::ConversionDone);
 
     const Result registry = importRegistry(session, yes, noElevation, &os);
-    EXPECT_EQ(registry.box, std::nullopt);
-    EXPECT_EQ(registry.message,
+    EXPECT_EQ(windowBox(Operation::ImportRegistry, registry), std::nullopt);
+    EXPECT_EQ(commandMessage(Operation::ImportRegistry, registry),
               texts::Message{texts::say::text(TextId::CommandLineRegistryWritten)});
 }
 

@@ -1,12 +1,17 @@
-#include "operations/command_message.h"
+#include "command_line/command_message.h"
 
 #include <cstddef>
 
 #include "switching/level_table.h"
 #include "texts/say.h"
 
-namespace korvelle::operations {
+namespace korvelle::command_line {
 namespace {
+
+using operations::Operation;
+using operations::Outcome;
+using operations::Result;
+using operations::Stage;
 
 namespace say = texts::say;
 using texts::Said;
@@ -98,4 +103,4 @@ texts::Message commandMessage(Operation operation, const Result& result, int ver
     }
 }
 
-}  // namespace korvelle::operations
+}  // namespace korvelle::command_line

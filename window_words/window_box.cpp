@@ -1,12 +1,16 @@
-#include "operations/window_message.h"
+#include "window_words/window_box.h"
 
 #include <cstdint>
 #include <string>
 
 #include "texts/say.h"
 
-namespace korvelle::operations {
+namespace korvelle::window_words {
 namespace {
+
+using operations::Outcome;
+using operations::Reason;
+using operations::Stage;
 
 namespace say = texts::say;
 using texts::TextId;
@@ -94,8 +98,8 @@ WindowReport windowReport(Operation operation, const Result& result, bool regist
     // The registry's own failure was said before the offer; the elevated
     // copy's outcome is news.
     if (!(operation == Operation::ImportRegistry && registryFailureShown && !result.child))
-        report.box = result.box;
+        report.box = windowBox(operation, result);
     return report;
 }
 
-}  // namespace korvelle::operations
+}  // namespace korvelle::window_words

@@ -6,9 +6,10 @@
 #include "operations/result.h"
 #include "texts/said.h"
 
-namespace korvelle::operations {
+namespace korvelle::command_line {
 
 // versionIndex: the level a conversion was asked for.
-texts::Message commandMessage(Operation operation, const Result& result, int versionIndex = -1);
+texts::Message commandMessage(operations::Operation operation, const operations::Result& result,
+                              int versionIndex = -1);
 
-}  // namespace korvelle::operations
+}  // namespace korvelle::command_line

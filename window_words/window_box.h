@@ -6,8 +6,22 @@
 #include <optional>
 
 #include "operations/result.h"
+#include "texts/said.h"
 
-namespace korvelle::operations {
+namespace korvelle::window_words {
+
+using operations::Operation;
+using operations::Result;
+
+enum class Tone { Plain, Warning, Error };
+
+// A message box: what it says and its kind.
+struct Box {
+    texts::Message message;
+    Tone tone = Tone::Plain;
+
+    bool operator==(const Box&) const = default;
+};
 
 struct WindowReport {
     std::optional<Box> box;  // nullopt: no box
@@ -20,7 +34,7 @@ struct WindowReport {
 // chosen, naming the game's own folder.
 std::optional<Box> backupFolderRefusal(const switching::Identification& located);
 
-// The box a script's result calls for; the scripts put it in the result.
+// The box a script's result calls for: the window's words for its outcome.
 std::optional<Box> windowBox(Operation operation, const Result& result);
 
 // registryFailureShown: the registry's failure box came with the offer to
@@ -28,4 +42,4 @@ std::optional<Box> windowBox(Operation operation, const Result& result);
 WindowReport windowReport(Operation operation, const Result& result,
                           bool registryFailureShown = false);
 
-}  // namespace korvelle::operations
+}  // namespace korvelle::window_words
