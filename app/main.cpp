@@ -321,8 +321,8 @@ void TForm1::followFolder() {
 }
 
 bool TForm1::WindowAnswers::convertWithoutBackup(const switching::BackupCheck& check) {
-    return askYesNoDefaultNo(form_.words_.conversionWithoutBackupQuestion(check),
-                             kApplicationTitle);
+    return askYesNoDefaultNo(
+        form_.words_.render(texts::say::conversionWithoutBackupQuestion(check)), kApplicationTitle);
 }
 
 bool TForm1::WindowAnswers::restoreUnchecked() {
@@ -333,11 +333,13 @@ bool TForm1::WindowAnswers::restoreUnchecked() {
 bool TForm1::WindowAnswers::retryAsAdministrator(const operations::RetryOffer& offer) {
     // A refused registry write is said first, then the retry offered.
     if (offer.registry) {
-        showErrorBox(form_.handle(), form_.words_.registryFailure(*offer.registry));
+        showErrorBox(form_.handle(),
+                     form_.words_.render(texts::say::registryFailure(*offer.registry)));
         registryFailureShown = true;
     }
     const bool registry = offer.operation == elevation::ElevatedOperation::ImportRegistry;
-    return askYesNo(form_.words_.elevationQuestion(registry, form_.session_.state().GameDir),
+    return askYesNo(form_.words_.render(
+                        texts::say::elevationQuestion(registry, form_.session_.state().GameDir)),
                     kApplicationTitle);
 }
 
@@ -355,7 +357,9 @@ void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
     }
     if (soFar.elevationNotStarted && !shownNotStarted_) {
         shownNotStarted_ = true;
-        showErrorBox(form_.handle(), form_.words_.elevationNotStarted(*soFar.elevationNotStarted));
+        showErrorBox(
+            form_.handle(),
+            form_.words_.render(texts::say::elevationNotStarted(*soFar.elevationNotStarted)));
     }
     // The elevated copy ran: the folder as it left it, before the question it met.
     if (soFar.child && soFar.after) form_.showIdentification(*soFar.after);

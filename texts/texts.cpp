@@ -146,49 +146,6 @@ std::wstring Texts::fileFinding(const switching::GameFileFacts& file) const {
     return finding;
 }
 
-std::wstring Texts::replaceFailureReason(const switching::ReplaceOutcome& outcome) const {
-    return render(say::replaceFailureReason(outcome));
-}
-
-std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome) const {
-    return render(say::conversion(outcome));
-}
-
-std::wstring Texts::conversionMessage(const switching::ReplaceOutcome& outcome,
-                                      const switching::BackupCheck& backup) const {
-    return render(say::conversion(outcome, backup));
-}
-
-std::optional<std::wstring> Texts::restoreMessage(const switching::BackupOutcome& outcome) const {
-    const Message message = say::restore(outcome);
-    if (message.empty()) return std::nullopt;
-    return render(message);
-}
-
-std::wstring Texts::registryFailure(const switching::RegistryImportOutcome& outcome) const {
-    return render(say::registryFailure(outcome));
-}
-
-std::wstring Texts::conversionWithoutBackupQuestion(const switching::BackupCheck& check) const {
-    return render(say::conversionWithoutBackupQuestion(check));
-}
-
-std::wstring Texts::gameStartFailure(std::wstring_view program, platform::ErrorCode code) const {
-    return render(say::gameStartFailure(program, code));
-}
-
-std::wstring Texts::elevationQuestion(bool registry, const std::wstring& gameDir) const {
-    return render(say::elevationQuestion(registry, gameDir));
-}
-
-std::wstring Texts::elevationNotStarted(platform::ErrorCode code) const {
-    return render(say::elevationNotStarted(code));
-}
-
-std::wstring Texts::elevatedNoResult(std::uint32_t exitCode) const {
-    return render(say::elevatedNoResult(exitCode));
-}
-
 std::wstring Texts::render(const Message& message) const {
     std::wstring words;
     for (const Said& line : message) {

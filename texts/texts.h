@@ -3,7 +3,6 @@
 // formatter the program passes in (the Win32 one in the window, a fake in tests).
 #pragma once
 
-#include <cstdint>
 #include <functional>
 #include <initializer_list>
 #include <optional>
@@ -11,12 +10,8 @@
 #include <string_view>
 
 #include "platform/error.h"
-#include "switching/backup.h"
-#include "switching/backup_before_conversion.h"
-#include "switching/file_replacement.h"
 #include "switching/identification.h"
 #include "switching/level_table.h"
-#include "switching/registry_import.h"
 #include "texts/language.h"
 #include "texts/said.h"
 
@@ -64,29 +59,6 @@ public:
     // What one installed file is: the levels it belongs to, "缺失", "未知", "无法读取".
     std::wstring fileFinding(const switching::GameFileFacts& file) const;
 
-    // The words of texts/say.h's messages, for callers that want them at once.
-    // After a conversion attempt.
-    std::wstring conversionMessage(const switching::ReplaceOutcome& outcome) const;
-    // The same, with a line saying so when it went ahead without a backup.
-    std::wstring conversionMessage(const switching::ReplaceOutcome& outcome,
-                                   const switching::BackupCheck& backup) const;
-    // After a restore request, if there is anything to say.
-    std::optional<std::wstring> restoreMessage(const switching::BackupOutcome& outcome) const;
-    // Why a replacement did not happen and what the user can do; empty when it
-    // succeeded. Shared by the conversion and the restore messages.
-    std::wstring replaceFailureReason(const switching::ReplaceOutcome& outcome) const;
-    std::wstring registryFailure(const switching::RegistryImportOutcome& outcome) const;
-    // Before converting without a backup, naming why it could not be taken.
-    std::wstring conversionWithoutBackupQuestion(const switching::BackupCheck& check) const;
-    // Why the game's executable (a full path) could not be started.
-    std::wstring gameStartFailure(std::wstring_view program, platform::ErrorCode code) const;
-    // Whether to retry as administrator, naming the game folder; registry:
-    // for "导入注册表", else for the game files.
-    std::wstring elevationQuestion(bool registry, const std::wstring& gameDir) const;
-    // The retry as administrator could not be started.
-    std::wstring elevationNotStarted(platform::ErrorCode code) const;
-    // The elevated run ended without a message in its result file.
-    std::wstring elevatedNoResult(std::uint32_t exitCode) const;
     // The system's text for an error code; the number, in these words, when
     // the system has none.
     std::wstring systemError(platform::ErrorCode code) const;

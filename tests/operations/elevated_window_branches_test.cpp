@@ -54,7 +54,7 @@ public:
 
     bool convertWithoutBackup(const switching::BackupCheck& check) override {
         asked.push_back("without-backup");
-        question = words().conversionWithoutBackupQuestion(check);
+        question = words().render(texts::say::conversionWithoutBackupQuestion(check));
         return withoutBackup;
     }
     bool restoreUnchecked() override {
@@ -388,12 +388,12 @@ TEST(ElevatedWindowBranch, NothingRunGoesOnAsAfterNo) {
 // copy that could not be started says why.
 TEST(ElevatedWindowBranch, TheRetrysOwnWords) {
     const std::wstring folder = L"C:\\Program Files\\StarCraft\\";
-    EXPECT_EQ(words().elevationQuestion(false, folder),
+    EXPECT_EQ(words().render(texts::say::elevationQuestion(false, folder)),
               L"没有权限写入游戏目录“C:\\Program Files\\StarCraft\\”。\r\n是否以管理员身份重试？");
-    EXPECT_EQ(words().elevationQuestion(true, folder),
+    EXPECT_EQ(words().render(texts::say::elevationQuestion(true, folder)),
               L"没有权限写入注册表。\r\n是否以管理员身份重试，为游戏目录“C:\\Program "
               L"Files\\StarCraft\\”导入注册表？");
-    EXPECT_EQ(words().elevationNotStarted(error::kFileNotFound),
+    EXPECT_EQ(words().render(texts::say::elevationNotStarted(error::kFileNotFound)),
               L"无法以管理员身份运行本工具（错误 2）。");
 }
 

@@ -72,7 +72,7 @@ public:
 
     bool convertWithoutBackup(const switching::BackupCheck& check) override {
         asked.push_back("without-backup");
-        question = words().conversionWithoutBackupQuestion(check);
+        question = words().render(texts::say::conversionWithoutBackupQuestion(check));
         return withoutBackup;
     }
     bool restoreUnchecked() override {
@@ -812,7 +812,7 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
     ASSERT_TRUE(box.has_value());
     EXPECT_EQ(box->message, texts::Message{texts::say::conversion(switching::remasteredRefusal())});
     EXPECT_EQ(words().render(box->message),
-              words().conversionMessage(switching::remasteredRefusal()));
+              words().render(texts::say::conversion(switching::remasteredRefusal())));
     // No file dialog instead.
     EXPECT_TRUE(os.dialogCalls().empty());
 

@@ -5,6 +5,10 @@
 #include <optional>
 #include <string>
 
+#include "switching/backup.h"
+#include "switching/file_replacement.h"
+#include "switching/registry_import.h"
+#include "texts/say.h"
 #include "texts/texts.h"
 
 namespace korvelle::test_wording {
@@ -25,13 +29,15 @@ inline const texts::Texts& wording() {
 namespace korvelle::switching {
 
 inline std::wstring conversionMessage(const ReplaceOutcome& outcome) {
-    return ::korvelle::test_wording::wording().conversionMessage(outcome);
+    return ::korvelle::test_wording::wording().render(texts::say::conversion(outcome));
 }
 inline std::optional<std::wstring> restoreMessage(const BackupOutcome& outcome) {
-    return ::korvelle::test_wording::wording().restoreMessage(outcome);
+    const texts::Message message = texts::say::restore(outcome);
+    if (message.empty()) return std::nullopt;
+    return ::korvelle::test_wording::wording().render(message);
 }
 inline std::wstring registryFailureText(const RegistryImportOutcome& outcome) {
-    return ::korvelle::test_wording::wording().registryFailure(outcome);
+    return ::korvelle::test_wording::wording().render(texts::say::registryFailure(outcome));
 }
 inline texts::IdentificationTexts shown(const Identification& facts) {
     return ::korvelle::test_wording::wording().identification(facts);

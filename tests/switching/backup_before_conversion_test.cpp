@@ -12,6 +12,7 @@
 #include "platform/memory/memory_payload_store.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/wording.h"
+#include "texts/say.h"
 
 namespace korvelle::switching::testing {
 namespace {
@@ -96,7 +97,9 @@ TEST(BackupBeforeConversion, TakesAMissingBackupOrAsksNamingWhyItCannot) {
 
         EXPECT_EQ(check.status, c.status);
         if (c.status == BackupBeforeConversion::Ask) {
-            EXPECT_EQ(test_wording::wording().conversionWithoutBackupQuestion(check), c.question);
+            EXPECT_EQ(
+                test_wording::wording().render(texts::say::conversionWithoutBackupQuestion(check)),
+                c.question);
         }
         const bool backedUp = c.status == BackupBeforeConversion::Present ||
                               c.status == BackupBeforeConversion::Taken;

@@ -66,13 +66,13 @@ TEST(Words, IdentificationShowsTheFolderAndTheLevelOrSaysWhatIsMissing) {
 // An error the replacement cannot name is worded by the system's text for its code.
 TEST(Words, UnnamedFailureCarriesTheSystemsTextWithoutItsFullStop) {
     switching::ReplaceOutcome outcome{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
-    EXPECT_EQ(wording().replaceFailureReason(outcome),
+    EXPECT_EQ(wording().render(say::replaceFailureReason(outcome)),
               L"写入游戏文件“STORM.DLL”时出错（<系统说明 1117>）。");
     outcome.fileName.clear();
     const Texts english(simplifiedChinese(), [](platform::ErrorCode) {
         return std::wstring(L"The request could not be performed. ");
     });
-    EXPECT_EQ(english.replaceFailureReason(outcome),
+    EXPECT_EQ(english.render(say::replaceFailureReason(outcome)),
               L"写入游戏文件时出错（The request could not be performed）。");
 }
 
@@ -83,7 +83,7 @@ TEST(Words, ACodeTheSystemHasNoTextForIsWordedByItsNumber) {
               L"错误代码 0x2BADF00D (" + std::to_wstring(0x2BADF00Du) + L")");
     EXPECT_EQ(Texts(traditionalChinese(), none).systemError(5), L"錯誤碼 0x00000005 (5)");
     const switching::ReplaceOutcome outcome{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
-    EXPECT_EQ(Texts(simplifiedChinese(), none).replaceFailureReason(outcome),
+    EXPECT_EQ(Texts(simplifiedChinese(), none).render(say::replaceFailureReason(outcome)),
               L"写入游戏文件“STORM.DLL”时出错（错误代码 0x0000045D (1117)）。");
 }
 
@@ -92,10 +92,10 @@ TEST(Words, RestoreSaysNothingUnlessItRan) {
     for (auto result : {switching::BackupResult::NothingDone, switching::BackupResult::BackupTaken,
                         switching::BackupResult::BackupIncomplete}) {
         outcome.result = result;
-        EXPECT_EQ(wording().restoreMessage(outcome), std::nullopt);
+        EXPECT_EQ(switching::restoreMessage(outcome), std::nullopt);
     }
     outcome.result = switching::BackupResult::Restored;
-    EXPECT_EQ(wording().restoreMessage(outcome), std::optional<std::wstring>(L"还原成功"));
+    EXPECT_EQ(switching::restoreMessage(outcome), std::optional<std::wstring>(L"还原成功"));
 }
 
 // Another language is another table: every outcome is worded from it alone.
@@ -108,10 +108,10 @@ TEST(Words, AnotherLanguageIsAnotherTable) {
     const Texts texts(other, &test_wording::fakeSystemText);
 
     switching::ReplaceOutcome inUse{switching::ReplaceFailure::FileInUse, L"STORM.DLL", 32};
-    EXPECT_EQ(texts.conversionMessage(inUse), L"Nothing changed. \"STORM.DLL\" is in use.");
+    EXPECT_EQ(texts.render(say::conversion(inUse)), L"Nothing changed. \"STORM.DLL\" is in use.");
     EXPECT_EQ(texts.conversionButton(switching::levels()[12]), L"sc 1.16.1 (convert)");
     // The Simplified Chinese table is untouched.
-    EXPECT_EQ(wording().conversionMessage(inUse),
+    EXPECT_EQ(wording().render(say::conversion(inUse)),
               L"版本转换没有进行，游戏文件没有任何改动。游戏文件“STORM.DLL”正在被使用（游戏可能"
               L"正在运行）。请先关闭游戏，然后再试一次。");
 }
@@ -140,7 +140,7 @@ TEST(Words, GameStartFailureNamesTheProgramAndTheSystemsReason) {
         {7, L"无法启动游戏“D:\\星际争霸\\StarCraft.exe”：StarCraft.exe StarCraft.exe"},
     };
     for (const auto& [code, expected] : cases)
-        EXPECT_EQ(texts.gameStartFailure(program, code), expected) << code;
+        EXPECT_EQ(texts.render(say::gameStartFailure(program, code)), expected) << code;
 }
 
 // What an outcome says before any words: which texts, with which values.
@@ -152,7 +152,7 @@ TEST(Say, ARefusalSaysItsReasonWithTheQuotedFileAndTheCode) {
         (Said{TextId::ConversionNotDone,
               {Said{TextId::ReasonFileInUse, {Said{TextId::QuotedFileName, {L"STORM.DLL"}}}}}}));
     EXPECT_EQ(wording().render(inUse),
-              wording().conversionMessage({ReplaceFailure::FileInUse, L"STORM.DLL", 32}));
+              wording().render(say::conversion({ReplaceFailure::FileInUse, L"STORM.DLL", 32})));
 
     // No file named: its place is empty; an unnamed failure carries its code.
     switching::ReplaceOutcome other{ReplaceFailure::Other, L"", 1117};
@@ -187,7 +187,7 @@ TEST(Say, ARestoreLeavingFilesNamesEachQuoted) {
                                 {List{TextId::LevelSeparator,
                                       {Said{TextId::QuotedFileName, {L"a.mpq"}},
                                        Said{TextId::QuotedFileName, {L"b.dll"}}}}}}));
-    EXPECT_EQ(wording().restoreMessage(outcome),
+    EXPECT_EQ(switching::restoreMessage(outcome),
               std::optional<std::wstring>(
                   L"还原成功。备份中没有“a.mpq”、“b.dll”，这些游戏文件保持原样。"));
     outcome.result = switching::BackupResult::NothingDone;
@@ -196,7 +196,7 @@ TEST(Say, ARestoreLeavingFilesNamesEachQuoted) {
 
 TEST(Words, RegistryFailureNamesTheValue) {
     switching::RegistryImportOutcome outcome{false, L"StarCD", 5};
-    EXPECT_EQ(wording().registryFailure(outcome), L"Failed to set data for 'StarCD'");
+    EXPECT_EQ(wording().render(say::registryFailure(outcome)), L"Failed to set data for 'StarCD'");
 }
 
 }  // namespace

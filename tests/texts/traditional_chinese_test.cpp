@@ -10,6 +10,7 @@
 #include "switching/level_table.h"
 #include "tests/support/wording.h"
 #include "texts/language.h"
+#include "texts/say.h"
 #include "texts/texts.h"
 
 namespace korvelle::texts {
@@ -130,18 +131,18 @@ TEST(TraditionalChinese, OutcomesAreWordedFromTheTraditionalTable) {
     EXPECT_EQ(words.siteLink(L"http://www.tamsa.example"), L"www.tamsa.example Tamsa網");
 
     switching::ReplaceOutcome inUse{switching::ReplaceFailure::FileInUse, L"STORM.DLL", 32};
-    EXPECT_EQ(words.conversionMessage(inUse),
+    EXPECT_EQ(words.render(say::conversion(inUse)),
               L"版本轉換沒有進行，遊戲檔案沒有任何變更。遊戲檔案「STORM.DLL」正在使用中（遊戲"
               L"可能正在執行）。請先關閉遊戲，然後再試一次。");
     switching::ReplaceOutcome other{switching::ReplaceFailure::Other, L"STORM.DLL", 1117};
     other.rollbackIncomplete = true;
-    EXPECT_EQ(words.conversionMessage(other),
+    EXPECT_EQ(words.render(say::conversion(other)),
               L"版本轉換沒有完成，部分遊戲檔案未能恢復原狀。寫入遊戲檔案「STORM.DLL」時發生錯誤"
               L"（<系统说明 1117>）。請關閉遊戲後重新啟動本工具，它會把遊戲檔案恢復到轉換前的"
               L"狀態。");
 
     switching::RegistryImportOutcome registry{false, L"StarCD", 5};
-    EXPECT_EQ(words.registryFailure(registry), L"無法設定「StarCD」的資料");
+    EXPECT_EQ(words.render(say::registryFailure(registry)), L"無法設定「StarCD」的資料");
 }
 
 }  // namespace
