@@ -28,12 +28,20 @@
 #include "platform/win32/guarded_names.h"
 #include "platform/win32/handles.h"
 #include "platform/win32/win32_platform.h"
+#include "texts/say.h"
 
 namespace korvelle::app {
 namespace {
 
 namespace cl = command_line;
 using Stream = ConsoleOutput::Stream;
+using texts::Said;
+using texts::TextId;
+
+// The system's words for code, in a text's place.
+texts::Value systemError(platform::ErrorCode code) {
+    return texts::SystemError{code, false, std::nullopt};
+}
 
 // Relative to the current directory, '/' read as '\'; unchanged when Windows cannot.
 using platform::win32::fullPathOf;
@@ -45,7 +53,6 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
                                                    const std::vector<std::wstring>& folders,
                                                    ResultFile& resultFile,
                                                    const texts::Texts& texts) {
-    using texts::TextId;
     cl::CommandReport report;
     report.exitCode = cl::ExitCode::UsageError;
     const ResultFileGuard guard = checkResultFile(path, folders);
@@ -55,28 +62,27 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
                                                                   : TextId::ResultFileGuardedFile;
         report.reason = operations::Reason::ResultFileGuarded;
         report.message =
-            texts::fill(texts[TextId::CommandLineResultFileGuarded], {path, texts.text(why)});
+            texts.render(Said{TextId::CommandLineResultFileGuarded, {path, texts::say::text(why)}});
         return report;
     }
     const platform::ErrorCode opened = resultFile.open(path);
     if (opened == platform::error::kSuccess) return std::nullopt;
     report.reason = operations::Reason::ResultFileUnwritable;
-    report.message = texts::fill(texts[TextId::CommandLineResultFileUnwritable],
-                                 {path, texts.systemError(opened)});
+    report.message =
+        texts.render(Said{TextId::CommandLineResultFileUnwritable, {path, systemError(opened)}});
     return report;
 }
 
 // A file the tool writes besides its result (the --export-registry file, the
 // log) obeys the same guard, except that it may replace or extend any other
 // file: why it may not be written there, or nullopt.
-std::optional<std::wstring> guardedOtherFile(const std::wstring& path,
-                                             const std::vector<std::wstring>& folders,
-                                             const texts::Texts& texts) {
+std::optional<Said> guardedOtherFile(const std::wstring& path,
+                                     const std::vector<std::wstring>& folders) {
     switch (checkResultFile(path, folders)) {
         case ResultFileGuard::GuardedFile:
-            return texts.text(texts::TextId::ResultFileGuardedFile);
+            return texts::say::text(TextId::ResultFileGuardedFile);
         case ResultFileGuard::StreamName:
-            return texts.text(texts::TextId::ResultFileStream);
+            return texts::say::text(TextId::ResultFileStream);
         default:
             return std::nullopt;
     }
@@ -175,12 +181,12 @@ int runCommand(const cl::Arguments& arguments) {
         std::optional<cl::CommandReport> refused;
         if (resultPath) refused = refusedResultFile(*resultPath, guarded, resultFile, texts);
         if (!refused && request.exportFile) {
-            if (auto why = guardedOtherFile(*request.exportFile, guarded, texts)) {
+            if (auto why = guardedOtherFile(*request.exportFile, guarded)) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
                 refused->reason = operations::Reason::ExportFileGuarded;
-                refused->message = texts::fill(texts[texts::TextId::CommandLineExportFileGuarded],
-                                               {*request.exportFile, *why});
+                refused->message = texts.render(
+                    Said{TextId::CommandLineExportFileGuarded, {*request.exportFile, *why}});
             }
         }
         if (!refused && request.resultPipe) {
@@ -189,9 +195,8 @@ int runCommand(const cl::Arguments& arguments) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
                 refused->reason = operations::Reason::ResultFileUnwritable;
-                refused->message =
-                    texts::fill(texts[texts::TextId::CommandLineResultFileUnwritable],
-                                {*request.resultPipe, texts.systemError(opened)});
+                refused->message = texts.render(Said{TextId::CommandLineResultFileUnwritable,
+                                                     {*request.resultPipe, systemError(opened)}});
             }
         }
         // The elevated copy works only on the folder the window named, not on
@@ -202,8 +207,8 @@ int runCommand(const cl::Arguments& arguments) {
             refused = cl::CommandReport{};
             refused->exitCode = cl::ExitCode::Refused;
             refused->reason = operations::Reason::FolderChanged;
-            refused->message = texts::fill(texts[texts::TextId::CommandLineFolderChanged],
-                                           {request.gameDir.value_or(L"")});
+            refused->message = texts.render(
+                Said{TextId::CommandLineFolderChanged, {request.gameDir.value_or(L"")}});
         }
         if (refused) {
             report = std::move(*refused);
@@ -261,8 +266,8 @@ int runCommand(const cl::Arguments& arguments) {
         const platform::ErrorCode written = resultFile.write(output.json + "\n");
         if (written != platform::error::kSuccess) {
             console.writeLines(Stream::Error,
-                               {texts::fill(texts[texts::TextId::CommandLineResultFileNotWritten],
-                                            {*resultPath, texts.systemError(written)})});
+                               {texts.render(Said{TextId::CommandLineResultFileNotWritten,
+                                                  {*resultPath, systemError(written)}})});
             // A script that reads the file must not take silence for success;
             // the log and the console then tell the run as it ended.
             if (report.exitCode == cl::ExitCode::Done) {
@@ -273,7 +278,7 @@ int runCommand(const cl::Arguments& arguments) {
     }
     if (logPath) {
         // A log that cannot be written leaves the command's outcome as it is.
-        const std::optional<std::wstring> why = guardedOtherFile(*logPath, guarded, texts);
+        const std::optional<Said> why = guardedOtherFile(*logPath, guarded);
         const std::string line = cl::toLogLine(output.json, logStamp());
         const platform::ErrorCode logged =
             why ? platform::error::kAccessDenied
@@ -281,9 +286,10 @@ int runCommand(const cl::Arguments& arguments) {
                       *logPath,
                       std::span(reinterpret_cast<const std::uint8_t*>(line.data()), line.size()));
         if (logged != platform::error::kSuccess) {
-            console.writeLines(Stream::Error,
-                               {texts::fill(texts[texts::TextId::CommandLineLogNotWritten],
-                                            {*logPath, why.value_or(texts.systemError(logged))})});
+            console.writeLines(
+                Stream::Error,
+                {texts.render(Said{TextId::CommandLineLogNotWritten,
+                                   {*logPath, why ? texts::Value(*why) : systemError(logged)}})});
         }
     }
     if (json) {
@@ -321,8 +327,8 @@ int runCommandLine(const command_line::Arguments& arguments) {
     try {
         return runCommand(arguments);
     } catch (const std::exception& e) {
-        sayUnexpected(arguments, texts::fill(wording()[texts::TextId::CommandLineUnexpectedError],
-                                             {fromExceptionText(e.what())}));
+        sayUnexpected(arguments, wording().render(Said{TextId::CommandLineUnexpectedError,
+                                                       {fromExceptionText(e.what())}}));
     } catch (...) {
         sayUnexpected(arguments, wording().text(texts::TextId::UnexpectedError));
     }
