@@ -3,6 +3,7 @@
 #include <cstdint>
 #include <string>
 
+#include "switching/game_session.h"
 #include "texts/say.h"
 
 namespace korvelle::window_words {
@@ -51,12 +52,24 @@ std::optional<Box> restoreBox(const Result& result) {
 }
 
 // An elevated copy that reported no script's outcome: it refused before one,
-// or wrote nothing. A failure is said as the operation's own would be.
+// or wrote nothing. A failure is said as the operation's own would be; a
+// refusal before any work in the words the copy has for it.
 Box unreportedBox(Operation operation, const Result& result) {
     const Tone failed = operation == Operation::ImportRegistry ? Tone::Error : Tone::Warning;
-    if (result.reason == Reason::FolderChanged) {
-        const std::wstring gameDir = result.after ? result.after->gameDir : std::wstring();
+    const std::wstring gameDir = result.after ? result.after->gameDir : std::wstring();
+    if (result.reason == Reason::FolderChanged)
         return Box{{texts::Said{TextId::CommandLineFolderChanged, {gameDir}}}, failed};
+    if (result.reason == Reason::FolderLocked)
+        return Box{{say::text(TextId::ReasonFolderBusy)}, failed};
+    if (result.reason == Reason::GameNotFound)
+        return Box{
+            {say::text(TextId::GameNotFound), texts::Said{TextId::CommandLineNoGameIn, {gameDir}}},
+            failed};
+    if (result.reason == Reason::Remastered && operation != Operation::ImportRegistry) {
+        const switching::ReplaceOutcome refusal = switching::remasteredRefusal();
+        if (operation == Operation::Restore)
+            return Box{say::restore({switching::BackupResult::RestoreFailed, refusal}), failed};
+        return Box{{say::conversion(refusal)}, failed};
     }
     const std::uint32_t exitCode = result.child->exitCode;
     return Box{{say::elevatedNoResult(exitCode)}, exitCode == 0 ? Tone::Plain : failed};
