@@ -51,8 +51,7 @@ using platform::win32::fullPathOf;
 // cannot be written stops it before it changes anything.
 std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
                                                    const std::vector<std::wstring>& folders,
-                                                   ResultFile& resultFile,
-                                                   const texts::Texts& texts) {
+                                                   ResultFile& resultFile) {
     cl::CommandReport report;
     report.exitCode = cl::ExitCode::UsageError;
     const ResultFileGuard guard = checkResultFile(path, folders);
@@ -61,15 +60,14 @@ std::optional<cl::CommandReport> refusedResultFile(const std::wstring& path,
                            : guard == ResultFileGuard::NotAResult ? TextId::ResultFileNotAResult
                                                                   : TextId::ResultFileGuardedFile;
         report.reason = operations::Reason::ResultFileGuarded;
-        report.message =
-            texts.render(Said{TextId::CommandLineResultFileGuarded, {path, texts::say::text(why)}});
+        report.message = {
+            Said{TextId::CommandLineResultFileGuarded, {path, texts::say::text(why)}}};
         return report;
     }
     const platform::ErrorCode opened = resultFile.open(path);
     if (opened == platform::error::kSuccess) return std::nullopt;
     report.reason = operations::Reason::ResultFileUnwritable;
-    report.message =
-        texts.render(Said{TextId::CommandLineResultFileUnwritable, {path, systemError(opened)}});
+    report.message = {Said{TextId::CommandLineResultFileUnwritable, {path, systemError(opened)}}};
     return report;
 }
 
@@ -165,12 +163,12 @@ int runCommand(const cl::Arguments& arguments) {
     std::optional<std::wstring> resultPath;
     std::optional<std::wstring> logPath;
     if (const auto* error = std::get_if<cl::UsageError>(&parsed)) {
-        report = cl::usageReport(*error, levels, texts);
+        report = cl::usageReport(*error, levels);
         json = error->json;
         if (error->logFile) logPath = fullPathOf(*error->logFile);
         if (error->resultFile) resultPath = fullPathOf(*error->resultFile);
         // Written only where a command's result could be.
-        if (resultPath && refusedResultFile(*resultPath, guarded, resultFile, texts)) {
+        if (resultPath && refusedResultFile(*resultPath, guarded, resultFile)) {
             resultPath.reset();
         }
     } else {
@@ -179,14 +177,14 @@ int runCommand(const cl::Arguments& arguments) {
         resultPath = request.resultFile;
         logPath = request.logFile;
         std::optional<cl::CommandReport> refused;
-        if (resultPath) refused = refusedResultFile(*resultPath, guarded, resultFile, texts);
+        if (resultPath) refused = refusedResultFile(*resultPath, guarded, resultFile);
         if (!refused && request.exportFile) {
             if (auto why = guardedOtherFile(*request.exportFile, guarded)) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
                 refused->reason = operations::Reason::ExportFileGuarded;
-                refused->message = texts.render(
-                    Said{TextId::CommandLineExportFileGuarded, {*request.exportFile, *why}});
+                refused->message = {
+                    Said{TextId::CommandLineExportFileGuarded, {*request.exportFile, *why}}};
             }
         }
         if (!refused && request.resultPipe) {
@@ -195,8 +193,8 @@ int runCommand(const cl::Arguments& arguments) {
                 refused = cl::CommandReport{};
                 refused->exitCode = cl::ExitCode::UsageError;
                 refused->reason = operations::Reason::ResultFileUnwritable;
-                refused->message = texts.render(Said{TextId::CommandLineResultFileUnwritable,
-                                                     {*request.resultPipe, systemError(opened)}});
+                refused->message = {Said{TextId::CommandLineResultFileUnwritable,
+                                         {*request.resultPipe, systemError(opened)}}};
             }
         }
         // The elevated copy works only on the folder the window named, not on
@@ -207,13 +205,13 @@ int runCommand(const cl::Arguments& arguments) {
             refused = cl::CommandReport{};
             refused->exitCode = cl::ExitCode::Refused;
             refused->reason = operations::Reason::FolderChanged;
-            refused->message = texts.render(
-                Said{TextId::CommandLineFolderChanged, {request.gameDir.value_or(L"")}});
+            refused->message = {
+                Said{TextId::CommandLineFolderChanged, {request.gameDir.value_or(L"")}}};
         }
         if (refused) {
             report = std::move(*refused);
             report.command = request.kind;
-            report.box = cl::OutcomeBox{report.message, window_words::Tone::Warning};
+            report.box = cl::OutcomeBox{{report.message}, window_words::Tone::Warning};
         } else {
             ProgressLine progress(console, texts);
             // A test build may pause before a rename, to be killed there.
@@ -224,7 +222,7 @@ int runCommand(const cl::Arguments& arguments) {
                                                os.desktop,
                                                os.fileDialog,
                                                os.elevation};
-            cl::CommandEnvironment environment{withSeams, payload::activeCatalogue(), texts};
+            cl::CommandEnvironment environment{withSeams, payload::activeCatalogue()};
             environment.exceptionText = &fromExceptionText;
             // Outside the game folder's lock, as the result file (its guard checked above).
             environment.writeExportFile = [](const std::wstring& path,
@@ -301,7 +299,7 @@ int runCommand(const cl::Arguments& arguments) {
     // Started from a shortcut, a menu or Explorer: nobody reads the lines, so
     // the outcome is said as the window would say it.
     if (report.box && cl::showsOutcomeBox(console.facts(), cl::outputOptions(arguments)))
-        showToned(nullptr, report.box->text, report.box->tone);
+        showToned(nullptr, cl::boxText(*report.box, texts), report.box->tone);
     return static_cast<int>(report.exitCode);
 }
 

@@ -115,7 +115,7 @@ nlohmann::ordered_json namesOrNull(const std::optional<std::vector<std::wstring>
     return names(*list);
 }
 
-nlohmann::ordered_json jsonObject(const CommandReport& report) {
+nlohmann::ordered_json jsonObject(const CommandReport& report, const texts::Texts& texts) {
     nlohmann::ordered_json files = nlohmann::ordered_json::array();
     for (const FileReport& file : report.files) {
         nlohmann::ordered_json levels = nlohmann::ordered_json::array();
@@ -140,11 +140,8 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         if (!report.backup->taken && report.backup->reason)
             backup["reason"] = std::string(operations::reasonCode(*report.backup->reason));
     }
-    std::wstring message = report.message;
-    if (!report.startMessage.empty()) {
-        if (!message.empty()) message += L"\n";
-        message += report.startMessage;
-    }
+    texts::Message message = report.message;
+    message.insert(message.end(), report.startMessage.begin(), report.startMessage.end());
     // No folder looked at (a usage error): no edition either.
     nlohmann::ordered_json edition = nullptr;
     if (report.folder) edition = report.remastered ? "remastered" : "classic";
@@ -159,7 +156,7 @@ nlohmann::ordered_json jsonObject(const CommandReport& report) {
         {"reason", reason},
         {"failure", failureJson(report)},
         {"exit_code", static_cast<int>(report.exitCode)},
-        {"message", toUtf8(message)},
+        {"message", toUtf8(texts.render(message))},
         {"folder", textOrNull(report.folder)},
         {"game_found", report.gameFound},
         {"edition", edition},
@@ -191,15 +188,13 @@ std::string dumped(const nlohmann::ordered_json& object) {
 
 }  // namespace
 
-std::string toJson(const CommandReport& report) { return dumped(jsonObject(report)); }
+std::string toJson(const CommandReport& report, const texts::Texts& texts) {
+    return dumped(jsonObject(report, texts));
+}
 
 std::string versionJson(bool sampleBuild) {
     return dumped(nlohmann::ordered_json{
         {"program", "Korvelle"}, {"version", versionName(sampleBuild)}, {"sample", sampleBuild}});
-}
-
-std::string toLogLine(const CommandReport& report, const LogStamp& stamp) {
-    return toLogLine(toJson(report), stamp);
 }
 
 std::string toLogLine(std::string_view json, const LogStamp& stamp) {
@@ -222,7 +217,7 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
     const bool failed =
         report.exitCode == ExitCode::UsageError || report.exitCode == ExitCode::Unexpected;
     if (failed) {
-        lines.errors = splitLines(report.message);
+        lines.errors = splitLines(texts.render(report.message));
         if (report.exitCode == ExitCode::UsageError)
             lines.errors.push_back(texts.text(CommandLineSeeHelp));
         return lines;
@@ -236,10 +231,11 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
         report.exitCode == ExitCode::Done || report.exitCode == ExitCode::StartFailed ||
         (report.command == CommandKind::Identify && report.exitCode == ExitCode::MixedOrUnknown);
     std::vector<std::wstring>& messageLines = commandDone ? lines.output : lines.errors;
-    for (std::wstring& line : splitLines(report.message)) messageLines.push_back(std::move(line));
+    for (std::wstring& line : splitLines(texts.render(report.message)))
+        messageLines.push_back(std::move(line));
     std::vector<std::wstring>& startLines =
         report.started.value_or(false) ? lines.output : lines.errors;
-    for (std::wstring& line : splitLines(report.startMessage))
+    for (std::wstring& line : splitLines(texts.render(report.startMessage)))
         startLines.push_back(std::move(line));
     if (report.command == CommandKind::Identify) {
         for (const FileReport& file : report.files) {
@@ -287,17 +283,16 @@ PlainLines plainLines(const CommandReport& report, const texts::Texts& texts) {
 }
 
 CommandOutput commandOutput(const CommandReport& report, const texts::Texts& texts) {
-    return {toJson(report), plainLines(report, texts)};
+    return {toJson(report, texts), plainLines(report, texts)};
 }
 
-CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const texts::Texts& texts) {
+CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels) {
     CommandReport report;
     report.command = error.kind;
     report.exitCode = ExitCode::UsageError;
     report.reason = usageReason(error.problem);
-    report.message = texts.render(usageMessage(error, levels));
-    report.box = OutcomeBox{report.message, window_words::Tone::Warning};
+    report.message = {usageMessage(error, levels)};
+    report.box = OutcomeBox{{report.message}, window_words::Tone::Warning};
     return report;
 }
 

@@ -57,7 +57,8 @@ struct CommandReport {
     std::optional<CommandKind> command;
     ExitCode exitCode = ExitCode::Done;
     std::optional<operations::Reason> reason;  // nullopt: none
-    std::wstring message;
+    // What it says, worded only where it goes out (JSON, plain lines, a box).
+    texts::Message message;
     // The folder looked at; gameFound tells whether StarCraft.exe was there.
     std::optional<std::wstring> folder;
     bool gameFound = false;
@@ -71,7 +72,7 @@ struct CommandReport {
     std::optional<bool> started;
     // What the start step said (started, or why not); JSON "message" holds it
     // after the command's own.
-    std::wstring startMessage;
+    texts::Message startMessage;
     // --dry-run: the game files the command would replace and whether it
     // would take the first-time backup, for a check it passed.
     bool dryRun = false;
@@ -101,8 +102,9 @@ struct CommandReport {
     std::string childOutcome;
 };
 
-// One JSON object, ASCII only (everything else as \u escapes), no line break.
-std::string toJson(const CommandReport& report);
+// One JSON object, ASCII only (everything else as \u escapes), no line break;
+// its message in the words of texts.
+std::string toJson(const CommandReport& report, const texts::Texts& texts);
 
 // --version --json: {"program":"Korvelle","version":versionName(),"sample":...}.
 std::string versionJson(bool sampleBuild);
@@ -114,10 +116,8 @@ struct LogStamp {
     std::wstring user;
 };
 
-// The object of toJson with time, computer and user first, as one line of a
-// JSON Lines log (ending with "\n").
-std::string toLogLine(const CommandReport& report, const LogStamp& stamp);
-// The same from the object toJson made.
+// The object toJson made with time, computer and user first, as one line of
+// a JSON Lines log (ending with "\n").
 std::string toLogLine(std::string_view json, const LogStamp& stamp);
 
 struct PlainLines {
@@ -135,8 +135,7 @@ struct CommandOutput {
 CommandOutput commandOutput(const CommandReport& report, const texts::Texts& texts);
 
 // The report of arguments that could not be used.
-CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels,
-                          const texts::Texts& texts);
+CommandReport usageReport(const UsageError& error, std::span<const LevelSpelling> levels);
 
 // "1.08（1.08B）、1.09、…" for the help and the unknown-level error.
 std::wstring levelList(std::span<const LevelSpelling> levels, const texts::Texts& texts);

@@ -95,7 +95,6 @@ class CommandRun {
 public:
     CommandRun(const CommandRequest& request, const CommandEnvironment& environment)
         : request_(request),
-          texts_(environment.texts),
           progress_(environment.progress),
           writeExportFile_(environment.writeExportFile),
           session_(environment.platform.files, environment.platform.registry,
@@ -125,9 +124,11 @@ private:
         // The game starting is the answer.
         if (report_.started.value_or(false)) return std::nullopt;
         if (report_.exitCode == ExitCode::StartFailed) {
-            std::wstring text = windowBox_ ? windowBox_->text : report_.message;
-            if (!text.empty()) text += L"\r\n";
-            return OutcomeBox{text + report_.startMessage, Tone::Warning};
+            OutcomeBox box{
+                windowBox_ ? windowBox_->paragraphs : std::vector<texts::Message>{report_.message},
+                Tone::Warning};
+            box.paragraphs.push_back(report_.startMessage);
+            return box;
         }
         // The window says what it found in its display, not in a box.
         if (request_.kind == CommandKind::Identify) return std::nullopt;
@@ -137,7 +138,7 @@ private:
         if (report_.exitCode == ExitCode::Done && windowSilent_) return std::nullopt;
         const bool plain =
             report_.exitCode == ExitCode::Done || report_.exitCode == ExitCode::GameNotFound;
-        return OutcomeBox{report_.message, plain ? Tone::Plain : Tone::Warning};
+        return OutcomeBox{{report_.message}, plain ? Tone::Plain : Tone::Warning};
     }
 
     // A script's outcome in the command's words, and the box the window shows
@@ -147,7 +148,7 @@ private:
         const std::optional<window_words::Box> box = window_words::windowBox(operation, result);
         windowSilent_ = !box;
         windowBox_.reset();
-        if (box) windowBox_ = OutcomeBox{texts_.render(box->message), box->tone};
+        if (box) windowBox_ = OutcomeBox{{box->message}, box->tone};
     }
 
     // The command's script, with the folder as the window finds it at
@@ -265,14 +266,14 @@ private:
     void started(const operations::Result& result) {
         report_.started = result.outcome == operations::Outcome::Done;
         if (*report_.started) {
-            report_.startMessage = texts_.render(Said{CommandLineGameStarted, {result.program}});
+            report_.startMessage = {Said{CommandLineGameStarted, {result.program}}};
             return;
         }
         // The command's own outcome stands: only the start failed.
         report_.exitCode = ExitCode::StartFailed;
         report_.failure = FailureReport{"start", result.program, result.code};
         report_.reason = result.reason;
-        report_.startMessage = texts_.render(say::gameStartFailure(result.program, result.code));
+        report_.startMessage = {say::gameStartFailure(result.program, result.code)};
     }
 
     // What --to would do: the refusals a look can tell, the files it would
@@ -345,7 +346,7 @@ private:
     void saying(const texts::Message& message) {
         texts::Message said = startNote_;
         said.insert(said.end(), message.begin(), message.end());
-        report_.message = texts_.render(said);
+        report_.message = std::move(said);
     }
 
     // The folder, the level and the per-file facts of an identification.
@@ -355,7 +356,7 @@ private:
         report_.remastered = facts.edition == switching::Edition::Remastered;
         report_.level.reset();
         report_.files.clear();
-        versionText_ = texts_.identification(facts).versionText;
+        versionText_ = say::versionText(facts);
         if (!facts.gameFound) return;
         if (facts.levelIndex) report_.level = facts.levelLabel;
 
@@ -517,7 +518,6 @@ private:
     }
 
     const CommandRequest& request_;
-    const texts::Texts& texts_;
     const switching::CopyProgressSink& progress_;
     const decltype(CommandEnvironment::writeExportFile)& writeExportFile_;
     switching::GameSession session_;
@@ -526,7 +526,7 @@ private:
     CommandReport report_;
     // What the start's recovery said, before the command's own words.
     texts::Message startNote_;
-    std::wstring versionText_;
+    texts::Value versionText_ = L"";
     // A script ran the command: its outcome as data for the window that may
     // have started this copy, and what failed, where something did.
     void scriptDone(const operations::Result& result) {
@@ -539,15 +539,14 @@ private:
     bool windowSilent_ = false;
 };
 
-CommandReport unexpected(const CommandRequest& request, const texts::Texts& texts,
-                         const std::wstring& what) {
+CommandReport unexpected(const CommandRequest& request, texts::Value what) {
     CommandReport report;
     report.command = request.kind;
     report.exitCode = ExitCode::Unexpected;
     report.reason = Reason::Exception;
-    report.message = texts.render(Said{CommandLineUnexpectedError, {what}});
+    report.message = {Said{CommandLineUnexpectedError, {std::move(what)}}};
     // The window's default error box.
-    report.box = OutcomeBox{report.message, window_words::Tone::Error};
+    report.box = OutcomeBox{{report.message}, window_words::Tone::Error};
     return report;
 }
 
@@ -557,11 +556,10 @@ CommandReport runCommand(const CommandRequest& request, const CommandEnvironment
     try {
         return CommandRun(request, environment).run();
     } catch (const std::exception& e) {
-        return unexpected(
-            request, environment.texts,
-            environment.exceptionText ? environment.exceptionText(e.what()) : fromUtf8(e.what()));
+        return unexpected(request, environment.exceptionText ? environment.exceptionText(e.what())
+                                                             : fromUtf8(e.what()));
     } catch (...) {
-        return unexpected(request, environment.texts, environment.texts.text(UnexpectedError));
+        return unexpected(request, say::text(UnexpectedError));
     }
 }
 

@@ -12,14 +12,12 @@
 #include "platform/platform.h"
 #include "switching/second_installation.h"
 #include "switching/version_catalogue.h"
-#include "texts/texts.h"
 
 namespace korvelle::command_line {
 
 struct CommandEnvironment {
     platform::Platform platform;
     switching::VersionCatalogue catalogue;
-    const texts::Texts& texts;
     // Told after each file a --into copies; nothing when empty.
     switching::CopyProgressSink progress = {};
     // Writes the --export-registry file, which lies outside any locked game

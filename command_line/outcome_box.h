@@ -5,18 +5,25 @@
 
 #include <cstdint>
 #include <string>
+#include <vector>
 
+#include "texts/said.h"
+#include "texts/texts.h"
 #include "window_words/window_box.h"
 
 namespace korvelle::command_line {
 
-// The box the window would show for an outcome: its words and its kind.
+// The box the window would show for an outcome: what it says and its kind.
 struct OutcomeBox {
-    std::wstring text;
+    // Each on lines of its own, one after another; one that says nothing is left out.
+    std::vector<texts::Message> paragraphs;
     window_words::Tone tone = window_words::Tone::Plain;
 
     bool operator==(const OutcomeBox&) const = default;
 };
+
+// The box's words.
+std::wstring boxText(const OutcomeBox& box, const texts::Texts& texts);
 
 // Where the program's output could go, as the process found it at its start.
 struct OutputFacts {

@@ -199,6 +199,18 @@ Said backupFolderRefused(const std::wstring& folder, const std::wstring& gameDir
     return Said{TextId::BackupFolderRefused, {folder, gameDir}};
 }
 
+Value versionText(const switching::Identification& facts) {
+    if (facts.edition == switching::Edition::Remastered) return text(TextId::RemasteredVersion);
+    if (!facts.unfinishedCopyOf.empty()) return text(TextId::UnfinishedCopyDisplay);
+    if (!facts.backupOf.empty()) return text(TextId::BackupFolderDisplay);
+    if (!facts.gameFound) return L"";
+    if (!facts.levelIndex) return text(TextId::UnknownVersion);
+    const int notMatching = facts.allFilesChecked ? facts.filesNotMatching() : 0;
+    if (notMatching == 0) return facts.levelLabel;
+    return Said{TextId::VersionWithFilesNotMatching,
+                {facts.levelLabel, Number{static_cast<std::uint64_t>(notMatching)}}};
+}
+
 Message recovery(const switching::RecoveryOutcome& outcome) {
     if (!outcome.linkedTemporary.empty())
         return {Said{TextId::StartLinkedTemporary, {outcome.linkedTemporary}}};

@@ -11,6 +11,7 @@
 #include "switching/backup.h"
 #include "switching/backup_before_conversion.h"
 #include "switching/file_replacement.h"
+#include "switching/identification.h"
 #include "switching/registry_import.h"
 #include "switching/second_installation.h"
 #include "texts/said.h"
@@ -51,6 +52,10 @@ Said elevationNotStarted(platform::ErrorCode code);
 Said elevatedNoResult(std::uint32_t exitCode);
 // A game's backup folder given as the game folder, naming the game's own.
 Said backupFolderRefused(const std::wstring& folder, const std::wstring& gameDir);
+
+// The level as the version display says it, with the count of files that
+// are not the named level's; nothing for no game found.
+Value versionText(const switching::Identification& facts);
 
 // What finishing an interrupted run at start met; empty when nothing.
 Message recovery(const switching::RecoveryOutcome& outcome);

@@ -74,21 +74,21 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
     if (facts.edition == switching::Edition::Remastered) {
         texts.directoryText = facts.gameDir;
         texts.directoryHint = facts.gameDir;
-        texts.versionText = text(TextId::RemasteredVersion);
+        texts.versionText = render(say::versionText(facts));
         texts.versionHint = text(TextId::RemasteredHint);
         return texts;
     }
     if (!facts.unfinishedCopyOf.empty()) {
         texts.directoryText = facts.gameDir;
         texts.directoryHint = facts.gameDir;
-        texts.versionText = text(TextId::UnfinishedCopyDisplay);
+        texts.versionText = render(say::versionText(facts));
         texts.versionHint = fill((*this)[TextId::UnfinishedCopyHint], {facts.unfinishedCopyOf});
         return texts;
     }
     if (!facts.backupOf.empty()) {
         texts.directoryText = facts.gameDir;
         texts.directoryHint = facts.gameDir;
-        texts.versionText = text(TextId::BackupFolderDisplay);
+        texts.versionText = render(say::versionText(facts));
         texts.versionHint = fill((*this)[TextId::BackupFolderHint], {facts.backupOf});
         return texts;
     }
@@ -98,16 +98,13 @@ IdentificationTexts Texts::identification(const switching::Identification& facts
     }
     texts.directoryText = facts.gameDir;
     texts.directoryHint = facts.gameDir;
-    texts.versionText = facts.levelIndex ? facts.levelLabel : text(TextId::UnknownVersion);
+    texts.versionText = render(say::versionText(facts));
     if (!facts.allFilesChecked) return texts;
 
     using switching::FileCheck;
     const int notMatching = facts.filesNotMatching();
     if (notMatching == 0) return texts;
-    if (facts.levelIndex) {
-        texts.versionText = fill((*this)[TextId::VersionWithFilesNotMatching],
-                                 {facts.levelLabel, std::to_wstring(notMatching)});
-    } else {
+    if (!facts.levelIndex) {
         // With no level named, the hint says what the files are only when
         // that tells more than "未知" does.
         bool telling = false;

@@ -52,10 +52,9 @@ struct Outcome {
 using test_wording::words;
 
 Outcome run(MemoryPlatform& os, const CommandRequest& request) {
-    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
-                                         words()};
+    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue()};
     Outcome outcome{runCommand(request, environment), {}};
-    outcome.json = nlohmann::json::parse(toJson(outcome.report));
+    outcome.json = nlohmann::json::parse(toJson(outcome.report, words()));
     return outcome;
 }
 

@@ -115,9 +115,9 @@ TEST(JsonFailure, SaysWhatStoppedTheRun) {
         request.levelIndex = c.level;
         request.gameDir = kGameDir;
         request.start = c.start;
-        const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
-                                             test_wording::words()};
-        const auto json = nlohmann::json::parse(toJson(runCommand(request, environment)));
+        const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue()};
+        const auto json =
+            nlohmann::json::parse(toJson(runCommand(request, environment), test_wording::words()));
         const nlohmann::json& failure = json["failure"];
         if (!c.kind) {
             EXPECT_TRUE(failure.is_null()) << failure;

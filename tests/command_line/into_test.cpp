@@ -32,6 +32,7 @@ namespace error = platform::error;
 
 const std::wstring kInto = L"C:\\Ladder\\SC116\\";
 
+using test_wording::said;
 using test_wording::words;
 
 std::wstring fullFromWork(const std::wstring& path) {
@@ -80,7 +81,7 @@ IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int leve
                 bool dryRun = false, bool start = false) {
     IntoResult run;
     const CommandEnvironment environment{
-        os.platform(), switching::testing::payloadCatalogue(), words(),
+        os.platform(), switching::testing::payloadCatalogue(),
         [&](const switching::CopyProgress& p) { run.progress.push_back(p); }};
     CommandRequest request;
     request.kind = CommandKind::To;
@@ -90,7 +91,7 @@ IntoResult into(MemoryPlatform& os, const std::wstring& target = kInto, int leve
     request.dryRun = dryRun;
     request.start = start;
     run.report = runCommand(request, environment);
-    run.json = nlohmann::json::parse(toJson(run.report));
+    run.json = nlohmann::json::parse(toJson(run.report, words()));
     return run;
 }
 
@@ -110,7 +111,7 @@ TEST(IntoRun, MakesTheCopyAtTheLevelAndReportsItWithoutWritingInTheGameFolder) {
 
     const IntoResult run = into(os);
 
-    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(said(run.report.message));
     EXPECT_EQ(run.json["result"], "done");
     EXPECT_TRUE(run.json["reason"].is_null());
     EXPECT_EQ(run.json["folder"], toUtf8(kGameDir));
@@ -177,10 +178,10 @@ TEST_P(IntoRefusal, ExitCodeReasonAndNothingWritten) {
 
     const IntoResult run = into(os, r.target);
 
-    EXPECT_EQ(run.report.exitCode, r.exit) << toUtf8(run.report.message);
+    EXPECT_EQ(run.report.exitCode, r.exit) << toUtf8(said(run.report.message));
     EXPECT_EQ(run.json["reason"], r.reason);
     EXPECT_EQ(run.json["into"], toUtf8(r.target));
-    EXPECT_FALSE(run.report.message.empty());
+    EXPECT_FALSE(said(run.report.message).empty());
     if (r.exit != ExitCode::UndoIncomplete) {
         EXPECT_TRUE(os.snapshot() == before) << "nothing written";
         EXPECT_EQ(os.directoryNames(), folders);
@@ -260,18 +261,17 @@ TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
     const auto cut = os.snapshot();
 
     for (CommandKind kind : {CommandKind::Identify, CommandKind::To}) {
-        const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
-                                             words()};
+        const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue()};
         CommandRequest request;
         request.kind = kind;
         request.levelIndex = 3;
         request.noBackupOk = true;
         request.gameDir = kInto;
         const CommandReport report = runCommand(request, environment);
-        EXPECT_EQ(report.exitCode, ExitCode::Refused) << toUtf8(report.message);
+        EXPECT_EQ(report.exitCode, ExitCode::Refused) << toUtf8(said(report.message));
         EXPECT_EQ(report.reason, operations::Reason::UnfinishedCopy);
-        EXPECT_NE(report.message.find(L"中断留下的文件夹"), std::wstring::npos)
-            << toUtf8(report.message);
+        EXPECT_NE(said(report.message).find(L"中断留下的文件夹"), std::wstring::npos)
+            << toUtf8(said(report.message));
         EXPECT_EQ(os.snapshot(), cut) << "a start inside it touched something";
     }
 
@@ -281,17 +281,17 @@ TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
     elsewhere.gameDir = other;
     elsewhere.intoDir = kInto;
     const CommandReport refused =
-        runCommand(elsewhere, {os.platform(), switching::testing::payloadCatalogue(), words()});
+        runCommand(elsewhere, {os.platform(), switching::testing::payloadCatalogue()});
     EXPECT_EQ(refused.exitCode, ExitCode::Refused);
     EXPECT_EQ(refused.reason, operations::Reason::TargetNotEmpty);
-    EXPECT_NE(refused.message.find(L"从另一个游戏目录“" + kGameDir + L"”复制时中断"),
+    EXPECT_NE(said(refused.message).find(L"从另一个游戏目录“" + kGameDir + L"”复制时中断"),
               std::wstring::npos)
-        << toUtf8(refused.message);
+        << toUtf8(said(refused.message));
     EXPECT_EQ(os.snapshot(), cut);
 
     const IntoResult again = into(os);
 
-    EXPECT_EQ(again.report.exitCode, ExitCode::Done) << toUtf8(again.report.message);
+    EXPECT_EQ(again.report.exitCode, ExitCode::Done) << toUtf8(said(again.report.message));
     EXPECT_EQ(os.snapshot(), whole);
 }
 
@@ -308,7 +308,7 @@ TEST(IntoRun, ADryRunNamesWhatItWouldMakeAndWritesNothing) {
 
     const IntoResult run = into(os, kInto, 12, true);
 
-    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(said(run.report.message));
     EXPECT_EQ(run.json["dry_run"], true);
     EXPECT_EQ(run.json["would_link"],
               nlohmann::json::array({"maps\\(4)Python.scm", "StarDat.mpq"}));
@@ -342,7 +342,7 @@ TEST(IntoRun, StartAfterTheCopyStartsTheNewInstallationsGame) {
 
     const IntoResult run = into(os, kInto, 12, false, true);
 
-    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(run.report.message);
+    ASSERT_EQ(run.report.exitCode, ExitCode::Done) << toUtf8(said(run.report.message));
     EXPECT_EQ(run.json["started"], true);
     EXPECT_EQ(os.startedPrograms(),
               (std::vector<StartedProgram>{{kInto + L"StarCraft.exe", kInto}}));

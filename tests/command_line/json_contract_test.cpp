@@ -237,14 +237,14 @@ TEST(JsonContractTest, EveryCommandFormsObjectHoldsEveryListedKey) {
         const ParsedArguments parsed = parseArguments(form.arguments, levels, fullFromWork);
         CommandReport report;
         if (const auto* error = std::get_if<UsageError>(&parsed)) {
-            report = usageReport(*error, levels, words());
+            report = usageReport(*error, levels);
         } else {
             ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
             const CommandEnvironment environment{os.platform(),
-                                                 switching::testing::payloadCatalogue(), words()};
+                                                 switching::testing::payloadCatalogue()};
             report = runCommand(std::get<CommandRequest>(parsed), environment);
         }
-        const std::string json = toJson(report);
+        const std::string json = toJson(report, words());
         EXPECT_EQ(keysOf(nlohmann::ordered_json::parse(json)), c.keys) << json;
 
         std::vector<std::string> logged = c.logKeys;
@@ -267,7 +267,7 @@ TEST(JsonContractTest, NoFolderLookedAtHasNoEdition) {
         parseArguments(std::vector<std::string>{"--identify", "--restore"}, levels, fullFromWork);
     ASSERT_TRUE(std::holds_alternative<UsageError>(parsed));
     const auto json =
-        nlohmann::json::parse(toJson(usageReport(std::get<UsageError>(parsed), levels, words())));
+        nlohmann::json::parse(toJson(usageReport(std::get<UsageError>(parsed), levels), words()));
     EXPECT_TRUE(json["edition"].is_null()) << json;
     EXPECT_TRUE(json["folder"].is_null()) << json;
     EXPECT_TRUE(json["would_link"].is_null()) << json;

@@ -48,11 +48,11 @@ FileSnapshot outsideFiles(const MemoryPlatform& os) {
     return outside;
 }
 
+using test_wording::said;
 using test_wording::words;
 
 CommandReport run(MemoryPlatform& os, CommandKind kind, int level = -1, bool noBackupOk = false) {
-    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
-                                         words()};
+    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue()};
     CommandRequest request;
     request.kind = kind;
     request.levelIndex = level;
@@ -95,10 +95,11 @@ TEST_P(LinkTable, RefusesOrGoesOnAndLeavesTheOutsideUntouched) {
 
     const CommandReport report = run(os, c.command, c.level, c.noBackupOk);
 
-    EXPECT_EQ(report.exitCode, c.exit) << report.message;
-    EXPECT_EQ(test_reasons::codeOf(report.reason), c.reason ? c.reason : "") << report.message;
+    EXPECT_EQ(report.exitCode, c.exit) << said(report.message);
+    EXPECT_EQ(test_reasons::codeOf(report.reason), c.reason ? c.reason : "")
+        << said(report.message);
     if (c.named) {
-        EXPECT_NE(report.message.find(c.named), std::wstring::npos) << report.message;
+        EXPECT_NE(said(report.message).find(c.named), std::wstring::npos) << said(report.message);
     }
     EXPECT_EQ(outsideFiles(os), before) << "a file outside the game folder changed";
     EXPECT_EQ(run(os, CommandKind::Identify).level.value_or(L""), c.levelAfter);
@@ -250,11 +251,13 @@ TEST_P(LinkedTemporary, IsLeftAloneWithTheGameFilesAndTheStartSaysSo) {
     for (CommandKind kind : {CommandKind::Identify, CommandKind::To, CommandKind::Restore}) {
         const CommandReport report = run(os, kind, kind == CommandKind::To ? 9 : -1, true);
 
-        EXPECT_EQ(report.exitCode, ExitCode::Refused) << report.message;
-        EXPECT_EQ(report.reason, operations::Reason::FileLink) << report.message;
-        EXPECT_NE(report.message.find(std::wstring(L"“") + c.temporary + L"”"), std::wstring::npos)
-            << report.message;
-        EXPECT_NE(report.message.find(L"游戏文件保持原样"), std::wstring::npos) << report.message;
+        EXPECT_EQ(report.exitCode, ExitCode::Refused) << said(report.message);
+        EXPECT_EQ(report.reason, operations::Reason::FileLink) << said(report.message);
+        EXPECT_NE(said(report.message).find(std::wstring(L"“") + c.temporary + L"”"),
+                  std::wstring::npos)
+            << said(report.message);
+        EXPECT_NE(said(report.message).find(L"游戏文件保持原样"), std::wstring::npos)
+            << said(report.message);
         EXPECT_EQ(os.snapshot(), before) << "something changed";
     }
 }
@@ -294,8 +297,8 @@ TEST(PlainTemporary, MakesTheUndoKeepTheGameFileAndSayWhere) {
         const CommandReport report = run(os, CommandKind::Identify);
 
         EXPECT_EQ(os.fileBytes(kGameDir + L"StarCraft.exe.korvelle-undone"), original);
-        EXPECT_NE(report.message.find(L"“starcraft.exe.korvelle-undone”"), std::wstring::npos)
-            << report.message;
+        EXPECT_NE(said(report.message).find(L"“starcraft.exe.korvelle-undone”"), std::wstring::npos)
+            << said(report.message);
         EXPECT_FALSE(os.hasFile(kGameDir + L"BATTLE.SNP.korvelle-new"));
         EXPECT_FALSE(os.hasFile(kGameDir + marker));
     }
@@ -325,7 +328,7 @@ TEST_P(StaleLock, IsTakenOverUnlessSomeoneHoldsIt) {
 
     const CommandReport report = run(os, CommandKind::To, 12);
 
-    EXPECT_EQ(report.exitCode, c.exit) << report.message;
+    EXPECT_EQ(report.exitCode, c.exit) << said(report.message);
     EXPECT_EQ(test_reasons::codeOf(report.reason), c.reason ? c.reason : "");
     EXPECT_EQ(run(os, CommandKind::Identify).level.value_or(L""),
               c.exit == ExitCode::Done ? L"1.16.1" : L"1.15.1");

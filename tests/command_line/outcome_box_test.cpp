@@ -22,6 +22,7 @@ using platform::memory::MemoryPlatform;
 using switching::testing::addPayloads;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
+using test_wording::said;
 using test_wording::words;
 using window_words::Tone;
 
@@ -58,10 +59,8 @@ TEST(OutcomeBoxRuleTest, OnlyWhenNobodyReadsTheOutputAndAUserCanSeeTheBox) {
 CommandReport runFromArguments(MemoryPlatform& os, std::vector<std::string> arguments) {
     const auto levels = levelSpellings();
     const auto parsed = parseArguments(arguments, levels, [](const std::wstring& p) { return p; });
-    if (const auto* error = std::get_if<UsageError>(&parsed))
-        return usageReport(*error, levels, words());
-    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue(),
-                                         words()};
+    if (const auto* error = std::get_if<UsageError>(&parsed)) return usageReport(*error, levels);
+    const CommandEnvironment environment{os.platform(), switching::testing::payloadCatalogue()};
     return runCommand(std::get<CommandRequest>(parsed), environment);
 }
 
@@ -78,7 +77,8 @@ TEST(OutcomeBoxTest, EachOutcomeGivesTheBoxTheWindowWouldShow) {
         EXPECT_EQ(report.exitCode, ExitCode::Refused);
         ASSERT_TRUE(report.box);
         EXPECT_EQ(report.box->tone, Tone::Warning);
-        EXPECT_EQ(report.box->text, report.message) << "the window's words for the refusal";
+        EXPECT_EQ(boxText(*report.box, words()), said(report.message))
+            << "the window's words for the refusal";
     }
     {
         // Converted, not started: the window's message, no icon.
@@ -89,7 +89,7 @@ TEST(OutcomeBoxTest, EachOutcomeGivesTheBoxTheWindowWouldShow) {
         EXPECT_EQ(report.exitCode, ExitCode::Done);
         ASSERT_TRUE(report.box);
         EXPECT_EQ(report.box->tone, Tone::Plain);
-        EXPECT_FALSE(report.box->text.empty());
+        EXPECT_FALSE(boxText(*report.box, words()).empty());
     }
     {
         // Converted and started: the game is the answer.
@@ -125,7 +125,7 @@ TEST(OutcomeBoxTest, EachOutcomeGivesTheBoxTheWindowWouldShow) {
         EXPECT_EQ(report.exitCode, ExitCode::UsageError);
         ASSERT_TRUE(report.box);
         EXPECT_EQ(report.box->tone, Tone::Warning);
-        EXPECT_EQ(report.box->text, report.message);
+        EXPECT_EQ(boxText(*report.box, words()), said(report.message));
     }
 }
 

@@ -18,6 +18,7 @@ using utf8::fromUtf8;
 using utf8::toUtf8;
 namespace {
 
+using test_wording::said;
 using test_wording::words;
 
 CommandReport identifiedReport() {
@@ -26,7 +27,7 @@ CommandReport identifiedReport() {
     report.folder = L"D:\\游戏\\星际争霸\\";
     report.gameFound = true;
     report.level = L"1.16.1";
-    report.message = L"游戏版本：1.16.1";
+    report.message = {texts::Said{texts::TextId::CommandLineLevel, {L"1.16.1"}}};
     FileReport exe{L"StarCraft.exe"};
     exe.md5 = "371d182205bf1ba01bc9d370d470481c";
     exe.level = L"1.16.1";
@@ -39,7 +40,7 @@ CommandReport identifiedReport() {
 }
 
 TEST(JsonReportTest, IsOneAsciiLineWithTheDocumentedKeys) {
-    const std::string text = toJson(identifiedReport());
+    const std::string text = toJson(identifiedReport(), words());
     for (char c : text) ASSERT_TRUE(static_cast<unsigned char>(c) < 0x80 && c != '\n') << text;
     EXPECT_NE(text.find("\\u6e38\\u620f"), std::string::npos) << text;  // 游戏
 
@@ -62,7 +63,7 @@ TEST(JsonReportTest, IsOneAsciiLineWithTheDocumentedKeys) {
 TEST(JsonReportTest, ALogLineIsTheJsonObjectAfterTimeComputerAndUser) {
     const CommandReport report = identifiedReport();
     const std::string line =
-        toLogLine(report, LogStamp{L"2026-12-20T20:15:00Z", L"网吧-07", L"admin"});
+        toLogLine(toJson(report, words()), LogStamp{L"2026-12-20T20:15:00Z", L"网吧-07", L"admin"});
 
     ASSERT_FALSE(line.empty());
     EXPECT_EQ(line.back(), '\n');
@@ -73,16 +74,16 @@ TEST(JsonReportTest, ALogLineIsTheJsonObjectAfterTimeComputerAndUser) {
     EXPECT_EQ(logged["computer"], "网吧-07");
     EXPECT_EQ(logged["user"], "admin");
     for (const char* key : {"time", "computer", "user"}) logged.erase(key);
-    EXPECT_EQ(logged, nlohmann::json::parse(toJson(report)));
+    EXPECT_EQ(logged, nlohmann::json::parse(toJson(report, words())));
 }
 
 TEST(JsonReportTest, NamesTheVersionAndASampleBuild) {
     const std::string version(programVersion());
     ASSERT_FALSE(version.empty());
-    EXPECT_EQ(nlohmann::json::parse(toJson(identifiedReport()))["version"], version);
+    EXPECT_EQ(nlohmann::json::parse(toJson(identifiedReport(), words()))["version"], version);
     CommandReport sample = identifiedReport();
     sample.version = versionName(true);
-    EXPECT_EQ(nlohmann::json::parse(toJson(sample))["version"], version + "-sample");
+    EXPECT_EQ(nlohmann::json::parse(toJson(sample, words()))["version"], version + "-sample");
     EXPECT_EQ(versionName(false), version);
 }
 
@@ -104,7 +105,7 @@ TEST(VersionLinesTest, SayTheVersionAndASampleBuildInEitherScript) {
 TEST(JsonReportTest, ABrokenFileNameStillGivesValidJson) {
     CommandReport report = identifiedReport();
     report.folder = std::wstring(L"C:\\") + static_cast<wchar_t>(0xDC00) + L"\\";
-    const auto json = nlohmann::json::parse(toJson(report));
+    const auto json = nlohmann::json::parse(toJson(report, words()));
     EXPECT_EQ(json["folder"], "C:\\\xEF\xBF\xBD\\");
 }
 
@@ -123,7 +124,7 @@ TEST(PlainLinesTest, IdentifyNamesFolderLevelAndEachFile) {
 TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
     UsageError error{UsageProblem::UnknownLevel, L"1.17"};
     const auto levels = levelSpellings();
-    const CommandReport report = usageReport(error, levels, words());
+    const CommandReport report = usageReport(error, levels);
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
     EXPECT_EQ(report.reason, operations::Reason::UnknownLevel);
     const PlainLines lines = plainLines(report, words());
@@ -136,10 +137,10 @@ TEST(PlainLinesTest, AUsageErrorGoesToTheErrorStreamWithTheValidLevels) {
 
 TEST(PlainLinesTest, TheQuoteErrorSaysHowToWriteTheFolder) {
     UsageError error{UsageProblem::QuoteInPath, L"--game", L"C:\\Games\\StarCraft\" --identify"};
-    const CommandReport report = usageReport(error, {}, words());
-    EXPECT_NE(report.message.find(L"C:\\Games\\StarCraft\" --identify"), std::wstring::npos);
-    EXPECT_NE(report.message.find(L"--game \"C:\\Games\\StarCraft\"（"), std::wstring::npos)
-        << toUtf8(report.message);
+    const CommandReport report = usageReport(error, {});
+    EXPECT_NE(said(report.message).find(L"C:\\Games\\StarCraft\" --identify"), std::wstring::npos);
+    EXPECT_NE(said(report.message).find(L"--game \"C:\\Games\\StarCraft\"（"), std::wstring::npos)
+        << toUtf8(said(report.message));
 }
 
 TEST(HelpTest, ListsTheLevelsAndEveryExitCode) {
@@ -221,12 +222,12 @@ TEST(PlainLinesTest, TraditionalWordsTheSameCodes) {
         [](platform::ErrorCode code) { return L"錯誤 " + std::to_wstring(code); });
     UsageError error{UsageProblem::UnknownLanguage, L"zh-TW"};
     error.json = true;
-    const CommandReport report = usageReport(error, levelSpellings(), traditional);
+    const CommandReport report = usageReport(error, levelSpellings());
     EXPECT_EQ(report.exitCode, ExitCode::UsageError);
     EXPECT_EQ(report.reason, operations::Reason::UnknownLanguage);
-    EXPECT_EQ(report.message,
+    EXPECT_EQ(traditional.render(report.message),
               L"未知的語言：zh-TW。可用的語言：zh-Hans（簡體中文）、zh-Hant（繁體中文）");
-    const auto json = nlohmann::json::parse(toJson(report));
+    const auto json = nlohmann::json::parse(toJson(report, traditional));
     EXPECT_EQ(json["result"], "usage-error");
     EXPECT_EQ(json["reason"], "unknown-language");
 

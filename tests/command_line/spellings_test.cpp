@@ -31,6 +31,7 @@ using platform::memory::MemoryPlatform;
 using switching::testing::addPayloads;
 using switching::testing::installOriginals;
 using switching::testing::kGameDir;
+using test_wording::said;
 using test_wording::words;
 
 const std::wstring kBackup = kGameDir + L"备份\\";
@@ -192,16 +193,15 @@ TEST_P(IntoSpellings, RefusedWhereThePlainPathIsOrMadeWhereItWouldBe) {
     const ParsedArguments parsed =
         parse({L"--game", kGameDir, L"--to", L"1.16.1", L"--into", row.into});
     ASSERT_TRUE(std::holds_alternative<CommandRequest>(parsed));
-    const CommandEnvironment environment{os_.platform(), switching::testing::payloadCatalogue(),
-                                         words()};
+    const CommandEnvironment environment{os_.platform(), switching::testing::payloadCatalogue()};
     const CommandReport report = runCommand(std::get<CommandRequest>(parsed), environment);
 
     if (row.reason) {
-        EXPECT_EQ(test_reasons::codeOf(report.reason), row.reason) << toUtf8(report.message);
+        EXPECT_EQ(test_reasons::codeOf(report.reason), row.reason) << toUtf8(said(report.message));
         EXPECT_EQ(os_.snapshot(), before);
         EXPECT_FALSE(os_.hasDirectory(kBackup)) << "no 备份 made";
     } else {
-        EXPECT_EQ(report.exitCode, ExitCode::Done) << toUtf8(report.message);
+        EXPECT_EQ(report.exitCode, ExitCode::Done) << toUtf8(said(report.message));
         EXPECT_TRUE(os_.hasFile(row.where + L"StarCraft.exe"));
     }
     EXPECT_EQ(os_.fileBytes(kGameDir + L"StarCraft.exe"),

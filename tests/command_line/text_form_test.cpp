@@ -24,6 +24,7 @@ namespace {
 using platform::memory::MemoryPlatform;
 using switching::testing::payloadContent;
 
+using test_wording::said;
 using test_wording::words;
 
 TEST(TextFormTest, AGamePathReachesTheCommandAsGivenAndEachOutputOnce) {
@@ -57,8 +58,8 @@ TEST(TextFormTest, AGamePathReachesTheCommandAsGivenAndEachOutputOnce) {
         EXPECT_EQ(request.gameDir, folder);
 
         const CommandReport report =
-            runCommand(request, {os.platform(), switching::testing::payloadCatalogue(), words()});
-        EXPECT_EQ(report.exitCode, ExitCode::Done) << toUtf8(report.message);
+            runCommand(request, {os.platform(), switching::testing::payloadCatalogue()});
+        EXPECT_EQ(report.exitCode, ExitCode::Done) << toUtf8(said(report.message));
         EXPECT_TRUE(report.gameFound);
 
         const CommandOutput output = commandOutput(report, words());

@@ -13,7 +13,6 @@
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/reason_code.h"
-#include "tests/support/wording.h"
 
 namespace korvelle::elevation {
 namespace {
@@ -127,8 +126,8 @@ TEST(RetryAnswers, TheElevatedCopyGetsEveryAnswerTheWindowGave) {
                                                    [](const std::wstring& p) { return p; });
             const auto* request = std::get_if<cl::CommandRequest>(&parsed);
             if (!request) return ElevatedRun{ElevatedRunStatus::Finished, 0, 2};
-            const cl::CommandReport report = cl::runCommand(
-                *request, {os.platform(), testing::payloadCatalogue(), test_wording::wording()});
+            const cl::CommandReport report =
+                cl::runCommand(*request, {os.platform(), testing::payloadCatalogue()});
             childReason = test_reasons::codeOf(report.reason);
             return ElevatedRun{ElevatedRunStatus::Finished, 0,
                                static_cast<std::uint32_t>(report.exitCode)};

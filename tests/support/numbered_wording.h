@@ -16,4 +16,7 @@ inline const texts::Texts& words() {
     return instance;
 }
 
+// What a message says in these words.
+inline std::wstring said(const texts::Message& message) { return words().render(message); }
+
 }  // namespace korvelle::test_wording
