@@ -240,7 +240,7 @@ private:
     void sayRefusalAsOpened(const operations::Result& result) {
         const switching::Identification& facts = result.opened->identification;
         if (result.outcome == operations::Outcome::GameNotFound) {
-            saying(notFound());
+            saying(notFound(result));
         } else if (result.reason == Reason::FolderLocked) {
             refuseBusyFolder();
         } else if (result.reason == Reason::FileLink) {
@@ -338,9 +338,10 @@ private:
         return list;
     }
 
-    // The game looked for and not found.
-    texts::Message notFound() const {
-        return {say::text(GameNotFound), Said{CommandLineNoGameIn, {session_.state().GameDir}}};
+    // The game looked for in the folder opened and not found.
+    static texts::Message notFound(const operations::Result& result) {
+        return {say::text(GameNotFound),
+                Said{CommandLineNoGameIn, {result.opened->identification.gameDir}}};
     }
 
     void saying(const texts::Message& message) {
@@ -445,7 +446,7 @@ private:
         report_.reason = result.reason;
         if (result.copyPlan) report_.leftOut = result.copyPlan->leftOut;
         if (result.outcome == operations::Outcome::GameNotFound) {
-            saying(notFound());
+            saying(notFound(result));
             return;
         }
         if (result.into && !result.into->copy.ok()) {
@@ -503,7 +504,8 @@ private:
         const switching::BackupOutcome& outcome = result.restore;
         report_.changed = outcome.replace.replaced || outcome.replace.rollbackIncomplete;
         said(Operation::Restore, result);
-        show(result.after ? *result.after : session_.identify());
+        // Declined, nothing was restored: the folder is as it was opened.
+        if (result.after) show(*result.after);
     }
 
     void exportRegistry(const operations::Result& result) {
