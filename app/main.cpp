@@ -298,16 +298,16 @@ void TForm1::showStart(const switching::StartOutcome& outcome) {
     if (outcome.folderBusy) lbl6->setText(words_.text(TextId::FolderBusyDisplay));
     // A linked temporary left alone, or files an undo kept aside: said once
     // the window is there.
-    const texts::Message recovery = texts::say::recovery(outcome.recovery);
+    texts::Message recovery = texts::say::recovery(outcome.recovery);
     if (recovery.empty()) return;
-    startNote_ = words_.render(recovery);
+    startNote_ = std::move(recovery);
     if (IsWindowVisible(handle())) showStartNote();
 }
 
 void TForm1::showStartNote() {
     if (startNote_.empty()) return;
-    const std::wstring note = std::exchange(startNote_, std::wstring());
-    showMessage(handle(), note, MessageTone::Warning);
+    const texts::Message note = std::exchange(startNote_, texts::Message());
+    showMessage(handle(), words_.render(note), MessageTone::Warning);
 }
 
 void TForm1::followFolder() {

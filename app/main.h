@@ -120,7 +120,7 @@ private:
     // Handlers running (a box they show deactivates and activates the window).
     int operations_ = 0;
     bool deactivatedOnce_ = false;
-    std::wstring startNote_;  // see showStartNote
+    texts::Message startNote_;  // see showStartNote
     FocusOrder focusOrder_;
     std::vector<controls::FlatButton*> buttons_;  // creation order
 
