@@ -343,6 +343,11 @@ bool TForm1::WindowAnswers::retryAsAdministrator(const operations::RetryOffer& o
                     kApplicationTitle);
 }
 
+bool TForm1::WindowAnswers::placeSiteShortcuts() {
+    return askYesNo(form_.words_.text(TextId::SiteShortcutQuestion),
+                    form_.words_.text(TextId::SiteShortcutCaption));
+}
+
 void TForm1::WindowAnswers::progress(const operations::Result& soFar) {
     if (soFar.start && !shownStart_) {
         shownStart_ = true;
@@ -379,13 +384,11 @@ bool TForm1::FormCloseQuery() {
     const RunningOperation running(operations_);
     bool completed = runGuarded(handle(), [&] {
         faultPoint("FormCloseQuery");
-        const texts::Texts& words = words_;
-        platform::ErrorCode code = shell::OfferSiteShortcut(platform_.desktop, [&] {
-            return askYesNo(words.text(TextId::SiteShortcutQuestion),
-                            words.text(TextId::SiteShortcutCaption));
-        });
+        WindowAnswers answers(*this);
+        platform::ErrorCode code = shell::OfferSiteShortcut(
+            platform_.desktop, [&answers] { return answers.placeSiteShortcuts(); });
         if (code != platform::error::kSuccess) {
-            showErrorBox(handle(), words.systemError(code));
+            showErrorBox(handle(), words_.systemError(code));
             canClose = false;
         }
     });

@@ -65,7 +65,8 @@ private:
     void trimSystemMenu();
     void closeIfPermitted();
 
-    // The scripts' questions, asked with message boxes.
+    // The scripts' questions, asked with message boxes; also the offer of the
+    // site's shortcuts at close, so that every question the window asks is here.
     class WindowAnswers : public operations::Answers {
     public:
         explicit WindowAnswers(TForm1& form) : form_(form) {}
@@ -73,6 +74,7 @@ private:
         bool restoreUnchecked() override;
         bool retryAsAdministrator(const operations::RetryOffer& offer) override;
         void progress(const operations::Result& soFar) override;
+        bool placeSiteShortcuts();
         // The registry's failure box came with the offer to retry.
         bool registryFailureShown = false;
 
