@@ -98,7 +98,8 @@ struct CommandReport {
     // Never said for a run that was done.
     std::optional<FailureReport> failure;
     // The script's outcome as data (operations/child_outcome.h), for the
-    // window that ran this copy elevated; empty where no script ran.
+    // window that ran this copy elevated, or its refusal as the folder was
+    // opened; empty where no script ran.
     std::string childOutcome;
 };
 

@@ -198,6 +198,10 @@ private:
         if (refusedAsOpened(result)) {
             if (request_.kind == CommandKind::Start) report_.started = false;
             sayRefusalAsOpened(result);
+            // No script's work to report: the refusal, with the folder's facts
+            // the window words it by.
+            report_.childOutcome =
+                operations::childOutcomeData(report_.exitCode, report_.reason, result.opened);
             return;
         }
         switch (request_.kind) {

@@ -102,6 +102,25 @@ json reasonData(const std::optional<Reason>& reason) {
     return std::string(reasonCode(*reason));
 }
 
+// Only what the window's words for a refusal as the folder was opened need.
+json folderData(const switching::StartOutcome& opened) {
+    const switching::Identification& facts = opened.identification;
+    return {{"dir", utf8::toUtf8(facts.gameDir)},
+            {"backup_of", utf8::toUtf8(facts.backupOf)},
+            {"unfinished_copy_of", utf8::toUtf8(facts.unfinishedCopyOf)},
+            {"linked_temporary", utf8::toUtf8(opened.recovery.linkedTemporary)}};
+}
+
+switching::StartOutcome readFolder(const json& object) {
+    switching::StartOutcome opened;
+    switching::Identification& facts = opened.identification;
+    facts.gameDir = text(object, "dir");
+    facts.backupOf = text(object, "backup_of");
+    facts.unfinishedCopyOf = text(object, "unfinished_copy_of");
+    opened.recovery.linkedTemporary = text(object, "linked_temporary");
+    return opened;
+}
+
 std::string dumped(const json& object) {
     return object.dump(-1, ' ', true, json::error_handler_t::replace);
 }
@@ -126,8 +145,11 @@ std::string childOutcomeData(const Result& result) {
     });
 }
 
-std::string childOutcomeData(ExitCode exitCode, std::optional<Reason> reason) {
-    return dumped({{"exit_code", number(exitCode)}, {"reason", reasonData(reason)}});
+std::string childOutcomeData(ExitCode exitCode, std::optional<Reason> reason,
+                             const std::optional<switching::StartOutcome>& opened) {
+    json data{{"exit_code", number(exitCode)}, {"reason", reasonData(reason)}};
+    if (opened) data["folder"] = folderData(*opened);
+    return dumped(data);
 }
 
 Result readChildOutcome(std::string_view data, std::uint32_t exitCode) {
@@ -139,7 +161,15 @@ Result readChildOutcome(std::string_view data, std::uint32_t exitCode) {
     if (!object.is_object()) return result;
     if (const auto reason = object.find("reason"); reason != object.end() && reason->is_string())
         result.reason = reasonFromCode(reason->get<std::string>());
-    if (!object.contains("outcome")) return result;
+    if (!object.contains("outcome")) {
+        if (const auto folder = object.find("folder"); folder != object.end()) {
+            try {
+                result.opened = readFolder(*folder);
+            } catch (const Unreadable&) {
+            }
+        }
+        return result;
+    }
     try {
         Result reported = result;
         reported.outcome = enumerator(object, "outcome", Outcome::NothingToRestore);

@@ -51,9 +51,45 @@ std::optional<Box> restoreBox(const Result& result) {
                               result.restore.result == switching::BackupResult::Restored);
 }
 
+// A refused write, as the conversion or the restore says it.
+Box refusedWrite(Operation operation, const switching::ReplaceOutcome& refusal, Tone failed) {
+    if (operation == Operation::Restore)
+        return Box{say::restore({switching::BackupResult::RestoreFailed, refusal}), failed};
+    return Box{{say::conversion(refusal)}, failed};
+}
+
+// What the elevated copy found the folder to be as it opened it, in the box
+// the window shows where it meets the same itself.
+std::optional<Box> refusedAsOpened(Operation operation, Reason reason,
+                                   const switching::StartOutcome& opened, Tone failed) {
+    const switching::Identification& facts = opened.identification;
+    const std::wstring& linked = opened.recovery.linkedTemporary;
+    switch (reason) {
+        case Reason::BackupFolder:
+            return backupFolderRefusal(facts);
+        case Reason::UnfinishedCopy:
+            if (facts.unfinishedCopyOf.empty()) return std::nullopt;
+            return Box{{texts::Said{TextId::CommandLineUnfinishedCopy,
+                                    {facts.gameDir, facts.unfinishedCopyOf}}},
+                       failed};
+        case Reason::FileLink:
+            if (linked.empty()) return std::nullopt;
+            // The window's own import meets no linked temporary: said as its start says it.
+            if (operation == Operation::ImportRegistry)
+                return Box{say::recovery(opened.recovery), failed};
+            return refusedWrite(
+                operation,
+                {switching::ReplaceFailure::LinkRefused, linked, platform::error::kLinkRefused},
+                failed);
+        default:
+            return std::nullopt;
+    }
+}
+
 // An elevated copy that reported no script's outcome: it refused before one,
 // or wrote nothing. A failure is said as the operation's own would be; a
-// refusal before any work in the words the copy has for it.
+// refusal before any work in the words the copy has for it, or in the
+// window's own where it meets the same.
 Box unreportedBox(Operation operation, const Result& result) {
     const Tone failed = operation == Operation::ImportRegistry ? Tone::Error : Tone::Warning;
     const std::wstring gameDir = result.after ? result.after->gameDir : std::wstring();
@@ -65,11 +101,11 @@ Box unreportedBox(Operation operation, const Result& result) {
         return Box{
             {say::text(TextId::GameNotFound), texts::Said{TextId::CommandLineNoGameIn, {gameDir}}},
             failed};
-    if (result.reason == Reason::Remastered && operation != Operation::ImportRegistry) {
-        const switching::ReplaceOutcome refusal = switching::remasteredRefusal();
-        if (operation == Operation::Restore)
-            return Box{say::restore({switching::BackupResult::RestoreFailed, refusal}), failed};
-        return Box{{say::conversion(refusal)}, failed};
+    if (result.reason == Reason::Remastered && operation != Operation::ImportRegistry)
+        return refusedWrite(operation, switching::remasteredRefusal(), failed);
+    if (result.opened && result.reason) {
+        if (auto box = refusedAsOpened(operation, *result.reason, *result.opened, failed))
+            return *box;
     }
     const std::uint32_t exitCode = result.child->exitCode;
     return Box{{say::elevatedNoResult(exitCode)}, exitCode == 0 ? Tone::Plain : failed};

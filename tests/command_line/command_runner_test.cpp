@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "digest/md5.h"
+#include "operations/child_outcome.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/registry_import.h"
 #include "switching/version_catalogue.h"
@@ -584,6 +585,12 @@ TEST(CommandRunTest, ABackupFolderReachedThroughALinkNamesItsOwnGame) {
     EXPECT_EQ(refused.json["reason"], "backup-folder");
     const std::string message = refused.json["message"];
     EXPECT_NE(message.find(toUtf8(L"游戏目录是“" + kGameDir + L"”")), std::string::npos) << message;
+    // The window that ran it elevated is told the same facts.
+    const operations::Result told = operations::readChildOutcome(refused.report.childOutcome, 1);
+    EXPECT_EQ(told.reason, operations::Reason::BackupFolder);
+    ASSERT_TRUE(told.opened.has_value());
+    EXPECT_EQ(told.opened->identification.gameDir, asked.gameDir);
+    EXPECT_EQ(told.opened->identification.backupOf, kGameDir);
     EXPECT_EQ(os.snapshot(), before);
 }
 

@@ -10,6 +10,7 @@
 #include "command_line/command_arguments.h"
 #include "command_line/command_runner.h"
 #include "command_line/level_spellings.h"
+#include "operations/child_outcome.h"
 #include "platform/memory/memory_platform.h"
 #include "switching/unfinished_copy.h"
 #include "tests/support/game_folder.h"
@@ -272,6 +273,11 @@ TEST(IntoRun, ACopyCutOffIsSaidWhereItStandsAndDoneAgainByTheSameInto) {
         EXPECT_EQ(report.reason, operations::Reason::UnfinishedCopy);
         EXPECT_NE(said(report.message).find(L"中断留下的文件夹"), std::wstring::npos)
             << toUtf8(said(report.message));
+        // As the window that ran it elevated is told.
+        const operations::Result told = operations::readChildOutcome(report.childOutcome, 1);
+        EXPECT_EQ(told.reason, operations::Reason::UnfinishedCopy);
+        ASSERT_TRUE(told.opened.has_value());
+        EXPECT_EQ(told.opened->identification.unfinishedCopyOf, kGameDir);
         EXPECT_EQ(os.snapshot(), cut) << "a start inside it touched something";
     }
 

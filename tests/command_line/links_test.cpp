@@ -11,6 +11,7 @@
 
 #include "command_line/command_runner.h"
 #include "elevation/elevation_offer.h"
+#include "operations/child_outcome.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
@@ -258,6 +259,11 @@ TEST_P(LinkedTemporary, IsLeftAloneWithTheGameFilesAndTheStartSaysSo) {
             << said(report.message);
         EXPECT_NE(said(report.message).find(L"游戏文件保持原样"), std::wstring::npos)
             << said(report.message);
+        // As the window that ran it elevated is told.
+        const operations::Result told = operations::readChildOutcome(report.childOutcome, 1);
+        EXPECT_EQ(told.reason, operations::Reason::FileLink);
+        ASSERT_TRUE(told.opened.has_value());
+        EXPECT_EQ(told.opened->recovery.linkedTemporary, c.temporary);
         EXPECT_EQ(os.snapshot(), before) << "something changed";
     }
 }

@@ -220,6 +220,30 @@ TEST_P(ElevatedWindowBranchTest, TheCopysOutcomeIsWordedByTheWindow) {
     EXPECT_TRUE(said.displayFirst);
 }
 
+// What a copy refused as it opened the folder writes: what it found there.
+CannedRun refusedAsOpened(Reason reason, const switching::StartOutcome& opened) {
+    return {RetryStatus::Finished, childOutcomeData(ExitCode::Refused, reason, opened), 1};
+}
+switching::StartOutcome backupFolderOpened() {
+    switching::StartOutcome opened;
+    opened.identification.gameDir = kGameDir;
+    opened.identification.backupOf = L"C:\\Games\\";
+    return opened;
+}
+switching::StartOutcome unfinishedCopyOpened() {
+    switching::StartOutcome opened;
+    opened.identification.gameDir = kGameDir;
+    opened.identification.unfinishedCopyOf = L"D:\\StarCraft\\";
+    return opened;
+}
+switching::StartOutcome linkedTemporaryOpened() {
+    switching::StartOutcome opened;
+    opened.identification.gameDir = kGameDir;
+    opened.identification.gameFound = true;
+    opened.recovery.linkedTemporary = L"StarCraft.exe.korvelle-new";
+    return opened;
+}
+
 const switching::ReplaceOutcome kInUse{ReplaceFailure::FileInUse, L"STORM.DLL",
                                        error::kSharingViolation};
 const switching::ReplaceOutcome kLockBlocked{ReplaceFailure::LockBlocked, L"korvelle.lock",
@@ -363,6 +387,41 @@ INSTANTIATE_TEST_SUITE_P(
              .outcome = Outcome::Refused,
              .box = Tone::Error,
              .text = L"没找到游戏目录！！\nC:\\Games\\StarCraft\\ 中没有 StarCraft.exe。"},
+        // Refused as it opened the folder, in the box the window shows where it
+        // meets the same. Before, each: "…没有报告结果（退出代码 1）。".
+        Case{.name = "a backup folder to the copy",
+             .operation = Operation::ImportRegistry,
+             .refusal = registryRefused,
+             .fromTheStart = false,
+             .runs = {refusedAsOpened(Reason::BackupFolder, backupFolderOpened())},
+             .asked = {"retry"},
+             .outcome = Outcome::Refused,
+             .box = Tone::Warning,
+             .text = L"“C:\\Games\\StarCraft\\”是游戏的备份文件夹，不是游戏目录，"
+                     L"本工具不会改动其中的文件。游戏目录是“C:\\Games\\”。"},
+        Case{.name = "an unfinished copy to the copy",
+             .operation = Operation::Restore,
+             .refusal = restoreRefused,
+             .fromTheStart = false,
+             .runs = {refusedAsOpened(Reason::UnfinishedCopy, unfinishedCopyOpened())},
+             .asked = {"retry"},
+             .outcome = Outcome::Refused,
+             .box = Tone::Warning,
+             .text = L"“C:\\Games\\StarCraft\\”是从“D:\\StarCraft\\”复制（--into）时中断留下的"
+                     L"文件夹，不是完整的游戏目录，本工具不会改动其中的文件。"
+                     L"请从“D:\\StarCraft\\”再运行一次同样的 --to 版本 --into 命令完成复制，"
+                     L"或删除这个文件夹。"},
+        Case{.name = "a linked temporary the copy left alone",
+             .operation = Operation::Convert,
+             .refusal = writeRefused,
+             .fromTheStart = false,
+             .runs = {refusedAsOpened(Reason::FileLink, linkedTemporaryOpened())},
+             .asked = {"retry"},
+             .outcome = Outcome::Refused,
+             .box = Tone::Warning,
+             .text = L"版本转换没有进行，游戏文件没有任何改动。"
+                     L"游戏目录中的“StarCraft.exe.korvelle-new”是一个链接，指向游戏目录以外的位置。"
+                     L"本工具不会通过链接写入或删除文件。请删除这个链接，然后再试一次。"},
         // As the window's own restore without a backup: no box. Before: the
         // copy's words "没有可以还原的备份。".
         Case{.name = "the copy found nothing to restore",
