@@ -20,6 +20,7 @@
 #include "bench/bench_stats.h"
 #include "digest/md5.h"
 #include "payload/active_catalogue.h"
+#include "platform/forwarding_file_system.h"
 #include "platform/win32/win32_desktop.h"
 #include "platform/win32/win32_file_system.h"
 #include "platform/win32/win32_payload_store.h"
@@ -75,9 +76,9 @@ bool copyFiveFiles(const std::wstring& payloads, const std::wstring& target, int
 
 // Passes every call on and adds up the time spent per kind of call, to show
 // where a conversion's time goes.
-class TimedFileSystem : public platform::FileSystem {
+class TimedFileSystem : public platform::ForwardingFileSystem {
 public:
-    explicit TimedFileSystem(platform::FileSystem& inner) : inner_(inner) {}
+    explicit TimedFileSystem(platform::FileSystem& inner) : ForwardingFileSystem(inner) {}
 
     // The median cost of each kind of call in a conversion, and what is
     // left of the median conversion (reading the payloads, our own work).
@@ -102,96 +103,59 @@ public:
         return found == round_.end() ? 0 : found->second;
     }
 
-    std::wstring ownExeDirectory() override { return inner_.ownExeDirectory(); }
-    std::wstring currentDirectory() override { return inner_.currentDirectory(); }
     bool fileExists(const std::wstring& p) override {
-        return timed(L"exists", [&] { return inner_.fileExists(p); });
-    }
-    bool directoryExists(const std::wstring& p) override { return inner_.directoryExists(p); }
-    platform::ErrorCode createDirectoryPath(const std::wstring& p) override {
-        return inner_.createDirectoryPath(p);
+        return timed(L"exists", [&] { return inner().fileExists(p); });
     }
     platform::Result<std::unique_ptr<platform::HeldForReading>> holdForReading(
         const std::wstring& p) override {
-        return timed(L"hold", [&] { return inner_.holdForReading(p); });
+        return timed(L"hold", [&] { return inner().holdForReading(p); });
     }
     platform::Result<std::unique_ptr<platform::HeldOwnFile>> holdOwnFile(
         const std::wstring& p) override {
-        auto held = timed(L"hold", [&] { return inner_.holdOwnFile(p); });
+        auto held = timed(L"hold", [&] { return inner().holdOwnFile(p); });
         if (!held) return held;
         return std::unique_ptr<platform::HeldOwnFile>(
             std::make_unique<TimedHeldOwnFile>(*this, std::move(*held)));
     }
-    platform::Result<std::unique_ptr<platform::MappedFile>> mapReadOnly(
-        const std::wstring& p) override {
-        return inner_.mapReadOnly(p);
-    }
     platform::Result<std::uint32_t> getAttributes(const std::wstring& p) override {
-        return timed(L"attributes", [&] { return inner_.getAttributes(p); });
+        return timed(L"attributes", [&] { return inner().getAttributes(p); });
     }
     platform::Result<platform::FileIdentity> fileIdentity(const std::wstring& p) override {
-        return timed(L"identity", [&] { return inner_.fileIdentity(p); });
+        return timed(L"identity", [&] { return inner().fileIdentity(p); });
     }
     platform::ErrorCode setAttributes(const std::wstring& p, std::uint32_t a) override {
-        return timed(L"attributes", [&] { return inner_.setAttributes(p, a); });
+        return timed(L"attributes", [&] { return inner().setAttributes(p, a); });
     }
     platform::ErrorCode deleteFile(const std::wstring& p) override {
-        return timed(L"delete", [&] { return inner_.deleteFile(p); });
+        return timed(L"delete", [&] { return inner().deleteFile(p); });
     }
     platform::ErrorCode writeNewFile(const std::wstring& p,
                                      std::span<const std::uint8_t> b) override {
-        return timed(L"write+flush", [&] { return inner_.writeNewFile(p, b); });
-    }
-    platform::ErrorCode copyFile(const std::wstring& f, const std::wstring& t, bool o,
-                                 bool fl) override {
-        return inner_.copyFile(f, t, o, fl);
+        return timed(L"write+flush", [&] { return inner().writeNewFile(p, b); });
     }
     platform::ErrorCode moveFile(const std::wstring& f, const std::wstring& t) override {
-        return timed(L"move", [&] { return inner_.moveFile(f, t); });
+        return timed(L"move", [&] { return inner().moveFile(f, t); });
     }
     platform::ErrorCode checkNotInUse(const std::wstring& p) override {
-        return timed(L"in-use check", [&] { return inner_.checkNotInUse(p); });
+        return timed(L"in-use check", [&] { return inner().checkNotInUse(p); });
     }
     platform::ErrorCode checkOwnName(const std::wstring& p) override {
-        return timed(L"name check", [&] { return inner_.checkOwnName(p); });
+        return timed(L"name check", [&] { return inner().checkOwnName(p); });
     }
     std::optional<std::wstring> resolvedPath(const std::wstring& p) override {
-        return timed(L"resolve", [&] { return inner_.resolvedPath(p); });
+        return timed(L"resolve", [&] { return inner().resolvedPath(p); });
     }
     platform::Result<std::unique_ptr<platform::FolderLock>> lockFolder(
         const std::wstring& p) override {
-        return timed(L"lock", [&] { return inner_.lockFolder(p); });
-    }
-    platform::ErrorCode removeDirectory(const std::wstring& p) override {
-        return inner_.removeDirectory(p);
+        return timed(L"lock", [&] { return inner().lockFolder(p); });
     }
     platform::Result<std::vector<platform::DirectoryEntry>> listDirectory(
         const std::wstring& p) override {
-        return timed(L"list", [&] { return inner_.listDirectory(p); });
+        return timed(L"list", [&] { return inner().listDirectory(p); });
     }
-    platform::ErrorCode createHardLink(const std::wstring& e, const std::wstring& l) override {
-        return inner_.createHardLink(e, l);
-    }
-    platform::Result<std::vector<platform::DirectoryEntry>> listNames(
-        const std::wstring& p) override {
-        return inner_.listNames(p);
-    }
-    platform::CopiedName copyAsItself(const std::wstring& f, const std::wstring& ff,
-                                      const std::wstring& t) override {
-        return inner_.copyAsItself(f, ff, t);
-    }
-    platform::CopiedName linkAsItself(const std::wstring& f, const std::wstring& ff,
-                                      const std::wstring& t) override {
-        return inner_.linkAsItself(f, ff, t);
-    }
-    bool folderLockHeld(const std::wstring& p) override { return inner_.folderLockHeld(p); }
     platform::Result<std::unique_ptr<platform::FolderLock>> tryLockFolder(
         const std::wstring& p) override {
-        return timed(L"lock", [&] { return inner_.tryLockFolder(p); });
-    }
-    platform::ErrorCode appendLocked(const std::wstring& p,
-                                     std::span<const std::uint8_t> b) override {
-        return inner_.appendLocked(p, b);
+        return timed(L"lock", [&] { return inner().tryLockFolder(p); });
     }
 
 private:
@@ -225,7 +189,6 @@ private:
         round_[name] += ms;
         return result;
     }
-    platform::FileSystem& inner_;
     std::map<std::wstring, double> round_;
     std::map<std::wstring, std::vector<double>> rounds_;
 };
