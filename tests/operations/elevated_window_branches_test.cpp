@@ -16,6 +16,7 @@
 #include "operations/operations.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/operations/canned_elevation.h"
+#include "tests/operations/recording_answers.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/say.h"
@@ -36,6 +37,7 @@ using switching::testing::kGameDir;
 using test_wording::words;
 using testing::CannedElevation;
 using testing::CannedRun;
+using testing::RecordingAnswers;
 using testing::reported;
 using window_words::Tone;
 using window_words::WindowReport;
@@ -43,34 +45,6 @@ using window_words::windowReport;
 namespace error = platform::error;
 
 constexpr int kEveryTime = platform::memory::kEveryTime;
-
-// Yes to every question; what was asked and shown on the way, in order.
-class YesAnswers : public Answers {
-public:
-    bool withoutBackup = true;
-    bool unchecked = true;
-    std::vector<std::string> asked;
-    std::wstring question;  // the without-backup question, as the window words it
-
-    bool convertWithoutBackup(const switching::BackupCheck& check) override {
-        asked.push_back("without-backup");
-        question = words().render(texts::say::conversionWithoutBackupQuestion(check));
-        return withoutBackup;
-    }
-    bool restoreUnchecked() override {
-        asked.push_back("unchecked");
-        return unchecked;
-    }
-    bool retryAsAdministrator(const RetryOffer&) override {
-        asked.push_back("retry");
-        return true;
-    }
-    void progress(const Result& soFar) override {
-        if (soFar.elevationNotStarted) asked.push_back("not-started");
-        // The display refreshed before a question only the copy met.
-        if (soFar.child && soFar.after) asked.push_back("display");
-    }
-};
 
 // The copy's outcomes, as its script would give them.
 Result refusedCopy(Stage stage, switching::ReplaceOutcome replace, Reason reason) {
@@ -178,7 +152,7 @@ TEST_P(ElevatedWindowBranchTest, TheCopysOutcomeIsWordedByTheWindow) {
     session.start();
     if (!c.fromTheStart) c.refusal(os);
 
-    YesAnswers answers;
+    RecordingAnswers answers(RecordingAnswers::Saying::Yes);
     CannedElevation elevation(c.runs);
     Result result;
     switch (c.operation) {
@@ -459,7 +433,7 @@ TEST(ElevatedWindowBranch, NothingRunGoesOnAsAfterNo) {
         switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
         session.start();
         writeRefused(os);
-        YesAnswers answers;
+        RecordingAnswers answers(RecordingAnswers::Saying::Yes);
         CannedElevation elevation({{status, "", 0, error::kFileNotFound}});
         const Result result = convert(session, 7, answers, elevation, &os);
         const std::vector<std::string> asked =

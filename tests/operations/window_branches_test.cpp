@@ -14,6 +14,7 @@
 #include "operations/operations.h"
 #include "platform/memory/memory_platform.h"
 #include "tests/operations/canned_elevation.h"
+#include "tests/operations/recording_answers.h"
 #include "tests/support/game_folder.h"
 #include "tests/support/numbered_wording.h"
 #include "texts/language.h"
@@ -35,6 +36,7 @@ using platform::memory::FileOp;
 using platform::memory::MemoryPlatform;
 using platform::memory::RegistryDenial;
 using switching::testing::kGameDir;
+using testing::RecordingAnswers;
 using texts::TextId;
 using window_words::Box;
 using window_words::Tone;
@@ -59,32 +61,6 @@ const wchar_t* const kConversionRemastered =
 const wchar_t* const kRestoreRemastered =
     L"还原没有进行，游戏文件没有任何改动。"
     L"这是《星际争霸：重制版》的游戏目录，本工具只转换经典版（1.08～1.16.1）。";
-
-// Answers as the table gives them, and what was asked.
-class TableAnswers : public Answers {
-public:
-    bool withoutBackup = false;
-    bool unchecked = false;
-    bool retry = false;
-    std::vector<std::string> asked;
-    std::vector<RetryOffer> offers;
-    std::wstring question;  // the without-backup question's words, as the window asks it
-
-    bool convertWithoutBackup(const switching::BackupCheck& check) override {
-        asked.push_back("without-backup");
-        question = words().render(texts::say::conversionWithoutBackupQuestion(check));
-        return withoutBackup;
-    }
-    bool restoreUnchecked() override {
-        asked.push_back("unchecked");
-        return unchecked;
-    }
-    bool retryAsAdministrator(const RetryOffer& offer) override {
-        asked.push_back("retry");
-        offers.push_back(offer);
-        return retry;
-    }
-};
 
 // The ids a message says, each nested one after the one it is in.
 void collectIds(const texts::Value& value, std::vector<TextId>& ids);
@@ -200,7 +176,7 @@ TEST_P(WindowBranchTest, ScriptAskedAndWindowSays) {
     c.afterStart(os);
     const auto before = os.snapshot();
 
-    TableAnswers answers;
+    RecordingAnswers answers;
     answers.withoutBackup = c.withoutBackup;
     answers.unchecked = c.unchecked;
     answers.retry = c.retry;
@@ -776,7 +752,7 @@ TEST(WindowBranch, TheRestoreAfterAConversionWithoutABackupSaysThereIsNone) {
         backupIsAFile(patched)(os);
         switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
         session.start();
-        TableAnswers answers;
+        RecordingAnswers answers;
         answers.withoutBackup = true;
         const Result converted = convert(session, 7, answers, noElevation, &os);
         ASSERT_EQ(converted.outcome, Outcome::Done);
@@ -806,7 +782,7 @@ TEST(WindowBranch, RefusalsBeforeAnyQuestionAreWordedAsTheirStage) {
     remastered(os);
     switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
     session.start();
-    TableAnswers answers;
+    RecordingAnswers answers;
     const Result converted = convert(session, 7, answers, noElevation, &os);
     const std::optional<Box> box = windowReport(Operation::Convert, converted).box;
     ASSERT_TRUE(box.has_value());
@@ -838,7 +814,7 @@ TEST(WindowBranch, AStartStillHeldRefusesTheConversionAndTheRestore) {
     switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
     ASSERT_TRUE(session.start().folderBusy);
     const auto before = os.snapshot();
-    TableAnswers answers;
+    RecordingAnswers answers;
 
     const Result converted = convert(session, 7, answers, noElevation, &os);
     EXPECT_EQ(converted.outcome, Outcome::Refused);
@@ -869,14 +845,14 @@ TEST(WindowBranch, TheCommandLinesMessageSaysWhatTheBoxLeavesOut) {
     switching::GameSession session(os, os, os, os, switching::testing::payloadCatalogue());
     session.start();
 
-    TableAnswers no;
+    RecordingAnswers no;
     const Result declined = convert(session, 7, no, noElevation, &os);
     EXPECT_EQ(windowBox(Operation::Convert, declined), std::nullopt);
     EXPECT_EQ(commandMessage(Operation::Convert, declined, 7),
               (texts::Message{texts::Said{TextId::CommandLineNoBackupRefused,
                                           {texts::Said{TextId::BackupReasonDiskFull, {}}}}}));
 
-    TableAnswers yes;
+    RecordingAnswers yes;
     yes.withoutBackup = true;
     ASSERT_EQ(convert(session, 7, yes, noElevation, &os).outcome, Outcome::Done);
     const Result again = convert(session, 7, yes, noElevation, &os);
