@@ -91,7 +91,6 @@ protected:
 
     // The state every control shares: focusable, focused, unavailable, invisible.
     long commonAccessibleState() const;
-    const std::wstring& defaultActionName() const { return defaultActionName_; }
 
 private:
     // Where the control goes at the DPI: its bounds scaled, widened leftward to fit the text.
